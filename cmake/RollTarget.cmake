@@ -1,0 +1,26 @@
+# Common settings for every Rollrace target: include root, warnings, sanitizers.
+set(ROLL_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+
+function(roll_settings target)
+  target_include_directories(${target} PUBLIC ${ROLL_ROOT})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(ROLL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# roll_module(name SOURCES ... DEPS ...): one engine module as a static library.
+function(roll_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(roll_${name} STATIC ${ARG_SOURCES})
+  roll_settings(roll_${name})
+  if(ARG_DEPS)
+    target_link_libraries(roll_${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+if(ROLL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

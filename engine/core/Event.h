@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <cstring>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+namespace roll {
+
+/// A static event: a list of handlers called in subscription order.
+///
+/// It starts with one do-nothing handler, so raising it with no subscribers is safe. Handlers
+/// are (object, member function) pairs, subscribed and unsubscribed as such; `Unsubscribe`
+/// removes the most recent matching subscription. `Raise` calls the handlers over a snapshot
+/// of the list: a handler added while raising is not called this time, one removed is still
+/// called unless its object has been destroyed.
+template <class... Args>
+class Event {
+public:
+  Event() { handlers_.push_back(Handler{}); }
+
+  template <class T>
+  void Subscribe(T* object, void (T::*method)(Args...)) {
+    handlers_.push_back(Make(object, method));
+  }
+  template <class T>
+  void Unsubscribe(T* object, void (T::*method)(Args...)) {
+    Handler key = Make(object, method);
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+      if (it->Same(key)) {
+        handlers_.erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+  /// A free function or a capture-less callable, unsubscribed by the same pointer.
+  void Subscribe(void (*fn)(Args...)) { handlers_.push_back(MakeFree(fn)); }
+  void Unsubscribe(void (*fn)(Args...)) {
+    Handler key = MakeFree(fn);
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+      if (it->Same(key)) {
+        handlers_.erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+
+  void Raise(Args... args) const {
+    if (handlers_.size() == 1) return;  // only the do-nothing handler
+    auto snapshot = handlers_;
+    for (auto& h : snapshot) {
+      if (!h.call) continue;
+      if (h.guarded && !Object::Resolve(h.owner)) continue;
+      h.call(h.object, h.method, args...);
+    }
+  }
+
+  /// Subscribers, the do-nothing handler excluded.
+  std::size_t subscriberCount() const { return handlers_.size() - 1; }
+  /// Back to the do-nothing handler alone.
+  void Clear() { handlers_.assign(1, Handler{}); }
+
+private:
+  using Thunk = void (*)(void* object, const unsigned char* method, Args&...);
+  static constexpr std::size_t kMethodSize = 2 * sizeof(void*) + sizeof(void*);
+
+  struct Handler {
+    void* object = nullptr;
+    unsigned char method[kMethodSize] = {};
+    Thunk call = nullptr;
+    ObjectHandle owner;
+    bool guarded = false;
+    bool Same(const Handler& o) const {
+      return object == o.object && call == o.call && std::memcmp(method, o.method, kMethodSize) == 0;
+    }
+  };
+
+  template <class T>
+  static Handler Make(T* object, void (T::*method)(Args...)) {
+    using M = void (T::*)(Args...);
+    static_assert(sizeof(M) <= kMethodSize);
+    Handler h;
+    h.object = object;
+    std::memcpy(h.method, &method, sizeof(M));
+    h.call = [](void* obj, const unsigned char* m, Args&... args) {
+      M fn;
+      std::memcpy(&fn, m, sizeof(M));
+      (static_cast<T*>(obj)->*fn)(args...);
+    };
+    if constexpr (std::is_base_of_v<Object, T>) {
+      h.owner = static_cast<Object*>(object)->handle();
+      h.guarded = true;
+    }
+    return h;
+  }
+
+  static Handler MakeFree(void (*fn)(Args...)) {
+    using F = void (*)(Args...);
+    Handler h;
+    std::memcpy(h.method, &fn, sizeof(F));
+    h.call = [](void*, const unsigned char* m, Args&... args) {
+      F f;
+      std::memcpy(&f, m, sizeof(F));
+      f(args...);
+    };
+    return h;
+  }
+
+  std::vector<Handler> handlers_;
+};
+
+}  // namespace roll

@@ -1,0 +1,127 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <vector>
+
+namespace roll {
+namespace {
+
+SceneSource* gSource = nullptr;
+
+struct PendingLoad {
+  int buildIndex = -1;
+  std::shared_ptr<AsyncOperation> operation;  // null for an immediate load
+  Scene* built = nullptr;                     // an async load's scene, built but inert
+};
+std::vector<PendingLoad> gPending;
+
+Scene* Build(int buildIndex) {
+  World& w = World::Get();
+  Scene* scene = w.CreateScene(gSource->NameOf(buildIndex), gSource->PathOf(buildIndex), buildIndex);
+  w.BeginConstruction();
+  try {
+    gSource->Build(*scene, buildIndex);
+  } catch (...) {
+    w.EndConstruction();
+    w.UnloadScene(scene);
+    throw;
+  }
+  w.EndConstruction();
+  return scene;
+}
+
+void Activate(Scene* scene) {
+  World& w = World::Get();
+  // Unload the old scenes first: their objects get OnDisable and OnDestroy before the new
+  // ones wake up.
+  std::vector<Scene*> old;
+  for (auto& s : w.scenes())
+    if (s.get() != scene && s.get() != w.persistentScene()) old.push_back(s.get());
+  for (Scene* s : old) w.UnloadScene(s);
+  w.SetActiveScene(scene);
+  w.Wake(scene->GetRootGameObjects());
+}
+
+bool ValidIndex(int buildIndex) {
+  if (!gSource) {
+    log::Error("scene", "no scene source; cannot load scene {}", buildIndex);
+    return false;
+  }
+  if (buildIndex < 0 || buildIndex >= gSource->sceneCount()) {
+    log::Error("scene", "no scene with build index {} (there are {})", buildIndex, gSource->sceneCount());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SceneManager::SetSource(SceneSource* source) { gSource = source; }
+SceneSource* SceneManager::source() { return gSource; }
+int SceneManager::sceneCountInBuildSettings() { return gSource ? gSource->sceneCount() : 0; }
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (!ValidIndex(buildIndex)) return;
+  gPending.push_back({buildIndex, nullptr, nullptr});
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (!ValidIndex(buildIndex)) {
+    op->done_ = true;
+    op->progress_ = 1;
+    return op;
+  }
+  gPending.push_back({buildIndex, op, nullptr});
+  return op;
+}
+
+Scene* SceneManager::LoadSceneNow(int buildIndex) {
+  if (!ValidIndex(buildIndex)) return nullptr;
+  Scene* s = Build(buildIndex);
+  Activate(s);
+  return s;
+}
+
+Scene* SceneManager::GetActiveScene() { return World::Get().activeScene(); }
+bool SceneManager::loadPending() { return !gPending.empty(); }
+
+void SceneManager::ProcessPendingLoad() {
+  if (gPending.empty()) return;
+  // The newest request wins; older ones are dropped (their operations never finish).
+  if (gPending.size() > 1) {
+    for (std::size_t i = 0; i + 1 < gPending.size(); ++i)
+      if (gPending[i].built) World::Get().UnloadScene(gPending[i].built);
+    gPending.erase(gPending.begin(), gPending.end() - 1);
+  }
+  PendingLoad& p = gPending.front();
+  if (!p.operation) {
+    Scene* s = Build(p.buildIndex);
+    gPending.clear();
+    Activate(s);
+    return;
+  }
+  if (!p.built) {
+    p.built = Build(p.buildIndex);
+    p.operation->progress_ = 0.9f;
+    return;
+  }
+  if (!p.operation->allowSceneActivation) return;
+  Scene* s = p.built;
+  auto op = p.operation;
+  gPending.clear();
+  Activate(s);
+  op->progress_ = 1;
+  op->done_ = true;
+}
+
+void SceneManager::Reset() {
+  for (auto& p : gPending)
+    if (p.built) World::Get().UnloadScene(p.built);
+  gPending.clear();
+}
+
+}  // namespace roll
