@@ -21,7 +21,7 @@ std::vector<PendingLoad> gPending;
 Scene* Build(int buildIndex) {
   World& w = World::Get();
   Scene* scene = w.CreateScene(gSource->NameOf(buildIndex), gSource->PathOf(buildIndex), buildIndex);
-  w.BeginConstruction();
+  w.BeginConstruction(scene);
   try {
     gSource->Build(*scene, buildIndex);
   } catch (...) {
@@ -37,9 +37,10 @@ void Activate(Scene* scene) {
   World& w = World::Get();
   // Unload the old scenes first: their objects get OnDisable and OnDestroy before the new
   // ones wake up.
+  Scene* persistent = w.persistentScene();
   std::vector<Scene*> old;
   for (auto& s : w.scenes())
-    if (s.get() != scene && s.get() != w.persistentScene()) old.push_back(s.get());
+    if (s.get() != scene && s.get() != persistent) old.push_back(s.get());
   for (Scene* s : old) w.UnloadScene(s);
   w.SetActiveScene(scene);
   w.Wake(scene->GetRootGameObjects());

@@ -36,6 +36,7 @@ void World::Reset() {
   activeScene_ = nullptr;
   persistentScene_ = nullptr;
   constructionDepth_ = 0;
+  constructionTargets_.clear();
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
@@ -52,8 +53,12 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
   } else {
-    if (!activeScene_) activeScene_ = CreateScene("Untitled", "", -1);
-    AddRoot(go, activeScene_);
+    Scene* target = constructionTargets_.empty() ? nullptr : constructionTargets_.back();
+    if (!target) {
+      if (!activeScene_) activeScene_ = CreateScene("Untitled", "", -1);
+      target = activeScene_;
+    }
+    AddRoot(go, target);
   }
   RefreshActive(go);
   return go;
@@ -111,6 +116,7 @@ void World::UnloadScene(Scene* scene) {
 void World::EndConstruction() {
   ROLL_ASSERT(constructionDepth_ > 0, "EndConstruction without BeginConstruction");
   --constructionDepth_;
+  constructionTargets_.pop_back();
 }
 
 void World::Wake(std::vector<GameObject*> roots) {

@@ -50,7 +50,11 @@ public:
 
   /// Objects made between `BeginConstruction` and `EndConstruction` are inert until `Wake`
   /// runs their hooks; loaders use it so a whole tree is wired before anything wakes up.
-  void BeginConstruction() { ++constructionDepth_; }
+  /// New roots made during the construction go to `target` (default: the active scene).
+  void BeginConstruction(Scene* target = nullptr) {
+    ++constructionDepth_;
+    constructionTargets_.push_back(target);
+  }
   void EndConstruction();
   void Wake(std::vector<GameObject*> roots);
   bool constructing() const { return constructionDepth_ > 0; }
@@ -125,6 +129,7 @@ private:
   Scene* persistentScene_ = nullptr;
   int nextSceneHandle_ = 1;
   int constructionDepth_ = 0;
+  std::vector<Scene*> constructionTargets_;
 };
 
 }  // namespace roll
