@@ -93,6 +93,7 @@ private:
   bool live_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroying_ = false;
   int passIndex_[3] = {-1, -1, -1};  // slot in the FixedUpdate, Update and LateUpdate passes
+  int routineCount_ = 0;             // routines started and not yet ended
 };
 
 /// The frame passes type T takes part in, found from which hooks T overrides.

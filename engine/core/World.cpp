@@ -25,7 +25,10 @@ World& World::Get() {
 }
 
 void World::Reset() {
-  for (auto& t : tasks_) t->root = Routine();
+  for (auto& t : tasks_) {
+    Retire(t.get());
+    t->root = Routine();
+  }
   tasks_.clear();
   while (!scenes_.empty()) UnloadScene(scenes_.back().get());
   // Objects not in any scene cannot exist, but be thorough.
@@ -379,6 +382,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   t->root.handle_.promise().task = t;
   t->resumePoint = t->root.handle_;
   tasks_.push_back(std::move(task));
+  ++owner->routineCount_;
   RoutineHandle h{t->id};
   Resume(t);
   if (taskPassDepth_ == 0) CompactTasks();
@@ -390,6 +394,7 @@ void World::Resume(RoutineTask* t) {
   t->wait = Wait{WaitKind::None};
   t->resumePoint.resume();
   t->running = false;
+  if (t->finished) Retire(t);
   if (t->stopped || t->finished) {
     t->root = Routine();
     tasksDirty_ = true;
@@ -410,8 +415,9 @@ void World::SuspendRoutine(RoutineTask* t, Wait wait, std::coroutine_handle<> at
 
 void World::StopRoutine(Component* owner, RoutineHandle handle) {
   for (auto& t : tasks_) {
-    if (t->id != handle.id || t->owner != owner) continue;
+    if (t->id != handle.id || t->owner != owner || t->stopped || t->finished) continue;
     t->stopped = true;
+    Retire(t.get());
     tasksDirty_ = true;
     if (!t->running) t->root = Routine();
     break;
@@ -420,10 +426,12 @@ void World::StopRoutine(Component* owner, RoutineHandle handle) {
 }
 
 void World::StopAllRoutines(Component* owner) {
+  if (owner->routineCount_ == 0) return;
   bool any = false;
   for (auto& t : tasks_) {
     if (t->owner != owner || t->stopped || t->finished) continue;
     t->stopped = true;
+    Retire(t.get());
     any = true;
     if (!t->running) t->root = Routine();
   }
@@ -431,6 +439,12 @@ void World::StopAllRoutines(Component* owner) {
     tasksDirty_ = true;
     if (taskPassDepth_ == 0) CompactTasks();
   }
+}
+
+void World::Retire(RoutineTask* t) {
+  if (t->retired) return;
+  t->retired = true;
+  --t->owner->routineCount_;
 }
 
 void World::CompactTasks() {

@@ -29,6 +29,7 @@ public:
   bool running = false;
   bool finished = false;
   bool stopped = false;
+  bool retired = false;  // counted out of its owner's routines
 };
 
 /// The engine's run-time state: every game object, the per-hook passes, the routines, the
@@ -110,6 +111,7 @@ private:
   template <class Eligible>
   void ResumeWhere(Eligible eligible);
   void CompactTasks();
+  void Retire(RoutineTask* task);
 
   std::vector<GameObject*> objects_;  // owned; see ReleaseGameObject
   std::vector<Component*> passes_[kPassCount];
