@@ -1,0 +1,3 @@
+#include "game/Race/CameraAnimationActions.h"
+
+roll::Event<> CameraAnimationActions::OnCameraAnimationEnd;
