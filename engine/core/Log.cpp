@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/math/Quaternion.h"
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -36,6 +38,13 @@ spdlog::level::level_enum ToSpd(Level level) {
 }
 
 }  // namespace
+
+// Math cannot log by itself; its warnings come here.
+struct MathWarningsToLog {
+  MathWarningsToLog() {
+    SetMathWarningHandler([](const char* message) { Warn("math", "{}", message); });
+  }
+} gMathWarningsToLog;
 
 bool Enabled(Level level) { return level >= gLevel || !gCaptures.empty(); }
 

@@ -5,6 +5,12 @@
 namespace roll {
 
 namespace {
+MathWarningHandler gWarn = nullptr;
+}  // namespace
+
+void SetMathWarningHandler(MathWarningHandler handler) { gWarn = handler; }
+
+namespace {
 
 // Brings an angle from atan2/asin (within [−180, 180]) into [0, 360). Adding 360 to a tiny
 // negative value can round to exactly 360, so the upper edge is checked after the add.
@@ -109,7 +115,10 @@ Quaternion FromBasis(Vector3 xAxis, Vector3 yAxis, Vector3 zAxis)
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up)
 {
     const Vector3 zAxis = forward.normalized();
-    if (zAxis == Vector3::zero()) return identity();
+    if (zAxis == Vector3::zero()) {
+        if (gWarn) gWarn("LookRotation of a zero vector; using the identity");
+        return identity();
+    }
     const Vector3 xAxis = Vector3::Cross(up.normalized(), zAxis).normalized();
     if (xAxis == Vector3::zero()) return FromToRotation(Vector3::forward(), zAxis);
     return FromBasis(xAxis, Vector3::Cross(zAxis, xAxis), zAxis);

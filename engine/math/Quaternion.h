@@ -4,6 +4,10 @@
 
 namespace roll {
 
+/// Where math reports a degenerate input it has worked around (core routes it to the log).
+using MathWarningHandler = void (*)(const char* message);
+void SetMathWarningHandler(MathWarningHandler handler);
+
 /// Unit quaternion for rotations in left-handed axes. A positive angle about +y turns +z
 /// toward +x, about +x turns +z toward −y, about +z turns +x toward +y. Angles are degrees.
 struct Quaternion {

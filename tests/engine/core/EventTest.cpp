@@ -1,4 +1,6 @@
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/math/Quaternion.h"
 
 #include "CoreFixture.h"
 
@@ -76,4 +78,26 @@ TEST_F(EventTest, FreeFunctionsSubscribeAndUnsubscribe) {
   gScored.Unsubscribe(&FreeHandler);
   gScored.Raise(1);
   EXPECT_EQ(gFreeCalls, 3);
+}
+
+TEST(Log, CaptureSeesEveryLevelAndTheLevelFiltersOutput) {
+  log::Level before = log::GetLevel();
+  log::SetLevel(log::Level::Error);
+  log::Capture capture;
+  log::Debug("test", "quiet {}", 1);
+  log::Warn("test", "loud {}", 2);
+  EXPECT_TRUE(capture.Contains(log::Level::Debug, "test", "quiet 1"));
+  EXPECT_TRUE(capture.Contains(log::Level::Warn, "test", "loud 2"));
+  EXPECT_FALSE(capture.Contains(log::Level::Error, "test", "loud"));
+  log::Level parsed;
+  EXPECT_TRUE(log::ParseLevel("warn", parsed));
+  EXPECT_EQ(parsed, log::Level::Warn);
+  EXPECT_FALSE(log::ParseLevel("loud", parsed));
+  log::SetLevel(before);
+}
+
+TEST(Log, DegenerateLookRotationIsLogged) {
+  log::Capture capture;
+  EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
+  EXPECT_TRUE(capture.Contains(log::Level::Warn, "math", "zero vector"));
 }
