@@ -1,0 +1,216 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/PlayerLoop.h"
+#include "engine/input/InputSource.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+namespace roll {
+namespace {
+
+constexpr int kMouseButtons = 3;
+
+struct ButtonState {
+  bool held = false;
+  bool down = false;
+  bool up = false;
+};
+
+using Type = InputEvent::Type;
+
+/// What an event changes: the same key, button or finger. Once an event of a channel is put
+/// off to the next frame, every later event of that channel is too, so their order holds.
+enum class Channel { Key, Button, Finger, MousePosition };
+
+struct State {
+  InputSource* source = nullptr;
+  bool installed = false;
+  std::vector<Touch> touches;
+  std::array<ButtonState, kKeyCodeCount> keys{};
+  std::array<ButtonState, kMouseButtons> buttons{};
+  Vector2 mousePosition;
+  int mouseFinger = -1;  // the finger reported as the left button, or -1
+  std::string text;
+  std::vector<InputEvent> pending;  // events put off from the previous frame
+  std::vector<InputEvent> deferred;  // events put off to the next frame
+  std::set<std::pair<Channel, int>> blocked;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void Defer(const InputEvent& e, Channel channel, int id) {
+  S().deferred.push_back(e);
+  S().blocked.insert({channel, id});
+}
+
+bool Blocked(Channel channel, int id) { return S().blocked.contains({channel, id}); }
+
+void ApplyMouse(const InputEvent& e) {
+  State& s = S();
+  if (e.type == Type::MouseMove) {
+    bool anyBlocked = Blocked(Channel::MousePosition, 0);
+    for (int b = 0; b < kMouseButtons; ++b) anyBlocked = anyBlocked || Blocked(Channel::Button, b);
+    // A move behind a put-off press or release waits with it, so the position follows the stroke.
+    if (anyBlocked) return Defer(e, Channel::MousePosition, 0);
+    s.mousePosition = e.position;
+    return;
+  }
+  if (e.id < 0 || e.id >= kMouseButtons) return;
+  ButtonState& b = s.buttons[e.id];
+  bool press = e.type == Type::MouseDown;
+  if (Blocked(Channel::Button, e.id) || (press && b.up) || (!press && b.down)) return Defer(e, Channel::Button, e.id);
+  if (press == b.held) return;  // a second press of a held button, or a release of a free one
+  s.mousePosition = e.position;
+  b.held = press;
+  (press ? b.down : b.up) = true;
+}
+
+void ApplyTouch(const InputEvent& e) {
+  State& s = S();
+  auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+  if (Blocked(Channel::Finger, e.id)) return Defer(e, Channel::Finger, e.id);
+  bool ended = it != s.touches.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
+
+  if (e.type == Type::TouchDown) {
+    if (ended) return Defer(e, Channel::Finger, e.id);
+    if (it != s.touches.end()) return;  // already down
+    s.touches.push_back({e.id, e.position, Vector2::zero(), TouchPhase::Began});
+    if (s.mouseFinger < 0) {
+      s.mouseFinger = e.id;
+      ApplyMouse(InputEvent::Mouse(Type::MouseDown, 0, e.position));
+    }
+    return;
+  }
+
+  if (it == s.touches.end()) return;  // a move or release of a finger that is not down
+  if (it->phase == TouchPhase::Began || ended) return Defer(e, Channel::Finger, e.id);
+  it->deltaPosition = it->deltaPosition + (e.position - it->position);
+  it->position = e.position;
+  it->phase = e.type == Type::TouchMove ? TouchPhase::Moved
+            : e.type == Type::TouchUp   ? TouchPhase::Ended
+                                        : TouchPhase::Canceled;
+  if (s.mouseFinger == e.id) {
+    bool released = e.type != Type::TouchMove;
+    ApplyMouse(InputEvent::Mouse(released ? Type::MouseUp : Type::MouseMove, 0, e.position));
+    if (released) s.mouseFinger = -1;
+  }
+}
+
+void ApplyKey(const InputEvent& e) {
+  int k = static_cast<int>(e.key);
+  if (k <= 0 || k >= kKeyCodeCount) return;
+  ButtonState& b = S().keys[k];
+  bool press = e.type == Type::KeyDown;
+  if (Blocked(Channel::Key, k) || (press && b.up) || (!press && b.down)) return Defer(e, Channel::Key, k);
+  if (press == b.held) return;  // key repeat, or a release of a key that is not held
+  b.held = press;
+  (press ? b.down : b.up) = true;
+}
+
+void BeginFrame() {
+  State& s = S();
+  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vector2::zero();
+  }
+  for (auto& k : s.keys) k.down = k.up = false;
+  for (auto& b : s.buttons) b.down = b.up = false;
+  s.text.clear();
+  s.blocked.clear();
+}
+
+void Update() {
+  State& s = S();
+  BeginFrame();
+  std::vector<InputEvent> events;
+  std::swap(events, s.deferred);
+  if (s.source) s.source->Poll(events);
+  for (const InputEvent& e : events) {
+    switch (e.type) {
+      case Type::TouchDown:
+      case Type::TouchMove:
+      case Type::TouchUp:
+      case Type::TouchCancel: ApplyTouch(e); break;
+      case Type::MouseDown:
+      case Type::MouseMove:
+      case Type::MouseUp: ApplyMouse(e); break;
+      case Type::KeyDown:
+      case Type::KeyUp: ApplyKey(e); break;
+      case Type::Text: s.text += e.text; break;
+    }
+  }
+}
+
+const ButtonState* Button(int button) {
+  return button >= 0 && button < kMouseButtons ? &S().buttons[button] : nullptr;
+}
+
+const ButtonState* Key(KeyCode key) {
+  int k = static_cast<int>(key);
+  return k > 0 && k < kKeyCodeCount ? &S().keys[k] : nullptr;
+}
+
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+  const auto& t = S().touches;
+  if (index < 0 || index >= static_cast<int>(t.size()))
+    throw std::out_of_range("Input::GetTouch: no touch " + std::to_string(index) + " (" + std::to_string(t.size()) +
+                            " on the screen)");
+  return t[index];
+}
+
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
+bool Input::GetMouseButton(int button) { return Button(button) && Button(button)->held; }
+bool Input::GetMouseButtonDown(int button) { return Button(button) && Button(button)->down; }
+bool Input::GetMouseButtonUp(int button) { return Button(button) && Button(button)->up; }
+Vector3 Input::mousePosition() { return {S().mousePosition.x, S().mousePosition.y, 0.0f}; }
+
+bool Input::GetKey(KeyCode key) { return Key(key) && Key(key)->held; }
+bool Input::GetKeyDown(KeyCode key) { return Key(key) && Key(key)->down; }
+bool Input::GetKeyUp(KeyCode key) { return Key(key) && Key(key)->up; }
+
+bool Input::anyKey() {
+  const State& s = S();
+  auto held = [](const ButtonState& b) { return b.held; };
+  return std::any_of(s.keys.begin(), s.keys.end(), held) || std::any_of(s.buttons.begin(), s.buttons.end(), held);
+}
+
+bool Input::anyKeyDown() {
+  const State& s = S();
+  auto down = [](const ButtonState& b) { return b.down; };
+  return std::any_of(s.keys.begin(), s.keys.end(), down) || std::any_of(s.buttons.begin(), s.buttons.end(), down);
+}
+
+const std::string& Input::inputString() { return S().text; }
+
+void Input::SetSource(InputSource* source) {
+  State& s = S();
+  s.source = source;
+  if (!s.installed) {
+    s.installed = true;
+    PlayerLoop::AddSystem(PlayerLoop::Phase::Input, [] { Update(); });
+  }
+}
+
+InputSource* Input::source() { return S().source; }
+
+void Input::Reset() {
+  State& s = S();
+  bool installed = s.installed;
+  s = State{};
+  s.installed = installed;
+}
+
+}  // namespace roll

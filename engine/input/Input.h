@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Vector3.h"
+
+#include <string>
+#include <vector>
+
+namespace roll {
+
+class InputSource;
+
+/// The input state of the current frame, read by game code. Updated once per frame in the
+/// loop's input phase (after the time update, before `Start` and physics) from the events
+/// of the installed `InputSource`.
+///
+/// "Down" and "up" hold only during the frame in which they happened. A press and a release
+/// of the same key, button or finger that arrive in one frame are shown over two frames
+/// (down now, up the next frame), so a quick tap is never lost and is seen held once.
+///
+/// The first finger that goes down while no other finger is on the screen is also reported
+/// as the left mouse button: its press, moves and release drive button 0 and `mousePosition`.
+class Input {
+public:
+  static int touchCount();
+  /// The touches of this frame in the order they began; throws std::out_of_range for an
+  /// index outside [0, touchCount()).
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& touches();
+
+  /// Buttons 0 (left), 1 (right), 2 (middle); false for any other number.
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  /// Pixels, origin at the bottom-left corner, y up; z is 0.
+  static Vector3 mousePosition();
+
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  /// Some key or mouse button is held.
+  static bool anyKey();
+  /// Some key or mouse button went down this frame.
+  static bool anyKeyDown();
+  /// The text typed during this frame (UTF-8), for text fields.
+  static const std::string& inputString();
+
+  /// Polls `source` from the next input phase on; null stops input. The source must outlive
+  /// its use. The first call adds the input system to the loop.
+  static void SetSource(InputSource* source);
+  static InputSource* source();
+
+  /// Forgets every touch, key, button and pending event and the source (tests).
+  static void Reset();
+};
+
+}  // namespace roll

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
+
+#include <string>
+
+namespace roll {
+
+/// One thing that happened at an input device, as an `InputSource` reports it. Positions are
+/// in pixels, origin at the bottom-left corner, y up.
+struct InputEvent {
+  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text };
+
+  Type type = Type::MouseMove;
+  /// The finger of a touch event, the button (0 left, 1 right, 2 middle) of a mouse event.
+  int id = 0;
+  Vector2 position;
+  KeyCode key = KeyCode::None;
+  std::string text;
+
+  static InputEvent Touch(Type type, int finger, Vector2 position) { return {type, finger, position, KeyCode::None, {}}; }
+  static InputEvent Mouse(Type type, int button, Vector2 position) { return {type, button, position, KeyCode::None, {}}; }
+  static InputEvent Key(Type type, KeyCode key) { return {type, 0, {}, key, {}}; }
+  static InputEvent Typed(std::string text) { return {Type::Text, 0, {}, KeyCode::None, std::move(text)}; }
+};
+
+}  // namespace roll

@@ -1,0 +1,150 @@
+#include "engine/input/SdlInputSource.h"
+
+#include "engine/core/Application.h"
+#include "engine/input/Screen.h"
+
+#include <SDL.h>
+
+#include <set>
+
+namespace roll {
+namespace {
+
+using Type = InputEvent::Type;
+
+KeyCode FromScancode(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sc - SDL_SCANCODE_A));
+  // SDL orders the digit row 1 ... 9, 0.
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
+  switch (sc) {
+    case SDL_SCANCODE_0: return KeyCode::Alpha0;
+    case SDL_SCANCODE_KP_0: return KeyCode::Keypad0;
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_RETURN: return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // the phone's back button
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
+    case SDL_SCANCODE_HOME: return KeyCode::Home;
+    case SDL_SCANCODE_END: return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
+    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
+    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
+    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
+    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
+    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
+    case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
+    case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
+    case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
+    case SDL_SCANCODE_GRAVE: return KeyCode::BackQuote;
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDL_SCANCODE_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDL_SCANCODE_KP_MINUS: return KeyCode::KeypadMinus;
+    default: return KeyCode::None;
+  }
+}
+
+int FromSdlButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+SdlInputSource::SdlInputSource(void* window) : window_(window) {}
+
+int SdlInputSource::FingerId(std::int64_t device, std::int64_t finger, bool claim) {
+  auto key = std::make_pair(device, finger);
+  if (auto it = fingers_.find(key); it != fingers_.end()) return it->second;
+  if (!claim) return -1;
+  std::set<int> used;
+  for (auto& [k, id] : fingers_) used.insert(id);
+  int id = 0;
+  while (used.contains(id)) ++id;
+  fingers_[key] = id;
+  return id;
+}
+
+void SdlInputSource::ReleaseFinger(std::int64_t device, std::int64_t finger) { fingers_.erase({device, finger}); }
+
+void SdlInputSource::Poll(std::vector<InputEvent>& events) {
+  if (auto* window = static_cast<SDL_Window*>(window_)) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    Screen::SetSize(w, h);
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
+  }
+  const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        Type type = e.type == SDL_FINGERDOWN ? Type::TouchDown : e.type == SDL_FINGERUP ? Type::TouchUp : Type::TouchMove;
+        int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, type == Type::TouchDown);
+        if (id < 0) break;  // a finger that went down before this source started
+        if (type == Type::TouchUp) ReleaseFinger(e.tfinger.touchId, e.tfinger.fingerId);
+        events.push_back(InputEvent::Touch(type, id, {e.tfinger.x * w, (1.0f - e.tfinger.y) * h}));
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int button = FromSdlButton(e.button.button);
+        if (button < 0) break;
+        Type type = e.type == SDL_MOUSEBUTTONDOWN ? Type::MouseDown : Type::MouseUp;
+        events.push_back(InputEvent::Mouse(type, button, {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)}));
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        events.push_back(InputEvent::Mouse(Type::MouseMove, 0, {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)}));
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        KeyCode key = FromScancode(e.key.keysym.scancode);
+        if (key == KeyCode::None) break;
+        events.push_back(InputEvent::Key(e.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp, key));
+        break;
+      }
+      case SDL_TEXTINPUT: events.push_back(InputEvent::Typed(e.text.text)); break;
+      case SDL_QUIT: Application::Quit(); break;
+      default:
+        if (unhandled_) unhandled_(&e);
+        break;
+    }
+  }
+}
+
+}  // namespace roll
