@@ -24,3 +24,16 @@ if(ROLL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# roll_link_whole(target libs...): links every object file of each static library into the
+# target, so that types registered by static initialisers in them are never dropped by the
+# linker. The objects go in as the target's own sources (and the library is linked as usual
+# for its usage requirements): `$<LINK_LIBRARY:WHOLE_ARCHIVE,lib>` breaks with CMake 3.25
+# whenever a library appears twice on the link line (through another library's
+# dependencies), which makes the linker see every member twice.
+function(roll_link_whole target)
+  foreach(lib ${ARGN})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
+    target_link_libraries(${target} PRIVATE ${lib})
+  endforeach()
+endfunction()

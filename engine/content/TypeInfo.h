@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/content/Argument.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace roll {
+
+class Object;
+class SceneEventBase;
+
+/// The kinds of serialised field the loader understands.
+enum class FieldKind {
+  Bool, Int, Float, Double, String, Enum, Vector2, Vector3, Quaternion, Color, LayerMask,
+  Array, Ref, Struct, Event
+};
+
+/// What a `Ref<T>` field points at: an object or a component in the same file (by path), or a
+/// template or an asset (by content path).
+enum class RefKind { GameObject, Transform, Component, Template, Asset };
+
+/// The serialised type of a field, with the type-erased operations the loader needs. One per
+/// C++ field type (see `FieldTypeOf<F>()`).
+struct FieldType {
+  FieldKind kind = FieldKind::Bool;
+  /// Enum: the enum; Struct: the struct; Ref to a component or an asset: the pointee.
+  const std::type_info* type = nullptr;
+  RefKind ref = RefKind::GameObject;
+  const FieldType* element = nullptr;  // Array
+
+  std::size_t (*arraySize)(const void* field) = nullptr;
+  void (*arrayResize)(void* field, std::size_t n) = nullptr;
+  void* (*arrayAt)(void* field, std::size_t i) = nullptr;
+  /// Stores `obj` in a Ref field; false (field untouched) when `obj` is not of the field's type.
+  bool (*refSet)(void* field, Object* obj) = nullptr;
+  Object* (*refGet)(const void* field) = nullptr;
+  void (*enumSet)(void* field, std::int64_t value) = nullptr;
+  std::int64_t (*enumGet)(const void* field) = nullptr;
+  SceneEventBase* (*event)(void* field) = nullptr;
+  ArgType eventArg;  // Event
+};
+
+/// One serialised field of a registered type. `access` maps an instance to the field: for
+/// components and assets the instance is given as an `Object*` (cast to void*), for structs as
+/// a pointer to the struct.
+struct FieldInfo {
+  std::string name;
+  const FieldType* type = nullptr;
+  std::function<void*(void* self)> access;
+};
+
+/// An operation callable by name with no argument or one.
+struct OperationInfo {
+  std::string name;
+  ArgType arg;
+  std::function<void(Object* target, const Argument& argument)> call;
+
+  /// Calls the operation. False (nothing called) when `target` is null or not of the
+  /// operation's type, or when the operation takes an argument of another kind than given.
+  /// An operation without parameter ignores the argument.
+  bool Invoke(Object* target, const Argument& argument = {}) const;
+};
+
+/// A registered enum: its values by name.
+struct EnumInfo {
+  std::string name;
+  const std::type_info* type = nullptr;
+  std::vector<std::pair<std::string, std::int64_t>> values;
+
+  const std::string* NameOf(std::int64_t value) const;
+  bool ValueOf(std::string_view name, std::int64_t& out) const;
+};
+
+enum class TypeCategory { Component, Asset, Struct, Object };
+
+/// A registered type: name, base, serialised fields, operations and factory.
+struct TypeInfo {
+  std::string name;
+  TypeCategory category = TypeCategory::Struct;
+  const std::type_info* type = nullptr;
+  /// The registered base type, or null when the base is roll::Component or roll::Asset.
+  const std::type_info* baseType = nullptr;
+  std::vector<FieldInfo> fields;  // this type's own fields, in declaration order
+  std::vector<OperationInfo> operations;
+  /// Makes a new instance (components and assets that are not abstract); null otherwise.
+  std::function<std::unique_ptr<Object>()> create;
+  std::uint32_t hooks = 0;  // components: `HookMaskOf<T>()`
+
+  /// The registered base (null at the root, or when the base was never registered).
+  const TypeInfo* base() const;
+  /// True when this is `other` or derives from it.
+  bool IsA(const TypeInfo* other) const;
+  /// A field of this type or of a base.
+  const FieldInfo* FindField(std::string_view name) const;
+  /// An operation of this type or of a base (the most derived one wins).
+  const OperationInfo* FindOperation(std::string_view name) const;
+  /// Every serialised field, the base's first.
+  std::vector<const FieldInfo*> AllFields() const;
+};
+
+}  // namespace roll
