@@ -1,7 +1,9 @@
 #include "engine/input/SdlInputSource.h"
 
 #include "engine/core/Application.h"
-#include "engine/input/Screen.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/platform/Window.h"
 
 #include <SDL.h>
 
@@ -76,7 +78,10 @@ int FromSdlButton(Uint8 button) {
 
 }  // namespace
 
-SdlInputSource::SdlInputSource(void* window) : window_(window) {}
+SdlInputSource::SdlInputSource()
+    : handlerId_(AddSdlEventHandler([this](const SDL_Event& e) { HandleEvent(&e); })) {}
+
+SdlInputSource::~SdlInputSource() { RemoveSdlEventHandler(handlerId_); }
 
 int SdlInputSource::FingerId(std::int64_t device, std::int64_t finger, bool claim) {
   auto key = std::make_pair(device, finger);
@@ -90,61 +95,59 @@ int SdlInputSource::FingerId(std::int64_t device, std::int64_t finger, bool clai
   return id;
 }
 
-void SdlInputSource::ReleaseFinger(std::int64_t device, std::int64_t finger) { fingers_.erase({device, finger}); }
-
-void SdlInputSource::Poll(std::vector<InputEvent>& events) {
-  if (auto* window = static_cast<SDL_Window*>(window_)) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    Screen::SetSize(w, h);
-    float dpi = 0;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
-  }
+void SdlInputSource::HandleEvent(const void* sdlEvent) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
   const float w = static_cast<float>(Screen::width());
   const float h = static_cast<float>(Screen::height());
-
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        Type type = e.type == SDL_FINGERDOWN ? Type::TouchDown : e.type == SDL_FINGERUP ? Type::TouchUp : Type::TouchMove;
-        int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, type == Type::TouchDown);
-        if (id < 0) break;  // a finger that went down before this source started
-        if (type == Type::TouchUp) ReleaseFinger(e.tfinger.touchId, e.tfinger.fingerId);
-        events.push_back(InputEvent::Touch(type, id, {e.tfinger.x * w, (1.0f - e.tfinger.y) * h}));
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        int button = FromSdlButton(e.button.button);
-        if (button < 0) break;
-        Type type = e.type == SDL_MOUSEBUTTONDOWN ? Type::MouseDown : Type::MouseUp;
-        events.push_back(InputEvent::Mouse(type, button, {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)}));
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        events.push_back(InputEvent::Mouse(Type::MouseMove, 0, {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)}));
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (e.key.repeat) break;
-        KeyCode key = FromScancode(e.key.keysym.scancode);
-        if (key == KeyCode::None) break;
-        events.push_back(InputEvent::Key(e.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp, key));
-        break;
-      }
-      case SDL_TEXTINPUT: events.push_back(InputEvent::Typed(e.text.text)); break;
-      case SDL_QUIT: Application::Quit(); break;
-      default:
-        if (unhandled_) unhandled_(&e);
-        break;
-    }
+  // Mouse positions come in screen units; on a high-DPI display a unit is several pixels.
+  float sx = 1, sy = 1;
+  if (const Window* window = Window::current(); window && window->width() > 0 && window->height() > 0) {
+    sx = static_cast<float>(window->drawableWidth()) / static_cast<float>(window->width());
+    sy = static_cast<float>(window->drawableHeight()) / static_cast<float>(window->height());
   }
+  auto mouse = [&](int x, int y) { return Vector2(static_cast<float>(x) * sx, h - static_cast<float>(y) * sy); };
+
+  switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Type type = e.type == SDL_FINGERDOWN ? Type::TouchDown : e.type == SDL_FINGERUP ? Type::TouchUp : Type::TouchMove;
+      int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, type == Type::TouchDown);
+      if (id < 0) break;  // a finger that went down before this source started
+      if (type == Type::TouchUp) fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
+      queued_.push_back(InputEvent::Touch(type, id, {e.tfinger.x * w, (1.0f - e.tfinger.y) * h}));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      int button = FromSdlButton(e.button.button);
+      if (button < 0) break;
+      queued_.push_back(InputEvent::Mouse(e.type == SDL_MOUSEBUTTONDOWN ? Type::MouseDown : Type::MouseUp, button,
+                                          mouse(e.button.x, e.button.y)));
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      queued_.push_back(InputEvent::Mouse(Type::MouseMove, 0, mouse(e.motion.x, e.motion.y)));
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      KeyCode key = FromScancode(e.key.keysym.scancode);
+      if (key == KeyCode::None) break;
+      queued_.push_back(InputEvent::Key(e.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp, key));
+      break;
+    }
+    case SDL_TEXTINPUT: queued_.push_back(InputEvent::Typed(e.text.text)); break;
+    case SDL_QUIT: Application::Quit(); break;
+    default: break;
+  }
+}
+
+void SdlInputSource::Poll(std::vector<InputEvent>& events) {
+  for (InputEvent& e : queued_) events.push_back(std::move(e));
+  queued_.clear();
 }
 
 }  // namespace roll

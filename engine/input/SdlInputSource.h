@@ -3,14 +3,14 @@
 #include "engine/input/InputSource.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <utility>
 
 namespace roll {
 
-/// Input from SDL's event queue. SDL must be initialised (events at least) by whoever owns
-/// the window; this source only drains the queue, once per frame.
+/// Input from SDL events. The window (`Window::PumpEvents`) takes the events from SDL's queue
+/// and hands each to the engine's SDL backends; this source keeps the ones it uses until the
+/// next input phase. Positions are in the drawable pixels of `Screen`.
 ///
 /// - Touches: positions are SDL's normalised coordinates times the window size, y flipped
 ///   to the bottom-left origin; finger ids are small numbers (the lowest free one).
@@ -19,25 +19,25 @@ namespace roll {
 /// - Keys: by physical place (scancode), so W A S D stay put on any layout; key repeats
 ///   are dropped. Typed text comes from SDL's text input events.
 /// - A quit request asks `Application::Quit()`.
-/// Each poll also sets `Screen` to the window's size.
 class SdlInputSource final : public InputSource {
 public:
-  /// `window` is the `SDL_Window*` whose size maps positions, or null to use `Screen`'s size.
-  explicit SdlInputSource(void* window);
+  /// Starts listening to the SDL events the window hands out.
+  SdlInputSource();
+  ~SdlInputSource() override;
+  SdlInputSource(const SdlInputSource&) = delete;
+  SdlInputSource& operator=(const SdlInputSource&) = delete;
 
-  /// Gets every event this source does not use (window, app lifecycle, ...), as a
-  /// `const SDL_Event*` valid for the call only.
-  void SetUnhandledEventHandler(std::function<void(const void* sdlEvent)> handler) { unhandled_ = std::move(handler); }
+  /// Takes one event, a `const SDL_Event*` valid for the call only.
+  void HandleEvent(const void* sdlEvent);
 
   void Poll(std::vector<InputEvent>& events) override;
 
 private:
   int FingerId(std::int64_t device, std::int64_t finger, bool claim);
-  void ReleaseFinger(std::int64_t device, std::int64_t finger);
 
-  void* window_;
+  int handlerId_ = 0;
+  std::vector<InputEvent> queued_;
   std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;
-  std::function<void(const void*)> unhandled_;
 };
 
 }  // namespace roll

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/platform/SdlEvents.h"
 
 #include <SDL.h>
 
@@ -11,64 +12,60 @@ using namespace roll;
 
 namespace {
 
-/// SDL with only its event queue: events are pushed by the test, no window or display.
+/// SDL events handed out as the window does, without a window or a display.
 class SdlInputTest : public InputTest {
 protected:
   SdlInputTest() {
-    ok = SDL_Init(SDL_INIT_EVENTS) == 0;
     Application::Reset();
     Screen::SetSize(800, 600);
     Input::SetSource(&sdl);
   }
-  ~SdlInputTest() override {
-    Application::Reset();
-    SDL_Quit();
-  }
+  ~SdlInputTest() override { Application::Reset(); }
 
-  static void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+  static void Send(const SDL_Event& e) { DispatchSdlEvent(e); }
+
+  static void SendFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = 7;
     e.tfinger.fingerId = finger;
     e.tfinger.x = x;
     e.tfinger.y = y;
-    SDL_PushEvent(&e);
+    Send(e);
   }
-  static void PushButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+  static void SendButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
     e.button.button = button;
     e.button.x = x;
     e.button.y = y;
     e.button.which = which;
-    SDL_PushEvent(&e);
+    Send(e);
   }
-  static void PushKey(Uint32 type, SDL_Scancode sc, Uint8 repeat = 0) {
+  static void SendKey(Uint32 type, SDL_Scancode sc, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.scancode = sc;
     e.key.repeat = repeat;
-    SDL_PushEvent(&e);
+    Send(e);
   }
 
-  bool ok = false;
-  SdlInputSource sdl{nullptr};
+  SdlInputSource sdl;
 };
 
 }  // namespace
 
 TEST_F(SdlInputTest, FingersAreInPixelsFromTheBottomLeft) {
-  ASSERT_TRUE(ok) << SDL_GetError();
-  PushFinger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f);
-  PushFinger(SDL_FINGERDOWN, 42, 0.5f, 0.5f);
+  SendFinger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f);
+  SendFinger(SDL_FINGERDOWN, 42, 0.5f, 0.5f);
   Step();
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
   EXPECT_EQ(Input::GetTouch(0).position, Vector2(200, 450));
   EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
 
-  PushFinger(SDL_FINGERMOTION, 9001, 0.25f, 0.0f);  // toward the top of the screen
-  PushFinger(SDL_FINGERUP, 42, 0.5f, 0.5f);
+  SendFinger(SDL_FINGERMOTION, 9001, 0.25f, 0.0f);  // toward the top of the screen
+  SendFinger(SDL_FINGERUP, 42, 0.5f, 0.5f);
   Step();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_GT(Input::GetTouch(0).deltaPosition.y, 0);
@@ -76,20 +73,19 @@ TEST_F(SdlInputTest, FingersAreInPixelsFromTheBottomLeft) {
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
 
   // The freed number goes to the next finger.
-  PushFinger(SDL_FINGERDOWN, 5, 0.1f, 0.1f);
+  SendFinger(SDL_FINGERDOWN, 5, 0.1f, 0.1f);
   Step();
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
 }
 
 TEST_F(SdlInputTest, MouseMadeUpFromTouchesIsDropped) {
-  ASSERT_TRUE(ok) << SDL_GetError();
-  PushFinger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
-  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, SDL_TOUCH_MOUSEID);
+  SendFinger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  SendButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, SDL_TOUCH_MOUSEID);
   Step();
-  PushFinger(SDL_FINGERUP, 1, 0.5f, 0.5f);
-  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 400, 300, SDL_TOUCH_MOUSEID);
-  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, SDL_TOUCH_MOUSEID);
+  SendFinger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  SendButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 400, 300, SDL_TOUCH_MOUSEID);
+  SendButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, SDL_TOUCH_MOUSEID);
   Step();
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   Step();
@@ -97,9 +93,8 @@ TEST_F(SdlInputTest, MouseMadeUpFromTouchesIsDropped) {
 }
 
 TEST_F(SdlInputTest, MouseButtonsAndPosition) {
-  ASSERT_TRUE(ok) << SDL_GetError();
-  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 50);
-  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 100, 50);
+  SendButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 50);
+  SendButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 100, 50);
   Step();
   EXPECT_TRUE(Input::GetMouseButtonDown(1));
   EXPECT_FALSE(Input::GetMouseButton(0));
@@ -109,26 +104,25 @@ TEST_F(SdlInputTest, MouseButtonsAndPosition) {
   move.type = SDL_MOUSEMOTION;
   move.motion.x = 10;
   move.motion.y = 590;
-  SDL_PushEvent(&move);
+  Send(move);
   Step();
   EXPECT_EQ(Input::mousePosition(), Vector3(10, 10, 0));
 }
 
 TEST_F(SdlInputTest, KeysTextAndQuit) {
-  ASSERT_TRUE(ok) << SDL_GetError();
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_0);
+  SendKey(SDL_KEYDOWN, SDL_SCANCODE_D);
+  SendKey(SDL_KEYDOWN, SDL_SCANCODE_0);
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   SDL_strlcpy(text.text.text, "d0", sizeof(text.text.text));
-  SDL_PushEvent(&text);
+  Send(text);
   Step();
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha0));
   EXPECT_EQ(Input::inputString(), "d0");
 
-  PushKey(SDL_KEYUP, SDL_SCANCODE_D);
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_D, 1);  // repeat of a key no longer held
+  SendKey(SDL_KEYUP, SDL_SCANCODE_D);
+  SendKey(SDL_KEYDOWN, SDL_SCANCODE_D, 1);  // repeat of a key no longer held
   Step();
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::D));
   Step();
@@ -137,19 +131,22 @@ TEST_F(SdlInputTest, KeysTextAndQuit) {
   EXPECT_FALSE(Application::quitRequested());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  Send(quit);
   Step();
   EXPECT_TRUE(Application::quitRequested());
 }
 
-TEST_F(SdlInputTest, OtherEventsGoToTheHandler) {
-  ASSERT_TRUE(ok) << SDL_GetError();
-  std::vector<Uint32> seen;
-  sdl.SetUnhandledEventHandler([&](const void* e) { seen.push_back(static_cast<const SDL_Event*>(e)->type); });
-  SDL_Event e{};
-  e.type = SDL_APP_WILLENTERBACKGROUND;
-  SDL_PushEvent(&e);
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+TEST_F(SdlInputTest, EventsWaitForTheInputPhaseAndAGoneSourceStopsListening) {
+  {
+    SdlInputSource other;
+    SendKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+    std::vector<InputEvent> seen;
+    other.Poll(seen);
+    EXPECT_EQ(seen.size(), 1u);
+  }
+  EXPECT_FALSE(Input::GetKey(KeyCode::A));
+  SendKey(SDL_KEYDOWN, SDL_SCANCODE_B);  // only `sdl` listens now
   Step();
-  EXPECT_EQ(seen, std::vector<Uint32>{SDL_APP_WILLENTERBACKGROUND});
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::B));
 }
