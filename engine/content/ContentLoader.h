@@ -16,6 +16,7 @@ namespace roll {
 
 class GameObject;
 class JsonTemplate;
+struct JsonFile;
 
 /// Loads content files: scenes, object templates and data assets (JSON under the content
 /// folder). One per run. Templates and assets are loaded once and kept until `Shutdown`.
@@ -58,6 +59,8 @@ public:
 
   /// Reads the JSON of a content path (a ContentError when missing or malformed).
   std::string ReadFile(const std::string& path) const;
+  /// The same, parsed.
+  std::shared_ptr<const JsonFile> ParseFile(const std::string& path) const;
   /// Where a content path is on disk (absolute paths stay as they are).
   std::filesystem::path Resolve(const std::string& path) const;
 
@@ -71,9 +74,9 @@ private:
   friend class ObjectReader;
 
   std::filesystem::path contentDir_;
-  std::map<std::string, std::unique_ptr<JsonTemplate>> templates_;
-  std::map<std::string, std::unique_ptr<Asset>> assets_;
-  std::vector<std::string> loadingTemplates_;  // the chain being loaded, to find cycles
+  std::map<std::string, std::unique_ptr<JsonTemplate>> templates_;  // loaded, or loading
+  std::map<std::string, std::unique_ptr<Asset>> assets_;             // loaded, or loading
+  std::vector<std::string> buildChain_;  // templates whose copies are being built, to find cycles
 };
 
 }  // namespace roll

@@ -1,0 +1,233 @@
+#include "engine/content/ContentLoader.h"
+
+#include "engine/content/JsonFile.h"
+#include "engine/content/JsonTemplate.h"
+#include "engine/content/ObjectReader.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace roll {
+namespace {
+
+std::unique_ptr<ContentLoader>& Instance() {
+  static std::unique_ptr<ContentLoader> loader;
+  return loader;
+}
+
+const char* kLayersFile = "settings/layers.json";
+
+}  // namespace
+
+ContentLoader::ContentLoader(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+void ContentLoader::Init(std::filesystem::path contentDir) {
+  for (const std::string& p : TypeRegistry::Problems()) log::Error("content", "{}", p);
+  std::unique_ptr<ContentLoader> loader(new ContentLoader(std::move(contentDir)));
+  loader->LoadLayers();
+  Instance() = std::move(loader);
+}
+
+ContentLoader& ContentLoader::Get() {
+  ROLL_ASSERT(Instance() != nullptr, "ContentLoader::Get before ContentLoader::Init");
+  return *Instance();
+}
+
+bool ContentLoader::initialized() { return Instance() != nullptr; }
+
+void ContentLoader::Shutdown() { Instance().reset(); }
+
+std::string ContentLoader::Key(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+std::filesystem::path ContentLoader::Resolve(const std::string& path) const {
+  std::filesystem::path p(path);
+  return p.is_absolute() ? p : contentDir_ / p;
+}
+
+std::string ContentLoader::ReadFile(const std::string& path) const {
+  std::filesystem::path file = Resolve(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(path, "", "missing file (" + file.string() + ")");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(path, "", "missing file: cannot open " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::shared_ptr<const JsonFile> ContentLoader::ParseFile(const std::string& path) const {
+  return JsonFile::Parse(ReadFile(path), path);
+}
+
+void ContentLoader::LoadLayers() {
+  auto file = ParseFile(kLayersFile);
+  const auto& root = file->root;
+  if (!root.is_object()) file->Fail("", "wrong type: the layer table is a JSON object");
+  auto it = root.find("layers");
+  if (it == root.end()) file->Fail("", "the layer table has no \"layers\"");
+  if (!it->is_object()) file->Fail("/layers", "wrong type: \"layers\" maps layer numbers to names");
+  Layers::Clear();
+  for (auto l = it->begin(); l != it->end(); ++l) {
+    std::string at = ChildPointer("/layers", l.key());
+    const std::string& key = l.key();
+    int layer = -1;
+    if (!key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos) layer = std::stoi(key);
+    if (layer < 0 || layer > 31) file->Fail(at, "'" + key + "' is not a layer number from 0 to 31");
+    if (!l->is_string()) file->Fail(at, "wrong type: a layer's name is a string");
+    Layers::SetName(layer, l->get<std::string>());
+  }
+}
+
+ObjectTemplate* ContentLoader::LoadTemplate(const std::string& path) {
+  std::string key = Key(path);
+  if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
+
+  auto file = ParseFile(key);
+  const auto& root = file->root;
+  if (!root.is_object()) file->Fail("", "wrong type: a template file is a JSON object");
+  for (auto it = root.begin(); it != root.end(); ++it)
+    if (it.key() != "object") file->Fail(ChildPointer("", it.key()), "unknown field '" + it.key() + "' of a template file");
+  if (!root.contains("object")) file->Fail("", "the template file has no \"object\"");
+
+  JsonTemplate* tmpl = (templates_[key] = std::make_unique<JsonTemplate>(*this, key, file)).get();
+  // One trial build into a scene of its own checks the whole file now, so that later copies
+  // cannot fail halfway through a race. A load starts its own build chain: being referred
+  // to by a template that is building does not make a cycle.
+  World& w = World::Get();
+  Scene* scratch = w.CreateScene("(template check)", key, -1);
+  std::vector<std::string> chain;
+  chain.swap(buildChain_);
+  w.BeginConstruction(scratch);
+  try {
+    tmpl->Build(nullptr);
+  } catch (...) {
+    w.EndConstruction();
+    w.UnloadScene(scratch);
+    buildChain_.swap(chain);
+    templates_.erase(key);
+    throw;
+  }
+  w.EndConstruction();
+  w.UnloadScene(scratch);
+  buildChain_.swap(chain);
+  return tmpl;
+}
+
+Asset* ContentLoader::LoadAsset(const std::string& path) {
+  std::string key = Key(path);
+  if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
+
+  auto file = ParseFile(key);
+  const auto& root = file->root;
+  if (!root.is_object()) file->Fail("", "wrong type: an asset file is a JSON object");
+  auto typeIt = root.find("type");
+  if (typeIt == root.end()) file->Fail("", "unknown type: the asset file has no \"type\"");
+  if (!typeIt->is_string()) file->Fail("/type", "wrong type: \"type\" is an asset type's name");
+  const std::string typeName = typeIt->get<std::string>();
+  const TypeInfo* type = TypeRegistry::Find(typeName);
+  if (!type || type->category != TypeCategory::Asset) file->Fail("/type", "unknown type: no asset type '" + typeName + "'");
+  for (const TypeInfo* t = type; t; t = t->base())
+    if (t->baseType && !t->base())
+      file->Fail("/type", "unknown type: the base of asset type '" + t->name + "' is not registered");
+  if (!type->create) file->Fail("/type", "asset type '" + typeName + "' is abstract");
+
+  std::unique_ptr<Object> made = type->create();
+  auto* asset = dynamic_cast<Asset*>(made.get());
+  if (!asset) file->Fail("/type", "type '" + typeName + "' does not make an asset");
+  made.release();
+  asset->SetName(key);
+  asset->path_ = key;
+  // Cached before its fields are read, so that assets referring to each other end.
+  assets_[key].reset(asset);
+  try {
+    ObjectReader reader(*this, *file);
+    reader.ReadAsset(*type, *asset);
+    std::string reason;
+    if (!asset->Validate(reason))
+      file->Fail("", "broken invariant of an asset: " + (reason.empty() ? std::string("Validate failed") : reason));
+  } catch (...) {
+    assets_.erase(key);
+    throw;
+  }
+  return asset;
+}
+
+void ContentLoader::ThrowWrongAssetType(const std::string& path, Asset* asset, const std::type_info& wanted) {
+  const TypeInfo* have = TypeRegistry::TypeOf(asset);
+  const TypeInfo* want = TypeRegistry::Find(wanted);
+  throw ContentError(path, "/type",
+                     "wrong type: the asset is a " + (have ? have->name : std::string("?")) + ", not a " +
+                         (want ? want->name : std::string(wanted.name())));
+}
+
+std::vector<GameObject*> ContentLoader::BuildSceneFile(const std::string& path, Scene& scene) {
+  std::filesystem::path p(path);
+  std::string name = p.is_absolute() ? path : Key(path);
+  return BuildSceneText(ReadFile(name), name, scene);
+}
+
+std::vector<GameObject*> ContentLoader::BuildSceneText(std::string_view text, const std::string& fileName,
+                                                       Scene& scene) {
+  auto file = JsonFile::Parse(std::string(text), fileName);
+  const auto& root = file->root;
+  if (!root.is_object()) file->Fail("", "wrong type: a scene file is a JSON object");
+  for (auto it = root.begin(); it != root.end(); ++it)
+    if (it.key() != "objects") file->Fail(ChildPointer("", it.key()), "unknown field '" + it.key() + "' of a scene file");
+  auto objects = root.find("objects");
+  if (objects == root.end()) file->Fail("", "the scene file has no \"objects\"");
+  if (!objects->is_array()) file->Fail("/objects", "wrong type: \"objects\" is an array of objects");
+
+  World& w = World::Get();
+  std::vector<GameObject*> roots;
+  std::vector<std::string> chain;
+  chain.swap(buildChain_);
+  w.BeginConstruction(&scene);
+  try {
+    ObjectReader reader(*this, *file);
+    for (std::size_t i = 0; i < objects->size(); ++i)
+      roots.push_back(reader.BuildObject((*objects)[i], ChildPointer("/objects", i), nullptr));
+    reader.ResolveReferences(roots);
+  } catch (...) {
+    w.EndConstruction();
+    buildChain_.swap(chain);
+    throw;
+  }
+  w.EndConstruction();
+  buildChain_.swap(chain);
+  return roots;
+}
+
+Scene* ContentLoader::LoadSceneFile(const std::string& path) {
+  std::string file = path;
+  std::error_code ec;
+  if (!std::filesystem::path(path).is_absolute() && !std::filesystem::is_regular_file(Resolve(path), ec) &&
+      std::filesystem::is_regular_file(path, ec))
+    file = std::filesystem::absolute(path).string();
+
+  World& w = World::Get();
+  Scene* scene = w.CreateScene(std::filesystem::path(path).stem().string(), path, -1);
+  std::vector<GameObject*> roots;
+  try {
+    roots = BuildSceneFile(file, *scene);
+  } catch (...) {
+    w.UnloadScene(scene);
+    throw;
+  }
+  Scene* persistent = w.persistentScene();
+  std::vector<Scene*> old;
+  for (auto& s : w.scenes())
+    if (s.get() != scene && s.get() != persistent) old.push_back(s.get());
+  for (Scene* s : old) w.UnloadScene(s);
+  w.SetActiveScene(scene);
+  w.Wake(scene->GetRootGameObjects());
+  return scene;
+}
+
+}  // namespace roll
