@@ -1,0 +1,54 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Reflection.h"
+
+#include <cmath>
+
+namespace roll {
+
+std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
+  auto clip = std::make_unique<AudioClip>();
+  clip->file_ = file.string();
+  clip->SetName(file.stem().string());
+  std::string reason;
+  if (!clip->ReadFrom(file, reason)) throw ContentError(file.string(), "", reason);
+  return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds, int channels, int frequency) {
+  auto clip = std::make_unique<AudioClip>();
+  clip->SetName(std::move(name));
+  clip->info_.channels = channels;
+  clip->info_.frequency = frequency;
+  clip->info_.bitsPerSample = 16;
+  clip->info_.frames = static_cast<std::uint64_t>(std::llround(std::max(0.0f, lengthSeconds) * frequency));
+  return clip;
+}
+
+bool AudioClip::ReadFrom(const std::filesystem::path& disk, std::string& reason) {
+  if (!WavInfo::Read(disk, info_, reason)) return false;
+  diskPath_ = disk;
+  return true;
+}
+
+bool AudioClip::Validate(std::string& reason) {
+  if (file_.empty()) {
+    reason = "an audio clip needs \"file\", the content path of its WAV";
+    return false;
+  }
+  std::filesystem::path disk = ContentLoader::initialized() ? ContentLoader::Get().Resolve(file_) : std::filesystem::path(file_);
+  if (!ReadFrom(disk, reason)) {
+    reason = file_ + ": " + reason;
+    return false;
+  }
+  if (name().empty()) SetName(disk.stem().string());
+  return true;
+}
+
+void AudioClip::Reflect(TypeBuilder<AudioClip>& t) { t.Field("file", &AudioClip::file_); }
+
+}  // namespace roll
+
+ROLL_ASSET(roll::AudioClip, roll::Asset)
