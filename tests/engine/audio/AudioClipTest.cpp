@@ -1,6 +1,7 @@
 #include "AudioFixture.h"
 
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
 
 #include <unistd.h>
 
@@ -150,4 +151,75 @@ TEST_F(WavFiles, ClipFromAFilePlaysForItsLength) {
   EXPECT_TRUE(s->isPlaying());
   loop.RunFrame();
   EXPECT_FALSE(s->isPlaying());
+}
+
+namespace {
+
+/// A content folder with a layer table, for loading clips and sources the way the game does.
+class AudioContent : public WavFiles {
+protected:
+  AudioContent() {
+    fs::create_directories(dir / "settings");
+    fs::create_directories(dir / "audio");
+    Text("settings/layers.json", R"({"layers": {"0": "Default"}})");
+    ContentLoader::Init(dir);
+  }
+  ~AudioContent() override {
+    World::Get().Reset();
+    ContentLoader::Shutdown();
+  }
+
+  void Text(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+};
+
+}  // namespace
+
+TEST_F(AudioContent, SceneSourcePlaysItsClipAssetWithTheLoadedFields) {
+  Write("audio/beep.wav", WavBytes().Format(kPcm, 1, 8000, 16).Data(8000 * 2 / 4).Bytes());
+  Text("audio/beep.json", R"({"type": "AudioClip", "file": "audio/beep.wav"})");
+  Text("scene.json", R"({"objects": [{"name": "Speaker", "components": [
+      {"type": "AudioListener"},
+      {"type": "AudioSource", "clip": "audio/beep.json", "volume": 0.4, "loop": true, "mute": true,
+       "playOnAwake": true}]}]})");
+  ContentLoader::Get().LoadSceneFile("scene.json");
+
+  auto* s = FindObjectOfType<AudioSource>();
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->clip(), nullptr);
+  EXPECT_NEAR(s->clip()->length(), 0.25f, 1e-6);
+  EXPECT_EQ(s->clip()->diskPath(), dir / "audio/beep.wav");
+  EXPECT_EQ(s->clip(), ContentLoader::Get().LoadAsset<AudioClip>("audio/beep.json"));
+  EXPECT_NE(FindObjectOfType<AudioListener>(), nullptr);
+
+  ASSERT_EQ(backend.calls().size(), 3u);
+  EXPECT_EQ(backend.calls()[0].op, AudioCall::Op::SetVolume);
+  EXPECT_FLOAT_EQ(backend.calls()[0].value, 0.4f);
+  EXPECT_TRUE(backend.calls()[1].flag) << "mute";
+  EXPECT_EQ(backend.calls()[2].op, AudioCall::Op::Play);
+  EXPECT_TRUE(backend.calls()[2].flag) << "loop";
+  loop.RunFrames(60);
+  EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AudioContent, ClipAssetFaultsNameTheAssetFile) {
+  Write("audio/cut.wav", WavBytes().Format(kPcm, 1, 8000, 16).Data(10, 5000).Bytes());
+  const struct {
+    const char* asset;
+    const char* json;
+    const char* reason;
+  } cases[] = {
+      {"audio/missing.json", R"({"type": "AudioClip", "file": "audio/none.wav"})", "audio/none.wav: cannot open"},
+      {"audio/cut.json", R"({"type": "AudioClip", "file": "audio/cut.wav"})", "audio/cut.wav: the samples are cut short"},
+      {"audio/nofile.json", R"({"type": "AudioClip"})", "needs \"file\""},
+  };
+  for (const auto& c : cases) {
+    Text(c.asset, c.json);
+    try {
+      ContentLoader::Get().LoadAsset<AudioClip>(c.asset);
+      ADD_FAILURE() << "no error for " << c.asset;
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), c.asset);
+      EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+    }
+  }
 }
