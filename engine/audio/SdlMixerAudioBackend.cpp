@@ -1,0 +1,183 @@
+#include "engine/audio/SdlMixerAudioBackend.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace roll {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+constexpr int kBufferFrames = 1024;
+constexpr int kStartChannels = 32;
+
+int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+struct SdlMixerAudioBackend::Chunk {
+  Mix_Chunk* chunk = nullptr;
+  ~Chunk() {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+};
+
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio");
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kBufferFrames) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return fail("cannot open the sound device");
+  }
+  std::unique_ptr<SdlMixerAudioBackend> b(new SdlMixerAudioBackend());
+  b->channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kStartChannels)));
+  return b;
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+  Mix_HaltChannel(-1);
+  chunks_.clear();  // chunks must go before the device closes
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+template <class F>
+void SdlMixerAudioBackend::ForChannels(AudioSourceId source, F f) const {
+  for (std::size_t ch = 0; ch < channels_.size(); ++ch)
+    if (channels_[ch].source == source) f(static_cast<int>(ch));
+}
+
+SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::ChunkOf(const AudioClip& clip) {
+  auto it = chunks_.find(&clip);
+  if (it == chunks_.end()) {
+    auto c = std::make_unique<Chunk>();
+    if (clip.diskPath().empty())
+      log::Warn("audio", "clip '{}' has no sound file to play", clip.name());
+    else if (!(c->chunk = Mix_LoadWAV(clip.diskPath().string().c_str())))
+      log::Warn("audio", "cannot decode '{}': {}", clip.diskPath().string(), Mix_GetError());
+    it = chunks_.emplace(&clip, std::move(c)).first;
+  }
+  return it->second->chunk ? it->second.get() : nullptr;
+}
+
+void SdlMixerAudioBackend::ApplyVolume(int channel) const {
+  const Channel& c = channels_[static_cast<std::size_t>(channel)];
+  auto it = sources_.find(c.source);
+  float v = it == sources_.end() ? 1.0f : (it->second.mute ? 0.0f : it->second.volume);
+  Mix_Volume(channel, MixerVolume(v * c.scale));
+}
+
+void SdlMixerAudioBackend::StartOn(AudioSourceId source, const AudioClip& clip, bool main, int loops, float scale) {
+  Chunk* chunk = ChunkOf(clip);
+  if (!chunk) return;
+  int ch = Mix_PlayChannel(-1, chunk->chunk, loops);
+  if (ch < 0) {
+    // Every channel is busy: make more rather than drop the sound.
+    int now = Mix_AllocateChannels(-1);
+    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(now * 2)));
+    ch = Mix_PlayChannel(-1, chunk->chunk, loops);
+    if (ch < 0) {
+      log::Warn("audio", "cannot play '{}': {}", clip.name(), Mix_GetError());
+      return;
+    }
+  }
+  // The channel may have been another source's sound that has ended; it is this one's now.
+  channels_[static_cast<std::size_t>(ch)] = {source, main, scale};
+  ApplyVolume(ch);
+  const Source& s = sources_[source];
+  if (paused_ || s.paused) Mix_Pause(ch);
+}
+
+void SdlMixerAudioBackend::Play(AudioSourceId source, const AudioClip& clip, bool loop) {
+  ForChannels(source, [&](int ch) {
+    if (channels_[static_cast<std::size_t>(ch)].main) {
+      Mix_HaltChannel(ch);
+      channels_[static_cast<std::size_t>(ch)] = {};
+    }
+  });
+  sources_[source].paused = false;
+  StartOn(source, clip, true, loop ? -1 : 0, 1);
+}
+
+void SdlMixerAudioBackend::Stop(AudioSourceId source) {
+  ForChannels(source, [&](int ch) {
+    Mix_HaltChannel(ch);
+    channels_[static_cast<std::size_t>(ch)] = {};
+  });
+  sources_[source].paused = false;
+}
+
+void SdlMixerAudioBackend::Pause(AudioSourceId source) {
+  sources_[source].paused = true;
+  ForChannels(source, [](int ch) { Mix_Pause(ch); });
+}
+
+void SdlMixerAudioBackend::UnPause(AudioSourceId source) {
+  sources_[source].paused = false;
+  if (!paused_) ForChannels(source, [](int ch) { Mix_Resume(ch); });
+}
+
+void SdlMixerAudioBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volumeScale) {
+  StartOn(source, clip, false, 0, volumeScale);
+}
+
+void SdlMixerAudioBackend::SetVolume(AudioSourceId source, float volume) {
+  sources_[source].volume = volume;
+  ForChannels(source, [&](int ch) { ApplyVolume(ch); });
+}
+
+void SdlMixerAudioBackend::SetMute(AudioSourceId source, bool mute) {
+  sources_[source].mute = mute;
+  ForChannels(source, [&](int ch) { ApplyVolume(ch); });
+}
+
+void SdlMixerAudioBackend::SetLoop(AudioSourceId, bool) {}
+
+bool SdlMixerAudioBackend::IsPlaying(AudioSourceId source) const {
+  bool playing = false;
+  ForChannels(source, [&](int ch) { playing = playing || (Mix_Playing(ch) && !Mix_Paused(ch)); });
+  return playing;
+}
+
+void SdlMixerAudioBackend::Release(AudioSourceId source) {
+  Stop(source);
+  sources_.erase(source);
+}
+
+void SdlMixerAudioBackend::SetMasterVolume(float volume) { Mix_MasterVolume(MixerVolume(volume)); }
+
+void SdlMixerAudioBackend::SetPaused(bool paused) {
+  paused_ = paused;
+  for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
+    const Channel& c = channels_[ch];
+    if (!c.source) continue;
+    if (paused)
+      Mix_Pause(static_cast<int>(ch));
+    else if (!sources_[c.source].paused)
+      Mix_Resume(static_cast<int>(ch));
+  }
+}
+
+void SdlMixerAudioBackend::Update(float) {
+  // Forget channels whose sound has ended, so a source no longer counts them.
+  for (std::size_t ch = 0; ch < channels_.size(); ++ch)
+    if (channels_[ch].source && !Mix_Playing(static_cast<int>(ch))) channels_[ch] = {};
+}
+
+std::vector<int> SdlMixerAudioBackend::channelsOf(AudioSourceId source) const {
+  std::vector<int> out;
+  ForChannels(source, [&](int ch) { out.push_back(ch); });
+  std::stable_partition(out.begin(), out.end(), [&](int ch) { return channels_[static_cast<std::size_t>(ch)].main; });
+  return out;
+}
+
+}  // namespace roll

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace roll {
+
+/// Sound through SDL_mixer. Each playing clip takes a mixer channel of its own: a source's clip
+/// one, each of its one-shots another, so any number overlap (more channels are made when all
+/// are busy). Samples are decoded from the clip's WAV on its first play and kept for the run.
+/// A change of `loop` takes effect at the next `Play`.
+class SdlMixerAudioBackend final : public AudioBackend {
+public:
+  /// Opens the default sound device; null, with the reason in `error`, when there is none.
+  static std::unique_ptr<SdlMixerAudioBackend> Open(std::string* error = nullptr);
+  ~SdlMixerAudioBackend() override;
+  SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
+  SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
+
+  void Play(AudioSourceId source, const AudioClip& clip, bool loop) override;
+  void Stop(AudioSourceId source) override;
+  void Pause(AudioSourceId source) override;
+  void UnPause(AudioSourceId source) override;
+  void PlayOneShot(AudioSourceId source, const AudioClip& clip, float volumeScale) override;
+  void SetVolume(AudioSourceId source, float volume) override;
+  void SetMute(AudioSourceId source, bool mute) override;
+  void SetLoop(AudioSourceId source, bool loop) override;
+  bool IsPlaying(AudioSourceId source) const override;
+  void Release(AudioSourceId source) override;
+  void SetMasterVolume(float volume) override;
+  void SetPaused(bool paused) override;
+  void Update(float deltaTime) override;
+
+  /// The mixer channels the source's sounds play on (its clip first, if it plays).
+  std::vector<int> channelsOf(AudioSourceId source) const;
+
+private:
+  struct Chunk;
+  struct Channel {
+    AudioSourceId source = 0;
+    bool main = false;  // the source's own clip, not a one-shot
+    float scale = 1;
+  };
+  struct Source {
+    float volume = 1;
+    bool mute = false;
+    bool paused = false;
+  };
+
+  SdlMixerAudioBackend() = default;
+  /// The decoded samples of the clip, or null (logged once) when it cannot be decoded.
+  Chunk* ChunkOf(const AudioClip& clip);
+  void StartOn(AudioSourceId source, const AudioClip& clip, bool main, int loops, float scale);
+  void ApplyVolume(int channel) const;
+  template <class F>
+  void ForChannels(AudioSourceId source, F f) const;
+
+  std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> chunks_;
+  std::unordered_map<AudioSourceId, Source> sources_;
+  std::vector<Channel> channels_;
+  bool paused_ = false;
+};
+
+}  // namespace roll
