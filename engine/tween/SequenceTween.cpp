@@ -42,6 +42,8 @@ void SequenceTween::PrependInterval(double seconds) {
   lastStart_ = 0;
 }
 
+void SequenceTween::ApplyFrom(bool) { log::Warn("tween", "From ignored: a sequence has no value of its own"); }
+
 void SequenceTween::Startup() {
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
 }

@@ -1,5 +1,6 @@
 #include "engine/tween/ShakeTweener.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 
@@ -31,6 +32,8 @@ ShakeTweener::ShakeTweener(std::function<Vector2()> getter, std::function<void(V
 }
 
 void ShakeTweener::Startup() { start_ = getter_(); }
+
+void ShakeTweener::ApplyFrom(bool) { log::Warn("tween", "From ignored: a shake ends where it starts"); }
 
 void ShakeTweener::Apply(std::int64_t, double eased, bool) {
   const auto n = static_cast<int>(points_.size());

@@ -28,7 +28,7 @@ public:
 protected:
   void Startup() override;
   void Apply(std::int64_t loop, double eased, bool fire) override;
-  void ApplyFrom(bool) override {}
+  void ApplyFrom(bool) override;
 
 private:
   std::function<Vector2()> getter_;

@@ -154,12 +154,13 @@ void TweenBase::MoveTo(double to, bool fire) {
     done = true;
     completed = loops_ > 0 ? loops_ : 1;
   } else {
-    completed = static_cast<std::int64_t>(std::floor((t + kTimeSlack) / duration_));
+    const double perSecond = 1.0 / duration_;
+    completed = static_cast<std::int64_t>(std::floor((t + kTimeSlack) * perSecond));
     if (loops_ > 0 && completed >= loops_) {
       done = true;
       completed = loops_;
     } else {
-      p = std::clamp((t - static_cast<double>(completed) * duration_) / duration_, 0.0, 1.0);
+      p = std::clamp(t * perSecond - static_cast<double>(completed), 0.0, 1.0);
     }
   }
   const std::int64_t loop = done ? completed - 1 : completed;

@@ -306,3 +306,20 @@ TEST_F(TweenTest, MissingAccessorsMakeNoTween) {
   EXPECT_TRUE(capture.Contains(log::Level::Warn, "tween", "no tween made"));
   loop.RunFrames(2);
 }
+
+TEST_F(TweenTest, VirtualValuesAndDelayedCalls) {
+  std::vector<float> seen;
+  Tween::Virtual(2.0f, 4.0f, 2.0f / 60, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
+  std::int64_t calledAt = -1;
+  Tween::DelayedCall(0.5f, [&] { calledAt = Time::frameCount(); }).SetUpdate(UpdateType::Unscaled);
+  Time::SetTimeScale(0);  // the unscaled call does not wait for the game's clock
+  loop.RunFrames(40);
+  EXPECT_EQ(calledAt, 30);
+  EXPECT_TRUE(seen.empty());
+  Time::SetTimeScale(1);
+  loop.RunFrames(2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(seen[0], 3, 1e-4f);
+  EXPECT_FLOAT_EQ(seen[1], 4);
+  EXPECT_EQ(Tweens::activeCount(), 0);
+}
