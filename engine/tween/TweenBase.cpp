@@ -92,12 +92,12 @@ void TweenBase::Goto(double time, bool andPlay) {
 }
 
 void TweenBase::Advance(float dt) {
-  if (paused_ || complete_) return;
+  // Checked first, so a paused or finished tween does not outlive its target either.
   if (!TargetAlive()) {
     Die();
     return;
   }
-  if (dt <= 0) return;
+  if (paused_ || complete_ || dt <= 0) return;
   MoveTo(elapsed_ + dt, true);
   if (!killed_ && complete_ && autoKill_) Die();
 }

@@ -246,6 +246,7 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
   float v = 0;
   int otherUpdates = 0;
   TweenHandle byHand = Linear(v, 10, 1).SetTarget(other).OnUpdate([&] { ++otherUpdates; });
+  TweenHandle paused = tween::DOMoveY(go->transform(), 3, 1).Pause();
   loop.RunFrames(10);
   Object::Destroy(go);
   Object::Destroy(other);
@@ -259,6 +260,7 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
   EXPECT_EQ(completes, 0);
   EXPECT_FALSE(h.IsActive());
   EXPECT_FALSE(byHand.IsActive());
+  EXPECT_FALSE(paused.IsActive());  // a paused tween goes with its target too
   EXPECT_EQ(Tweens::activeCount(), 0);
 }
 
