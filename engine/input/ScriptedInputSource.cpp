@@ -85,6 +85,8 @@ public:
 
     InputEvent e;
     e.type = command->type;
+    // A '#' ends the line, except in text, which is taken as typed.
+    if (command->args != Command::Text) rest = rest.substr(0, rest.find('#'));
     switch (command->args) {
       case Command::Text: {
         // The text is the rest of the line after the one blank that ends the command.

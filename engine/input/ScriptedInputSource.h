@@ -14,7 +14,7 @@ namespace roll {
 /// tests and `--headless` runs. An event scheduled for a frame that has already gone by is
 /// reported at the next poll. Events of one frame come out in the order they were added.
 ///
-/// Script text, one event a line, `#` starts a comment line:
+/// Script text, one event a line; `#` starts a comment, except on a text line:
 ///
 ///     120 key_down D
 ///     121 key_up D

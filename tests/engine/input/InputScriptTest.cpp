@@ -15,7 +15,7 @@ TEST_F(InputTest, ScriptDrivesKeysTouchesMouseAndText) {
       "# a swipe to the right, then a key press\n"
       "\n"
       "  2 touch_down 640 360\r\n"
-      "3 touch_move 800.5 360\n"
+      "3 touch_move 800.5 360 # to the right\n"
       "4 touch_up 800.5 360\n"
       "2 touch_down 10 10 1\n"
       "5 key_down d\n"
@@ -70,6 +70,7 @@ TEST(InputScript, BadLinesNameTheLineAndTheFault) {
       {"12 mouse_down 1 2 3", "mouse button 3 is not 0, 1 or 2"},
       {"12 mouse_move 1 2 0", "unexpected '0' after mouse_move"},
       {"12 text", "text needs the text"},
+      {"12 key_down # D", "key_down needs a key name"},
       {"12 text ", "text needs the text"},
   };
   for (const Case& c : cases) {
