@@ -60,7 +60,9 @@ private:
   TypeBuilder& AddOperation(std::string name, ArgType arg, Call call) {
     static_assert(std::is_base_of_v<Object, T>, "operations belong to components (or other engine objects)");
     info_.operations.push_back({std::move(name), arg, [call](Object* target, const Argument& a) {
-                                  if (T* t = dynamic_cast<T*>(target)) call(t, a);
+                                  T* t = dynamic_cast<T*>(target);
+                                  if (t) call(t, a);
+                                  return t != nullptr;
                                 }});
     return *this;
   }

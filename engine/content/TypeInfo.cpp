@@ -7,8 +7,7 @@ namespace roll {
 bool OperationInfo::Invoke(Object* target, const Argument& argument) const {
   if (!target || !call) return false;
   if (arg.kind != ArgKind::None && argument.kind() != arg.kind) return false;
-  call(target, argument);
-  return true;
+  return call(target, argument);
 }
 
 const std::string* EnumInfo::NameOf(std::int64_t value) const {

@@ -60,7 +60,8 @@ struct FieldInfo {
 struct OperationInfo {
   std::string name;
   ArgType arg;
-  std::function<void(Object* target, const Argument& argument)> call;
+  /// False (nothing called) when the target is not of the operation's type.
+  std::function<bool(Object* target, const Argument& argument)> call;
 
   /// Calls the operation. False (nothing called) when `target` is null or not of the
   /// operation's type, or when the operation takes an argument of another kind than given.
