@@ -32,8 +32,14 @@ endif()
 # whenever a library appears twice on the link line (through another library's
 # dependencies), which makes the linker see every member twice.
 function(roll_link_whole target)
+  get_property(done TARGET ${target} PROPERTY ROLL_WHOLE_LINKED)
   foreach(lib ${ARGN})
+    if(lib IN_LIST done)
+      continue()  # its objects are in already; twice would define everything twice
+    endif()
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
     target_link_libraries(${target} PRIVATE ${lib})
+    list(APPEND done ${lib})
   endforeach()
+  set_property(TARGET ${target} PROPERTY ROLL_WHOLE_LINKED ${done})
 endfunction()

@@ -14,7 +14,9 @@
 #include "engine/math/Vector3.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 
 namespace roll {
@@ -87,13 +89,20 @@ bool ReadInt(const json& v, std::int64_t lo, std::int64_t hi, std::int64_t& out)
   return out >= lo && out <= hi;
 }
 
+// A number that fits a float (a double beyond the float range has no float value).
+bool ReadFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 template <std::size_t N>
 bool ReadFloats(const json& v, float (&out)[N]) {
   if (!v.is_array() || v.size() != N) return false;
-  for (std::size_t i = 0; i < N; ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
+  for (std::size_t i = 0; i < N; ++i)
+    if (!ReadFloat(v[i], out[i])) return false;
   return true;
 }
 
@@ -301,10 +310,15 @@ void ObjectReader::ReadValue(const FieldType& type, void* field, const json& val
       *static_cast<int*>(field) = static_cast<int>(i);
       return;
     }
-    case FieldKind::Float:
-      if (!value.is_number()) wrong();
-      *static_cast<float*>(field) = value.get<float>();
+    case FieldKind::Float: {
+      float f;
+      if (!ReadFloat(value, f)) {
+        if (value.is_number()) Fail(pointer, value.dump() + " is out of range for a float");
+        wrong();
+      }
+      *static_cast<float*>(field) = f;
       return;
+    }
     case FieldKind::Double:
       if (!value.is_number()) wrong();
       *static_cast<double*>(field) = value.get<double>();
@@ -582,10 +596,12 @@ void ObjectReader::ResolveListener(const PendingListener& l) {
         if (!ReadInt(a, INT_MIN, INT_MAX, i)) wrongArg();
         fixed = Argument::Int(static_cast<int>(i));
         break;
-      case ArgKind::Float:
-        if (!a.is_number()) wrongArg();
-        fixed = Argument::Float(a.get<float>());
+      case ArgKind::Float: {
+        float f;
+        if (!ReadFloat(a, f)) wrongArg();
+        fixed = Argument::Float(f);
         break;
+      }
       case ArgKind::String:
         if (!a.is_string()) wrongArg();
         fixed = Argument::String(a.get<std::string>());

@@ -61,6 +61,8 @@ const BadCase kBadScenes[] = {
      "wrong type", "/objects/0/components/0/count", 1},
     {"int out of range", R"({ "objects": [ { "components": [ { "type": "Probe", "count": 3000000000 } ] } ] })",
      "out of range", "/objects/0/components/0/count", 1},
+    {"float out of range", R"({ "objects": [ { "components": [ { "type": "Probe", "speed": 1e300 } ] } ] })",
+     "out of range for a float", "/objects/0/components/0/speed", 1},
     {"wrong type: array element", R"({ "objects": [ { "components": [ { "type": "Probe",
   "numbers": [1,
     "two"] } ] } ] })",
