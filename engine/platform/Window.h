@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/platform/FramePacer.h"
+
+#include <memory>
+#include <string>
+
+namespace roll {
+
+struct WindowSettings {
+  std::string title = "Rollrace";
+  /// Size in screen units; on a high-DPI display the drawable area has more pixels.
+  int width = 540;
+  int height = 960;
+  bool resizable = true;
+};
+
+/// The game's window with its OpenGL context (3.3 core on desktops, ES 3.0 on phones). One at a
+/// time; the context is current on the thread that opened it.
+class Window {
+public:
+  /// Opens the window and makes its context current. Null when that is impossible (no display,
+  /// no suitable GL), with the reason in `error`.
+  static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error = nullptr);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// The window that is open, or null.
+  static Window* current();
+
+  /// Size in screen units (what the OS calls the window size).
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// Size of the drawable area in pixels: the GL viewport and `Screen`'s size.
+  int drawableWidth() const { return drawableWidth_; }
+  int drawableHeight() const { return drawableHeight_; }
+  /// Drawable pixels per screen unit (2 on a typical high-DPI display).
+  float pixelScale() const { return width_ > 0 ? static_cast<float>(drawableWidth_) / width_ : 1.0f; }
+  /// True when the context is OpenGL ES rather than desktop OpenGL.
+  bool isGLES() const { return gles_; }
+  /// "4.5 (Core Profile) Mesa ..." and the like.
+  const std::string& glVersion() const { return glVersion_; }
+  const std::string& glRenderer() const { return glRenderer_; }
+
+  void SetTitle(const std::string& title);
+
+  /// Takes every pending OS event: quit requests reach `Application::Quit`, resizes update the
+  /// sizes and `Screen`; every event then goes to the SDL backends (input, audio). Call once per
+  /// frame, before the frame runs.
+  void PumpEvents();
+  /// Shows the frame drawn into the default framebuffer, applying `Application::vSyncCount`,
+  /// then waits as `Application::targetFrameRate` asks.
+  void Present();
+
+private:
+  Window() = default;
+  void RefreshSize();
+  void ApplyVSync();
+
+  struct Handles;
+  std::unique_ptr<Handles> sdl_;
+  FramePacer pacer_;
+  int width_ = 0;
+  int height_ = 0;
+  int drawableWidth_ = 0;
+  int drawableHeight_ = 0;
+  int vSyncApplied_ = -1;
+  bool gles_ = false;
+  std::string glVersion_;
+  std::string glRenderer_;
+};
+
+}  // namespace roll

@@ -1,0 +1,91 @@
+#include "engine/render/Camera.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/EnabledList.h"
+
+#include <cmath>
+
+namespace roll {
+namespace {
+
+EnabledList<Camera>& Enabled() {
+  static EnabledList<Camera> list;
+  return list;
+}
+
+}  // namespace
+
+void Camera::OnEnable() { Enabled().Add(this); }
+void Camera::OnDisable() { Enabled().Remove(this); }
+
+const std::vector<Camera*>& Camera::allCameras() { return Enabled().items(); }
+
+Camera* Camera::main() {
+  for (Camera* c : Enabled().items())
+    if (c->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  // Scale of the camera's object does not stretch the view.
+  const Transform* t = transform();
+  const Matrix4x4 cameraToWorld = Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one());
+  return Matrix4x4::Scale({1, 1, -1}) * cameraToWorld.inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
+  const Transform* t = transform();
+  const Vector3 local = Quaternion::Inverse(t->rotation()) * (position - t->position());
+  const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+  // Points on the camera's plane have no projection; keep them finite.
+  const float depth = std::fabs(local.z) > 1e-7f ? local.z : 1e-7f;
+  const float ndcX = local.x / (depth * tanHalf * aspect());
+  const float ndcY = local.y / (depth * tanHalf);
+  return {(ndcX + 1) * 0.5f, (ndcY + 1) * 0.5f, local.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 position) const {
+  const Vector3 v = WorldToViewportPoint(position);
+  return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 position) const {
+  const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+  const Vector3 local((position.x * 2 - 1) * tanHalf * aspect() * position.z, (position.y * 2 - 1) * tanHalf * position.z,
+                      position.z);
+  return transform()->position() + transform()->rotation() * local;
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 position) const {
+  return ViewportToWorldPoint({position.x / pixelWidth(), position.y / pixelHeight(), position.z});
+}
+
+Ray Camera::ViewportPointToRay(Vector3 position) const {
+  const Vector3 onNear = ViewportToWorldPoint({position.x, position.y, nearClipPlane});
+  return Ray(onNear, onNear - transform()->position());
+}
+
+Ray Camera::ScreenPointToRay(Vector3 position) const {
+  return ViewportPointToRay({position.x / pixelWidth(), position.y / pixelHeight(), 0});
+}
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+  t.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+}  // namespace roll
+
+ROLL_COMPONENT(roll::Camera, roll::Component)

@@ -1,0 +1,126 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlSceneRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <memory>
+
+namespace roll {
+namespace {
+
+struct State {
+  Window* window = nullptr;
+  std::unique_ptr<GlSceneRenderer> scene;
+  int renderSystem = 0;
+  int presentSystem = 0;
+  bool reportedGlError = false;
+};
+
+std::unique_ptr<State> gState;
+RenderStats gStats;
+
+GlslDialect DialectOf(ShaderLanguage language) {
+  return language == ShaderLanguage::Glsl330 ? GlslDialect::Glsl330 : GlslDialect::Es300;
+}
+
+void ReportGlErrors(const char* where) {
+  // Once per run: a GL error repeats every frame and would flood the log.
+  if (!gState || gState->reportedGlError) return;
+  GLenum e = glGetError();
+  if (e == GL_NO_ERROR) return;
+  gState->reportedGlError = true;
+  log::Error("render", "OpenGL error 0x{:x} {}", e, where);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+}  // namespace
+
+bool Renderer::Init(Window& window, std::string* error) {
+  Shutdown();
+  auto state = std::make_unique<State>();
+  state->window = &window;
+  GlMeshCache::BeginContext();
+  state->scene = std::make_unique<GlSceneRenderer>(window.isGLES() ? GlslDialect::Es300 : GlslDialect::Glsl330);
+  std::string why;
+  if (!state->scene->Build(&why)) {
+    state->scene.reset();
+    GlMeshCache::EndContext();
+    log::Error("render", "the renderer cannot start: {}", why);
+    if (error) *error = why;
+    return false;
+  }
+  state->renderSystem = PlayerLoop::AddSystem(PlayerLoop::Phase::Render, [] { Render(); });
+  state->presentSystem = PlayerLoop::AddSystem(PlayerLoop::Phase::FrameEnd, [] { Present(); });
+  gState = std::move(state);
+  ReportGlErrors("while starting the renderer");
+  return true;
+}
+
+void Renderer::Shutdown() {
+  if (!gState) return;
+  PlayerLoop::RemoveSystem(gState->renderSystem);
+  PlayerLoop::RemoveSystem(gState->presentSystem);
+  gState->scene.reset();
+  GlMeshCache::EndContext();
+  gState.reset();
+  gStats = {};
+}
+
+bool Renderer::isActive() { return gState != nullptr; }
+
+void Renderer::Render() {
+  if (!gState) return;
+  gState->scene->Render(gState->window->drawableWidth(), gState->window->drawableHeight(), gStats);
+  ReportGlErrors("while drawing the frame");
+}
+
+void Renderer::Present() {
+  if (!gState || !gState->scene->hasFrame()) return;
+  gState->scene->target().BlitToDefault();
+  gState->window->Present();
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!gState || !gState->scene->hasFrame()) return false;
+  const GlFrameTarget& target = gState->scene->target();
+  target.ReadPixels(rgba);
+  width = target.width();
+  height = target.height();
+  return true;
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgba, w, h)) {
+    log::Error("render", "no frame to save as '{}' (the renderer is not drawing)", path);
+    return false;
+  }
+  // Blended surfaces may leave alpha below 1 in the frame; the picture on screen is opaque.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    log::Error("render", "cannot write the screenshot '{}'", path);
+    return false;
+  }
+  return true;
+}
+
+const RenderStats& Renderer::stats() { return gStats; }
+
+bool Renderer::Supports(ShaderLanguage language) {
+  if (language == ShaderLanguage::GlslEs300) return !epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+  return epoxy_is_desktop_gl() && epoxy_gl_version() >= 33;
+}
+
+bool Renderer::CompileShaders(ShaderLanguage language, std::string* error) {
+  GlShader lit, shadow, color;
+  return GlSceneRenderer::BuildShaders(DialectOf(language), lit, shadow, color, error);
+}
+
+}  // namespace roll

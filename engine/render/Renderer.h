@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace roll {
+
+class Window;
+
+/// What the last frame drew.
+struct RenderStats {
+  int drawCalls = 0;
+  /// Renderers outside the camera's view.
+  int culled = 0;
+  int shadowCasters = 0;
+  int particles = 0;
+  int debugLines = 0;
+};
+
+/// The two GLSL dialects the shaders are written for.
+enum class ShaderLanguage { Glsl330, GlslEs300 };
+
+/// Draws every active `MeshRenderer` as the main camera sees it, lit by the sun with its
+/// shadows, then the particles and, when enabled, the debug shapes. Runs in the loop's Render
+/// phase; render systems added after it draw over the scene into the same frame, which is
+/// shown in the window at the end of the frame. Without a window (headless) nothing is drawn
+/// and nothing here needs a GPU.
+class Renderer {
+public:
+  /// Starts drawing into the window (its GL context must be current): compiles the shaders and
+  /// adds the render and present steps to the loop. False, with the reason, when the GL side
+  /// cannot start. Call `Shutdown` before the window closes.
+  static bool Init(Window& window, std::string* error = nullptr);
+  static void Shutdown();
+  static bool isActive();
+
+  /// Draws the frame; the loop calls it in the Render phase. Nothing without a window.
+  static void Render();
+  /// Copies the frame to the window and swaps; the loop calls it at the end of the frame.
+  static void Present();
+
+  /// Writes the last drawn frame to a PNG file. False (and a logged error) without a frame or
+  /// when the file cannot be written.
+  static bool Screenshot(const std::string& path);
+  /// The last drawn frame: RGBA, 4 bytes per pixel, top row first. False without a frame.
+  static bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+  static const RenderStats& stats();
+
+  /// Whether the current GL context compiles shaders of that dialect (ES 3.00 needs an ES
+  /// context or ARB_ES3_compatibility).
+  static bool Supports(ShaderLanguage language);
+  /// Compiles and links every shader of the renderer as `language` in the current context,
+  /// without keeping them. False with the compiler's log.
+  static bool CompileShaders(ShaderLanguage language, std::string* error = nullptr);
+};
+
+}  // namespace roll

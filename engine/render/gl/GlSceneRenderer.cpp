@@ -1,0 +1,270 @@
+#include "engine/render/gl/GlSceneRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/ShaderSources.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace roll {
+namespace {
+
+constexpr int kShadowResolution = 2048;
+
+// The six planes of a view-projection matrix (Gribb & Hartmann), normals pointing inward.
+struct Frustum {
+  std::array<Vector3, 6> normal;
+  std::array<float, 6> offset;
+
+  explicit Frustum(const Matrix4x4& m) {
+    const auto row = [&](int i) { return std::pair{m.GetRow(i), m.GetRowW(i)}; };
+    const auto [r3, w3] = row(3);
+    for (int i = 0; i < 3; ++i) {
+      const auto [r, w] = row(i);
+      Set(2 * i, r3 + r, w3 + w);
+      Set(2 * i + 1, r3 - r, w3 - w);
+    }
+  }
+  void Set(int i, Vector3 n, float d) {
+    const float len = n.magnitude();
+    normal[static_cast<std::size_t>(i)] = n / len;
+    offset[static_cast<std::size_t>(i)] = d / len;
+  }
+  bool Intersects(Vector3 center, float radius) const {
+    for (std::size_t i = 0; i < 6; ++i)
+      if (Vector3::Dot(normal[i], center) + offset[i] < -radius) return false;
+    return true;
+  }
+};
+
+void SetBlending(bool on) {
+  if (on) {
+    glEnable(GL_BLEND);
+    // Alpha adds up toward 1, so the frame stays opaque where something transparent was drawn.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+}
+
+}  // namespace
+
+GlSceneRenderer::GlSceneRenderer(GlslDialect dialect) : dialect_(dialect), shadowMap_(kShadowResolution) {}
+
+bool GlSceneRenderer::BuildShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color,
+                                   std::string* error) {
+  return lit.Build("lit", shaders::kLitVert, shaders::kLitFrag, dialect, error) &&
+         shadow.Build("shadow", shaders::kShadowVert, shaders::kShadowFrag, dialect, error) &&
+         color.Build("color", shaders::kColorVert, shaders::kColorFrag, dialect, error);
+}
+
+bool GlSceneRenderer::Build(std::string* error) { return BuildShaders(dialect_, lit_, shadow_, color_, error); }
+
+void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats) {
+  opaque_.clear();
+  transparent_.clear();
+  casters_.clear();
+  const Frustum frustum(viewProjection);
+  for (MeshRenderer* r : MeshRenderer::all()) {
+    const auto* filter = r->GetComponent<MeshFilter>();
+    if (!filter) continue;
+    const Mesh* mesh = filter->sharedMesh();
+    if (!mesh || mesh->triangleCount() == 0) continue;
+    const Matrix4x4& model = r->transform()->localToWorldMatrix();
+    const Bounds box = mesh->bounds().Transformed(model);
+    const float radius = box.extents.magnitude();
+    if (r->castShadows) casters_.push_back({mesh, model, box.center, radius});
+    if (!frustum.Intersects(box.center, radius)) {
+      ++stats.culled;
+      continue;
+    }
+    const Material* material = r->sharedMaterial();
+    const Item item{mesh, material, model, Vector3::Dot(box.center - eye, forward), r->receiveShadows};
+    (material->isTransparent() ? transparent_ : opaque_).push_back(item);
+  }
+  // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
+
+int GlSceneRenderer::DrawShadows(const Camera& camera, Vector3 lightDirection) {
+  shadowMap_.Fit(camera, lightDirection, RenderSettings::shadowDistance());
+  shadowMap_.Begin();
+  // Depth is only written while the depth test is on.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  shadow_.Use();
+  shadow_.Set("uLightViewProjection", shadowMap_.lightViewProjection());
+  // Both faces cast, so single-sided planes and quads shadow from either side.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  int drawn = 0;
+  for (const Caster& c : casters_) {
+    if (!shadowMap_.MayCast(c.center, c.radius)) continue;
+    shadow_.Set("uModel", c.model);
+    const GLsizei count = GlMeshCache::Bind(*c.mesh);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    ++drawn;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return drawn;
+}
+
+void GlSceneRenderer::DrawItem(const Item& item, int shadowMode, RenderStats& stats) {
+  const Material& m = *item.material;
+  lit_.Set("uModel", item.model);
+  lit_.SetMatrix3("uNormalMatrix", item.model.inverse().transpose());
+  lit_.SetRgba("uColor", m.color());
+  lit_.SetRgb("uEmission", m.emission());
+  lit_.Set("uSmoothness", m.smoothness());
+  const Vector2 tiling = m.mainTextureScale(), offset = m.mainTextureOffset();
+  lit_.Set("uTilingOffset", tiling.x, tiling.y, offset.x, offset.y);
+  lit_.Set("uShadowMode", item.receiveShadows ? shadowMode : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture()));
+  const GLsizei count = GlMeshCache::Bind(*item.mesh);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+}
+
+void GlSceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
+  batch_.Clear();
+  const Vector3 right = camera.transform()->right(), up = camera.transform()->up();
+  for (const ParticleSystem* ps : ParticleSystem::all()) {
+    const Vector3 r = right * (ps->size * 0.5f), u = up * (ps->size * 0.5f);
+    for (const Particle& p : ps->particles()) {
+      const Color c = ps->ColorAt(p);
+      const Vector3 a = p.position - r - u, b = p.position + r - u, cc = p.position + r + u, d = p.position - r + u;
+      batch_.Add(a, c, {0, 0});
+      batch_.Add(b, c, {1, 0});
+      batch_.Add(cc, c, {1, 1});
+      batch_.Add(a, c, {0, 0});
+      batch_.Add(cc, c, {1, 1});
+      batch_.Add(d, c, {0, 1});
+      ++stats.particles;
+    }
+  }
+  if (batch_.empty()) return;
+  color_.Use();
+  color_.Set("uViewProjection", viewProjection);
+  color_.Set("uRound", 1.0f);
+  glDisable(GL_CULL_FACE);
+  SetBlending(true);
+  glDepthMask(GL_FALSE);
+  batch_.Draw(GL_TRIANGLES);
+  glDepthMask(GL_TRUE);
+  SetBlending(false);
+  ++stats.drawCalls;
+}
+
+void GlSceneRenderer::DrawDebug(const Matrix4x4& viewProjection, RenderStats& stats) {
+  if (!DebugDraw::enabled()) return;
+  const auto& lines = DebugDraw::lines();
+  if (lines.empty()) return;
+  batch_.Clear();
+  for (const DebugLine& l : lines) {
+    batch_.Add(l.a, l.color);
+    batch_.Add(l.b, l.color);
+  }
+  color_.Use();
+  color_.Set("uViewProjection", viewProjection);
+  color_.Set("uRound", 0.0f);
+  SetBlending(true);
+  glDepthFunc(GL_LEQUAL);
+  batch_.Draw(GL_LINES);
+  glDepthFunc(GL_LESS);
+  SetBlending(false);
+  stats.debugLines = static_cast<int>(lines.size());
+  ++stats.drawCalls;
+}
+
+void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
+  stats = {};
+  if (!target_.Resize(width, height)) return;
+  target_.Bind();
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  hasFrame_ = true;
+
+  Camera* camera = Camera::main();
+  if (!camera) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const Color bg = camera->backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+  const Vector3 eye = camera->transform()->position();
+  Collect(viewProjection, eye, camera->transform()->forward(), stats);
+
+  const Light* sun = Light::sun();
+  const Vector3 lightDirection = sun ? sun->transform()->forward().normalized() : Vector3::down();
+  int shadowMode = 0;
+  if (sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0 && !casters_.empty()) {
+    stats.shadowCasters = DrawShadows(*camera, lightDirection);
+    shadowMode = sun->shadows == LightShadows::Soft ? 2 : 1;
+    target_.Bind();
+    glViewport(0, 0, width, height);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Front faces are clockwise seen from outside; the z flip in the view keeps that on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+
+  lit_.Use();
+  lit_.Set("uViewProjection", viewProjection);
+  lit_.Set("uLightViewProjection", shadowMap_.lightViewProjection());
+  lit_.Set("uShadowNormalOffset", shadowMode ? shadowMap_.texelWorldSize() * 1.5f : 0.0f);
+  lit_.Set("uLightDirection", lightDirection);
+  lit_.SetRgb("uLightColor", sun ? sun->color * sun->intensity : Color::black());
+  lit_.SetRgb("uAmbient", RenderSettings::ambientLight());
+  lit_.Set("uCameraPosition", eye);
+  lit_.Set("uShadowStrength", sun ? Mathf::Clamp01(sun->shadowStrength) : 0.0f);
+  const float texel = 1.0f / static_cast<float>(shadowMap_.resolution());
+  lit_.Set("uShadowTexel", texel, texel);
+  const float reach = RenderSettings::shadowDistance();
+  lit_.Set("uShadowFade", reach * 0.8f, reach);
+  lit_.Set("uFog", Vector3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                           RenderSettings::fog() ? 1.0f : 0.0f));
+  lit_.SetRgb("uFogColor", RenderSettings::fogColor());
+  lit_.Set("uMainTexture", 0);
+  lit_.Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+
+  for (const Item& item : opaque_) DrawItem(item, shadowMode, stats);
+  if (!transparent_.empty()) {
+    SetBlending(true);
+    glDepthMask(GL_FALSE);
+    for (const Item& item : transparent_) DrawItem(item, shadowMode, stats);
+    glDepthMask(GL_TRUE);
+    SetBlending(false);
+  }
+
+  DrawParticles(*camera, viewProjection, stats);
+  DrawDebug(viewProjection, stats);
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace roll

@@ -1,0 +1,71 @@
+#pragma once
+
+// Private to the renderer.
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlColorBatch.h"
+#include "engine/render/gl/GlFrameTarget.h"
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlShadowMap.h"
+#include "engine/render/gl/GlTextureCache.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace roll {
+
+class Camera;
+class Material;
+class Mesh;
+
+/// The GL side of the renderer: shaders, textures, the shadow map, the frame target, and the
+/// passes of one frame.
+class GlSceneRenderer {
+public:
+  explicit GlSceneRenderer(GlslDialect dialect);
+
+  /// Compiles the shaders; false with the log.
+  bool Build(std::string* error);
+  /// Builds the renderer's three programs in `dialect` into the given shaders.
+  static bool BuildShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color, std::string* error);
+
+  /// Draws the frame into the frame target of the given size.
+  void Render(int width, int height, RenderStats& stats);
+  const GlFrameTarget& target() const { return target_; }
+  bool hasFrame() const { return hasFrame_; }
+
+private:
+  struct Item {
+    const Mesh* mesh;
+    const Material* material;
+    Matrix4x4 model;
+    float depth;
+    bool receiveShadows;
+  };
+  struct Caster {
+    const Mesh* mesh;
+    Matrix4x4 model;
+    Vector3 center;
+    float radius;
+  };
+
+  void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats);
+  int DrawShadows(const Camera& camera, Vector3 lightDirection);
+  void DrawItem(const Item& item, int shadowMode, RenderStats& stats);
+  void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+  void DrawDebug(const Matrix4x4& viewProjection, RenderStats& stats);
+
+  GlslDialect dialect_;
+  GlShader lit_, shadow_, color_;
+  GlTextureCache textures_;
+  GlShadowMap shadowMap_;
+  GlColorBatch batch_;
+  GlFrameTarget target_;
+  bool hasFrame_ = false;
+  std::vector<Item> opaque_, transparent_;
+  std::vector<Caster> casters_;
+};
+
+}  // namespace roll

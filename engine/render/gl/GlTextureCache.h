@@ -1,0 +1,32 @@
+#pragma once
+
+// Private to the renderer.
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace roll {
+
+/// PNG textures by content path, loaded with stb_image on first use and kept while the renderer
+/// lives. A texture that cannot be loaded is reported once and drawn plain white.
+class GlTextureCache {
+public:
+  GlTextureCache();
+  ~GlTextureCache();
+  GlTextureCache(const GlTextureCache&) = delete;
+  GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+  /// The texture for a content path; the 1×1 white texture for "" or a file that failed.
+  GLuint Get(const std::string& path);
+  GLuint white() const { return white_; }
+
+private:
+  GLuint Load(const std::string& path);
+
+  GLuint white_ = 0;
+  std::unordered_map<std::string, GLuint> textures_;
+};
+
+}  // namespace roll

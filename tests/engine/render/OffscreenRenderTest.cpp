@@ -1,0 +1,146 @@
+#include "RenderFixture.h"
+
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace roll;
+
+namespace {
+
+struct Pixel {
+  int r, g, b;
+  int luminance() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+// Draws into a real GL context: under Xvfb or a desktop when DISPLAY is set, otherwise through
+// SDL's offscreen driver (Mesa's EGL path).
+class OffscreenRender : public RenderTest {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowSettings settings;
+    settings.title = "render test";
+    settings.width = 160;
+    settings.height = 120;
+    std::string error;
+    window_ = Window::Open(settings, &error);
+    if (!window_) GTEST_SKIP() << "no GL context can be made here: " << error;
+    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+  }
+  void TearDown() override {
+    Renderer::Shutdown();
+    window_.reset();
+  }
+
+  static MeshRenderer* Shape(PrimitiveType type, Vector3 position, Color color) {
+    GameObject* go = GameObject::Create(std::string(PrimitiveMesh::Name(type)));
+    go->AddComponent<MeshFilter>()->mesh = type;
+    go->transform()->SetPosition(position);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->material()->SetColor(color);
+    r->material()->SetSmoothness(0);
+    return r;
+  }
+
+  std::unique_ptr<Window> window_;
+};
+
+}  // namespace
+
+TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  auto* camera = camGo->AddComponent<Camera>();
+  camera->backgroundColor = Color(0.5f, 0.5f, 0.5f);
+  camGo->transform()->SetPosition({0, 3, -6});
+  camGo->transform()->LookAt({0, 0, 0});
+
+  GameObject* sunGo = GameObject::Create("Sun");
+  sunGo->transform()->SetEulerAngles({50, -60, 0});  // down, toward −x: shadows fall to the left
+  auto* sun = sunGo->AddComponent<Light>();
+  sun->intensity = 0.6f;
+  sun->shadowStrength = 1;
+  RenderSettings::SetAmbientLight({0.3f, 0.3f, 0.3f});
+
+  Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+  Shape(PrimitiveType::Sphere, {1.8f, 1.2f, 0}, Color::green());
+  Shape(PrimitiveType::Plane, {0, -0.5f, 0}, Color(0.9f, 0.9f, 0.9f));
+  Shape(PrimitiveType::Cube, {0, 0, -20}, Color::blue());  // behind the camera
+
+  loop.RunFrame();
+  const RenderStats& stats = Renderer::stats();
+  EXPECT_EQ(stats.drawCalls, 3);
+  EXPECT_EQ(stats.culled, 1);
+  EXPECT_GE(stats.shadowCasters, 2);
+
+  const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_red_cube.png").string();
+  ASSERT_TRUE(Renderer::Screenshot(path));
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load(0);
+  std::unique_ptr<unsigned char, void (*)(void*)> png(stbi_load(path.c_str(), &w, &h, &n, 3), stbi_image_free);
+  ASSERT_TRUE(png) << "the screenshot is a readable PNG: " << path;
+  ASSERT_EQ(w, window_->drawableWidth());
+  ASSERT_EQ(h, window_->drawableHeight());
+  // Screen points count from the bottom row; the PNG's first row is the top one.
+  auto at = [&](int x, int yFromTop) {
+    const unsigned char* p = png.get() + (static_cast<std::size_t>(yFromTop) * w + x) * 3;
+    return Pixel{p[0], p[1], p[2]};
+  };
+  auto atWorld = [&](Vector3 world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return at(static_cast<int>(s.x), h - 1 - static_cast<int>(s.y));
+  };
+
+  const Pixel corner = at(0, 0);
+  EXPECT_NEAR(corner.r, 128, 1);
+  EXPECT_NEAR(corner.g, 128, 1);
+  EXPECT_NEAR(corner.b, 128, 1);
+
+  // The cube's faces toward the camera are lit by the sun as well as the ambient light; seen
+  // from inside (wrong culling) they would get only the ambient 77.
+  const Pixel cube = atWorld({0, 0, 0});
+  EXPECT_GT(cube.r, 110) << "centre pixel " << cube.r << "," << cube.g << "," << cube.b;
+  EXPECT_LT(cube.g, 10);
+  EXPECT_LT(cube.b, 10);
+  EXPECT_EQ(at(w / 2, h / 2).g, 0) << "the cube is in the middle of the picture";
+
+  // Right and up in the world are right and up in the picture.
+  const Pixel sphere = atWorld({1.8f, 1.2f, 0});
+  EXPECT_GT(sphere.g, 100);
+  EXPECT_LT(sphere.r, 10);
+
+  // Ground in the cube's shadow (beyond its left side) against ground in the sun.
+  const Pixel shadowed = atWorld({-0.75f, -0.5f, 0.4f});
+  const Pixel lit = atWorld({1.5f, -0.5f, -1.0f});
+  EXPECT_LT(shadowed.luminance(), lit.luminance() * 3 / 4)
+      << "shadow " << shadowed.luminance() << " vs sun " << lit.luminance();
+}
+
+TEST_F(OffscreenRender, ShadersCompileAsGlslEs300Too) {
+  std::string error;
+  EXPECT_TRUE(Renderer::CompileShaders(ShaderLanguage::Glsl330, &error)) << error;
+  if (!Renderer::Supports(ShaderLanguage::GlslEs300))
+    GTEST_SKIP() << "this GL context takes no GLSL ES 3.00 (no ARB_ES3_compatibility)";
+  EXPECT_TRUE(Renderer::CompileShaders(ShaderLanguage::GlslEs300, &error)) << error;
+}
+
+TEST_F(OffscreenRender, NoMainCameraClearsToBlack) {
+  Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+  loop.RunFrame();
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
+  EXPECT_EQ(Renderer::stats().drawCalls, 0);
+  EXPECT_EQ(rgba[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4], 0);
+}
