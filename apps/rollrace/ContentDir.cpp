@@ -11,7 +11,7 @@ bool HasContent(const fs::path& dir) {
 }
 }  // namespace
 
-fs::path FindContentDir(const fs::path& installed) {
+fs::path FindContentDir(const fs::path& source, const fs::path& installed) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
@@ -20,6 +20,7 @@ fs::path FindContentDir(const fs::path& installed) {
       if (dir == dir.root_path()) break;
     }
   }
+  if (HasContent(source)) return source;
   if (HasContent(installed)) return installed;
   return {};
 }

@@ -3,5 +3,6 @@
 #include <filesystem>
 
 /// The content folder to use when none is given: the repository's `content/` found by walking
-/// up from the executable's folder, else the installed one. Empty when neither exists.
-std::filesystem::path FindContentDir(const std::filesystem::path& installed);
+/// up from the executable's folder, else the source tree it was built from (a build folder
+/// outside the repository), else the installed one. Empty when none exists.
+std::filesystem::path FindContentDir(const std::filesystem::path& source, const std::filesystem::path& installed);

@@ -60,7 +60,7 @@ int Run(const Options& o) {
     return 1;
   }
 
-  fs::path content = o.contentDir.empty() ? FindContentDir(ROLL_INSTALLED_CONTENT_DIR) : fs::path(o.contentDir);
+  fs::path content = o.contentDir.empty() ? FindContentDir(ROLL_SOURCE_CONTENT_DIR, ROLL_INSTALLED_CONTENT_DIR) : fs::path(o.contentDir);
   if (content.empty()) {
     std::cerr << "rollrace: no content folder found; give one with --content DIR\n";
     return kExitContent;
