@@ -10,6 +10,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScriptError.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
@@ -39,6 +48,11 @@ struct Options {
   std::string sceneFile;
   std::string contentDir;
   std::string logLevel = "info";
+  std::string screenshot;
+  std::string inputScript;
+  bool debugDraw = false;
+  int width = 540;
+  int height = 960;
 };
 
 std::unique_ptr<KeyValueStore> OpenStore(const Options& o) {
@@ -53,23 +67,77 @@ std::unique_ptr<KeyValueStore> OpenStore(const Options& o) {
   return KeyValueStore::OpenInMemory();
 }
 
+// The window, renderer, input and sound of a windowed run; empty when headless.
+struct Backends {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<SdlInputSource> sdlInput;
+  std::unique_ptr<SdlMixerAudioBackend> audio;
+  ~Backends() {
+    AudioSystem::SetBackend(nullptr);
+    Input::SetSource(nullptr);
+    if (window) Renderer::Shutdown();
+  }
+};
+
+bool OpenBackends(const Options& o, Backends& b) {
+  WindowSettings settings;
+  settings.width = o.width;
+  settings.height = o.height;
+  std::string error;
+  b.window = Window::Open(settings, &error);
+  if (!b.window) {
+    std::cerr << "rollrace: " << error << "\n";
+    return false;
+  }
+  if (!Renderer::Init(*b.window, &error)) {
+    std::cerr << "rollrace: cannot draw in the window: " << error << "\n";
+    b.window.reset();
+    return false;
+  }
+  b.sdlInput = std::make_unique<SdlInputSource>();
+  Input::SetSource(b.sdlInput.get());
+  b.audio = SdlMixerAudioBackend::Open(&error);
+  if (b.audio)
+    AudioSystem::SetBackend(b.audio.get());
+  else
+    log::Warn("app", "no sound: {}", error);
+  return true;
+}
+
 int Run(const Options& o) {
   Application::SetHeadless(o.headless);
-  if (!o.headless) {
-    std::cerr << "rollrace: this build has no window backend yet; run with --headless\n";
-    return 1;
+  if (o.headless && !o.screenshot.empty()) {
+    std::cerr << "rollrace: --screenshot needs a window; run without --headless (SDL_VIDEODRIVER=offscreen draws without a display)\n";
+    return kExitUsage;
   }
 
-  fs::path content = o.contentDir.empty() ? FindContentDir(ROLL_SOURCE_CONTENT_DIR, ROLL_INSTALLED_CONTENT_DIR) : fs::path(o.contentDir);
+  fs::path content = o.contentDir.empty() ? FindContentDir(ROLL_SOURCE_CONTENT_DIR, ROLL_INSTALLED_CONTENT_DIR)
+                                          : fs::path(o.contentDir);
   if (content.empty()) {
     std::cerr << "rollrace: no content folder found; give one with --content DIR\n";
     return kExitContent;
   }
 
+  ScriptedInputSource script;
+  if (!o.inputScript.empty()) {
+    try {
+      script.LoadFile(o.inputScript);
+    } catch (const InputScriptError& e) {
+      std::cerr << "rollrace: input script: " << e.what() << "\n";
+      return kExitUsage;
+    }
+  }
+
+  Backends backends;
+  if (!o.headless && !OpenBackends(o, backends)) return 1;
+  if (o.headless || !o.inputScript.empty()) Input::SetSource(&script);
+  DebugDraw::SetEnabled(o.debugDraw);
+
   auto store = OpenStore(o);
   Prefs::Use(store.get());
   Random::InitState(o.seed);
 
+  int code = 0;
   try {
     ContentLoader::Init(content);
     JsonSceneSource scenes(content);
@@ -77,22 +145,27 @@ int Run(const Options& o) {
     if (!o.sceneFile.empty())
       ContentLoader::Get().LoadSceneFile(o.sceneFile);
     else if (!SceneManager::LoadSceneNow(o.scene))
-      return kExitUsage;
+      code = kExitUsage;
 
+    // Headless runs (and scripted ones) step a fixed 1/60 s per frame, so a seed gives one race.
     FixedStepClock fixed;
-    PlayerLoop loop(fixed);
-    for (int frame = 0; !o.frames || frame < *o.frames; ++frame) {
+    RealClock real;
+    Clock& clock = o.headless || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real;
+    PlayerLoop loop(clock);
+    for (int frame = 0; code == 0 && (!o.frames || frame < *o.frames); ++frame) {
+      if (backends.window) backends.window->PumpEvents();
       if (Application::quitRequested()) break;
       loop.RunFrame();
     }
+    if (code == 0 && !o.screenshot.empty() && !Renderer::Screenshot(o.screenshot)) code = 1;
     World::Get().Reset();
     SceneManager::SetSource(nullptr);
   } catch (const ContentError& e) {
     std::cerr << "rollrace: content error: " << e.what() << "\n";
-    return kExitContent;
+    code = kExitContent;
   }
   Prefs::Use(nullptr);
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -108,6 +181,11 @@ int main(int argc, char** argv) {
   app.add_option("--scene", o.scene, "Start at this build index")->check(CLI::NonNegativeNumber);
   app.add_option("--scene-file", o.sceneFile, "Open this scene file instead of the build table");
   app.add_option("--content", o.contentDir, "The content folder (default: the repository's or the installed one)");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE on exit (with --frames)");
+  app.add_option("--input-script", o.inputScript, "Play recorded input from FILE (fixed 1/60 s frames)");
+  app.add_flag("--debug-draw", o.debugDraw, "Draw ground checks, sensor rays and trigger volumes");
+  app.add_option("--width", o.width, "Window width in screen units")->check(CLI::Range(64, 8192));
+  app.add_option("--height", o.height, "Window height in screen units")->check(CLI::Range(64, 8192));
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   try {
