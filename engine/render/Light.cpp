@@ -23,7 +23,7 @@ Light* Light::sun() {
 }
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-  t.Field("type", &Light::type)
+  t.Field("lightType", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("shadows", &Light::shadows)

@@ -16,6 +16,9 @@ enum class LightShadows { None, Hard, Soft };
 
 /// A light shining along its object's +z. The renderer lights the scene with the first enabled
 /// directional light (the sun), which alone casts shadows.
+///
+/// Content fields: "lightType" ("type" names the component in a scene file), "color",
+/// "intensity", "shadows" ("None", "Hard", "Soft"), "shadowStrength".
 class Light : public Component {
 public:
   LightType type = LightType::Directional;

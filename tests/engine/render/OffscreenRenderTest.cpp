@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 using namespace roll;
 
 namespace {
@@ -84,7 +86,8 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
   EXPECT_EQ(stats.culled, 1);
   EXPECT_GE(stats.shadowCasters, 2);
 
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_red_cube.png").string();
+  const std::string path =
+      (std::filesystem::path(::testing::TempDir()) / ("render_red_cube_" + std::to_string(getpid()) + ".png")).string();
   ASSERT_TRUE(Renderer::Screenshot(path));
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(0);

@@ -86,18 +86,21 @@ TEST_P(PrimitiveMeshes, FacesAreWoundOutwardAndAgreeWithTheirNormals) {
 
 // A closed shape has no holes: once coincident vertices are welded, every edge is shared by
 // exactly two triangles that run along it in opposite directions.
-TEST_P(PrimitiveMeshes, ClosedShapesAreWatertight) {
-  if (!GetParam().closed) GTEST_SKIP() << "an open surface";
-  const Mesh& m = PrimitiveMesh::Shared(GetParam().type);
-  std::map<std::pair<Key, Key>, int> directed;
-  const auto& t = m.triangles();
-  for (std::size_t i = 0; i < t.size(); i += 3)
-    for (int k = 0; k < 3; ++k)
-      ++directed[{Weld(m.vertices()[t[i + k]]), Weld(m.vertices()[t[i + (k + 1) % 3]])}];
-  for (const auto& [edge, count] : directed) {
-    EXPECT_EQ(count, 1) << "an edge runs the same way in two triangles";
-    auto back = directed.find({edge.second, edge.first});
-    EXPECT_TRUE(back != directed.end() && back->second == 1) << "an edge with one triangle only (a hole)";
+TEST(PrimitiveMesh, ClosedShapesAreWatertight) {
+  for (const Expected& e : kShapes) {
+    if (!e.closed) continue;
+    SCOPED_TRACE(std::string(PrimitiveMesh::Name(e.type)));
+    const Mesh& m = PrimitiveMesh::Shared(e.type);
+    std::map<std::pair<Key, Key>, int> directed;
+    const auto& t = m.triangles();
+    for (std::size_t i = 0; i < t.size(); i += 3)
+      for (int k = 0; k < 3; ++k)
+        ++directed[{Weld(m.vertices()[t[i + k]]), Weld(m.vertices()[t[i + (k + 1) % 3]])}];
+    for (const auto& [edge, count] : directed) {
+      EXPECT_EQ(count, 1) << "an edge runs the same way in two triangles";
+      auto back = directed.find({edge.second, edge.first});
+      EXPECT_TRUE(back != directed.end() && back->second == 1) << "an edge with one triangle only (a hole)";
+    }
   }
 }
 
