@@ -1,0 +1,315 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/JsonFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+namespace roll {
+
+using phys::ColliderEntry;
+using phys::FromBt;
+using phys::ObjectTag;
+using phys::PhysicsWorld;
+using phys::ToBt;
+
+namespace {
+
+// Bullet needs finite rays; no track is this long.
+constexpr float kLongestQuery = 1e5f;
+
+bool HitTriggers(QueryTriggerInteraction qti) {
+  switch (qti) {
+    case QueryTriggerInteraction::Ignore: return false;
+    case QueryTriggerInteraction::Collide: return true;
+    default: return PhysicsWorld::Get().queriesHitTriggers;
+  }
+}
+
+/// The layer mask and trigger rule of one query, applied first to whole objects (broadphase)
+/// and then to each collider found.
+struct QueryFilter {
+  LayerMask mask;
+  bool hitTriggers;
+
+  bool Object(const btCollisionObject* o) const {
+    const ObjectTag* tag = PhysicsWorld::TagOf(o);
+    if (!tag) return false;
+    if (tag->kind == ObjectTag::Kind::Body && !tag->body->hasSolid) return false;
+    if (!hitTriggers && PhysicsWorld::Get().IsTriggerObject(*tag)) return false;
+    // A layer set since the last step counts already; a body's colliders are checked one by one.
+    return tag->kind != ObjectTag::Kind::Static || mask.Contains(tag->collider->collider->gameObject()->layer());
+  }
+  bool Accepts(const ColliderEntry* e) const {
+    if (!e) return false;
+    if (e->isTrigger && !hitTriggers) return false;
+    return mask.Contains(e->collider->gameObject()->layer());
+  }
+};
+
+// For a compound the shape info names the child; for a mesh, the triangle.
+ColliderEntry* HitCollider(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info, int& triangle) {
+  triangle = -1;
+  if (o->getCollisionShape()->isCompound()) return PhysicsWorld::ColliderOf(o, info ? info->m_triangleIndex : -1);
+  if (info && o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) triangle = info->m_triangleIndex;
+  return PhysicsWorld::ColliderOf(o, -1);
+}
+
+RaycastHit MakeHit(ColliderEntry& e, Vector3 point, Vector3 normal, float distance, int triangle) {
+  RaycastHit h;
+  h.point = point;
+  h.normal = normal.normalized();
+  h.distance = distance;
+  h.collider = e.collider;
+  h.rigidbody = e.collider->attachedRigidbody();
+  h.transform = h.rigidbody ? h.rigidbody->transform() : e.collider->transform();
+  h.triangleIndex = triangle;
+  return h;
+}
+
+class RayCallback final : public btCollisionWorld::RayResultCallback {
+public:
+  RayCallback(QueryFilter filter, btVector3 from, btVector3 to, bool all)
+      : filter_(filter), from_(from), to_(to), all_(all) {
+    // Meshes are one-sided to rays, as they are to a ray starting inside a closed mesh.
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int triangle;
+    ColliderEntry* e = HitCollider(r.m_collisionObject, r.m_localShapeInfo, triangle);
+    if (!filter_.Accepts(e)) return m_closestHitFraction;
+    if (!all_ && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 p = from_.lerp(to_, r.m_hitFraction);
+    RaycastHit h = MakeHit(*e, FromBt(p), FromBt(n), (to_ - from_).length() * r.m_hitFraction, triangle);
+    m_collisionObject = r.m_collisionObject;
+    if (all_) {
+      hits.push_back(h);
+      return m_closestHitFraction;
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    hits.assign(1, h);
+    return r.m_hitFraction;
+  }
+
+  std::vector<RaycastHit> hits;
+
+private:
+  QueryFilter filter_;
+  btVector3 from_, to_;
+  bool all_;
+};
+
+class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
+public:
+  SweepCallback(QueryFilter filter, float length) : filter_(filter), length_(length) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int triangle;
+    ColliderEntry* e = HitCollider(r.m_hitCollisionObject, r.m_localShapeInfo, triangle);
+    if (!filter_.Accepts(e)) return m_closestHitFraction;
+    // Colliders the sphere already overlaps at its start are not hits.
+    if (r.m_hitFraction <= 0) return m_closestHitFraction;
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    m_closestHitFraction = r.m_hitFraction;
+    hit = MakeHit(*e, FromBt(r.m_hitPointLocal), FromBt(n), length_ * r.m_hitFraction, triangle);
+    found = true;
+    return r.m_hitFraction;
+  }
+
+  RaycastHit hit;
+  bool found = false;
+
+private:
+  QueryFilter filter_;
+  float length_;
+};
+
+class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
+public:
+  OverlapCallback(QueryFilter filter, const btCollisionObject* probe, bool first)
+      : filter_(filter), probe_(probe), first_(first) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (first_ && !found.empty()) return false;
+    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                           int, int) override {
+    const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe_ ? w1 : w0;
+    auto* e = static_cast<ColliderEntry*>(other->getCollisionShape()->getUserPointer());
+    if (!e) e = PhysicsWorld::ColliderOf(other->getCollisionObject(), -1);
+    if (filter_.Accepts(e) && seen_.insert(e).second) found.push_back(e->collider);
+    return 0;
+  }
+
+  std::vector<Collider*> found;
+
+private:
+  QueryFilter filter_;
+  const btCollisionObject* probe_;
+  bool first_;
+  std::unordered_set<const ColliderEntry*> seen_;
+};
+
+std::vector<Collider*> Overlap(Vector3 center, float radius, LayerMask mask, QueryTriggerInteraction qti, bool first) {
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  OverlapCallback cb({mask, HitTriggers(qti)}, &probe, first);
+  PhysicsWorld::Get().world().contactTest(&probe, cb);
+  return std::move(cb.found);
+}
+
+void ReadCollisionMatrix(const JsonFile& file) {
+  const auto& root = file.root;
+  if (!root.is_object()) file.Fail("", "wrong type: the layer table is a JSON object");
+  auto it = root.find("ignoreCollisions");
+  if (it == root.end()) return;
+  const std::string at = "/ignoreCollisions";
+  if (!it->is_array()) file.Fail(at, "wrong type: \"ignoreCollisions\" is a list of [layer, layer] pairs");
+  // Every pair is checked before any is applied, so a bad file changes nothing.
+  std::vector<std::pair<int, int>> pairs;
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    const auto& pair = (*it)[i];
+    const std::string pairAt = ChildPointer(at, i);
+    if (!pair.is_array() || pair.size() != 2) file.Fail(pairAt, "wrong type: a pair is a list of two layer names");
+    int layers[2];
+    for (std::size_t k = 0; k < 2; ++k) {
+      const std::string nameAt = ChildPointer(pairAt, k);
+      if (!pair[k].is_string()) file.Fail(nameAt, "wrong type: a layer name is a string");
+      layers[k] = Layers::NameToLayer(pair[k].get<std::string>());
+      if (layers[k] < 0) file.Fail(nameAt, "unknown layer '" + pair[k].get<std::string>() + "'");
+    }
+    pairs.emplace_back(layers[0], layers[1]);
+  }
+  for (auto [a, b] : pairs) PhysicsWorld::Get().IgnoreLayerCollision(a, b, true);
+}
+
+}  // namespace
+
+Vector3 Physics::gravity() { return FromBt(PhysicsWorld::Get().world().getGravity()); }
+
+void Physics::SetGravity(Vector3 g) {
+  auto& w = PhysicsWorld::Get();
+  w.world().setGravity(ToBt(g));
+  // Bodies that had fallen asleep under the old gravity feel the new one.
+  for (auto* b : w.bodies())
+    if (b->inWorld && !b->wasKinematic) b->body->activate(true);
+}
+
+bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Get().queriesHitTriggers = hit; }
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore); }
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return !PhysicsWorld::Get().LayersCollide(a, b);
+}
+
+void Physics::LoadCollisionMatrix(const std::string& file) {
+  if (ContentLoader::initialized()) {
+    ReadCollisionMatrix(*ContentLoader::Get().ParseFile(file));
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(file, "", "missing file: cannot open " + file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ReadCollisionMatrix(*JsonFile::Parse(text.str(), file));
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
+                      QueryTriggerInteraction qti) {
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3() || !(maxDistance > 0)) return false;
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * std::min(maxDistance, kLongestQuery));
+  RayCallback cb({layerMask, HitTriggers(qti)}, from, to, false);
+  PhysicsWorld::Get().world().rayTest(from, to, cb);
+  if (cb.hits.empty()) return false;
+  hit = cb.hits.front();
+  return true;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask, QueryTriggerInteraction qti) {
+  RaycastHit hit;
+  return Raycast(origin, direction, hit, maxDistance, layerMask, qti);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask,
+                                            QueryTriggerInteraction qti) {
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3() || !(maxDistance > 0)) return {};
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * std::min(maxDistance, kLongestQuery));
+  RayCallback cb({layerMask, HitTriggers(qti)}, from, to, true);
+  PhysicsWorld::Get().world().rayTest(from, to, cb);
+  std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return std::move(cb.hits);
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         LayerMask layerMask, QueryTriggerInteraction qti) {
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3() || !(maxDistance > 0)) return false;
+  float length = std::min(maxDistance, kLongestQuery);
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+  SweepCallback cb({layerMask, HitTriggers(qti)}, length);
+  PhysicsWorld::Get().world().convexSweepTest(&sphere, from, to, cb);
+  if (!cb.found) return false;
+  hit = cb.hit;
+  return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, LayerMask layerMask, QueryTriggerInteraction qti) {
+  return Overlap(center, radius, layerMask, qti, false);
+}
+
+bool Physics::CheckSphere(Vector3 center, float radius, LayerMask layerMask, QueryTriggerInteraction qti) {
+  return !Overlap(center, radius, layerMask, qti, true).empty();
+}
+
+void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+
+void Physics::Simulate(float seconds) { PhysicsWorld::Get().Simulate(seconds); }
+
+void Physics::ForEachCollider(const std::function<void(Collider&, const ColliderShape&)>& visit) {
+  // A snapshot: the visitor may switch colliders off.
+  std::vector<Ref<Collider>> all;
+  for (auto& e : PhysicsWorld::Get().colliders()) all.emplace_back(e->collider);
+  for (auto& r : all)
+    if (Collider* c = r.get()) visit(*c, c->worldShape());
+}
+
+void Physics::Reset() { PhysicsWorld::Get().Reset(); }
+
+}  // namespace roll

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace roll {
+class Collider;
+}
+
+namespace roll::phys {
+
+struct BodyEntry;
+struct ColliderEntry;
+
+/// What a Bullet collision object's user pointer points to.
+struct ObjectTag {
+  enum class Kind {
+    Body,       // a Rigidbody's solid colliders
+    Triggers,   // a Rigidbody's trigger colliders, carried along with it
+    Static,     // one collider without a body
+  };
+  Kind kind = Kind::Static;
+  BodyEntry* body = nullptr;
+  ColliderEntry* collider = nullptr;  // Static only
+};
+
+/// A collider while it is in the world: its Bullet shape and where it sits.
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  /// Unique for the run; names the collider in touching pairs after the entry is gone.
+  std::uint32_t id = 0;
+  std::unique_ptr<btCollisionShape> shape;  // null for an empty mesh
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  bool isTrigger = false;
+  int layer = 0;
+  float volume = 0;       // m³, for the body's centre of mass
+  float innerRadius = 0;  // largest sphere inside the shape, for swept collision
+  Vector3 scale = Vector3::one();  // lossy scale the shape was built with
+
+  /// The body this collider is part of (null: static, with `object` in the world).
+  BodyEntry* body = nullptr;
+  /// Pose of the shape's centre relative to the body's object origin (attached colliders).
+  Vector3 localPosition;
+  Quaternion localRotation;
+
+  std::unique_ptr<btCollisionObject> object;  // static colliders
+  ObjectTag tag;
+  bool inWorld = false;
+  std::size_t index = 0;        // in the world's collider list
+  std::size_t staticIndex = 0;  // in the world's static list, while static
+  bool meshUnderBodyWarned = false;
+
+  /// Whether any component on the collider's object or its body's object could receive a
+  /// contact or trigger hook; cached against the component lists' shape.
+  bool receivers = false;
+  std::size_t receiverKey[4] = {~std::size_t(0), 0, 0, 0};
+};
+
+}  // namespace roll::phys

@@ -1,0 +1,868 @@
+#include "engine/physics/detail/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ShapeFactory.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace roll::phys {
+namespace {
+
+constexpr float kPoseTolerance = 1e-5f;
+const btVector3 kDefaultGravity(0, -9.81f, 0);
+
+// A body without solid colliders still simulates; it carries this shape and touches nothing.
+btSphereShape& PlaceholderShape() {
+  static btSphereShape shape(0.01f);
+  return shape;
+}
+
+bool Near(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() <= kPoseTolerance * kPoseTolerance; }
+bool Near(Quaternion a, Quaternion b) { return std::abs(Quaternion::Dot(a, b)) >= 1.0f - kPoseTolerance; }
+
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item, std::size_t T::*index) {
+  std::size_t i = item->*index;
+  if (i >= list.size() || list[i] != item) return;
+  list[i] = list.back();
+  list[i]->*index = i;
+  list.pop_back();
+}
+
+// Bullet damps by v·(1 − d)^dt each step; this gives the d for which one step divides the
+// velocity by 1 + drag·dt.
+float DampingFor(float drag, float dt) {
+  if (drag <= 0 || dt <= 0) return 0;
+  float d = 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+  return std::clamp(d, 0.0f, 1.0f);
+}
+
+class LayerFilter final : public btOverlapFilterCallback {
+public:
+  explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return world_.PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                              static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+
+private:
+  const PhysicsWorld& world_;
+};
+
+// Pairs stay in the broadphase while their boxes overlap; a pair that became filtered (a layer
+// or kinematic change) is dropped here, with the contacts it had.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!PhysicsWorld::Get().PairAllowed(a, b)) {
+    if (pair.m_algorithm) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Children of one body may sit on different layers.
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+  auto* a = static_cast<const ColliderEntry*>(s0->getUserPointer());
+  auto* b = static_cast<const ColliderEntry*>(s1->getUserPointer());
+  if (!a || !b) return true;
+  return PhysicsWorld::Get().LayersCollide(a->layer, b->layer);
+}
+
+ColliderEntry* EntryOf(const btCollisionObjectWrapper* w) {
+  // A compound child's wrapper carries the child shape; a mesh triangle's a temporary one.
+  if (auto* e = static_cast<ColliderEntry*>(w->getCollisionShape()->getUserPointer())) return e;
+  return PhysicsWorld::ColliderOf(w->getCollisionObject(), -1);
+}
+
+// Every object asks for this callback, so each new contact gets the colliders' own materials.
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                  int, int) {
+  ColliderEntry* a = EntryOf(w0);
+  ColliderEntry* b = EntryOf(w1);
+  if (!a || !b) return false;
+  const PhysicMaterial& ma = a->collider->sharedMaterial();
+  const PhysicMaterial& mb = b->collider->sharedMaterial();
+  cp.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+  cp.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+  cp.m_combinedRollingFriction =
+      PhysicMaterial::Combine(ma.rollingFriction, ma.frictionCombine, mb.rollingFriction, mb.frictionCombine);
+  return true;
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+  // Never destroyed: components may outlive any static destruction order.
+  static PhysicsWorld* world = new PhysicsWorld();
+  return *world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_->setNearCallback(&NearCallback);
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  filter_ = std::make_unique<LayerFilter>(*this);
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->getSolverInfo().m_numIterations = 6;
+  world_->setGravity(kDefaultGravity);
+  world_->setLatencyMotionStateInterpolation(false);
+  // Static colliders sleep and are re-boxed by hand when they move.
+  world_->setForceUpdateAllAabbs(false);
+  gContactAddedCallback = &ContactAdded;
+  gCompoundChildShapePairCallback = &ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+  collisionMask_.fill(~0u);
+  PlayerLoop::AddSystem(PlayerLoop::Phase::Physics, [] { PhysicsWorld::Get().Simulate(Time::fixedDeltaTime()); });
+}
+
+// Filtering
+
+ColliderEntry* PhysicsWorld::ColliderOf(const btCollisionObject* o, int child) {
+  const btCollisionShape* s = o->getCollisionShape();
+  if (s->isCompound()) {
+    auto* c = static_cast<const btCompoundShape*>(s);
+    if (child < 0 || child >= c->getNumChildShapes()) return nullptr;
+    return static_cast<ColliderEntry*>(c->getChildShape(child)->getUserPointer());
+  }
+  return static_cast<ColliderEntry*>(s->getUserPointer());
+}
+
+std::uint32_t PhysicsWorld::LayerBits(const ObjectTag& t) const {
+  switch (t.kind) {
+    case ObjectTag::Kind::Body: return t.body->solidLayers;
+    case ObjectTag::Kind::Triggers: return t.body->triggerLayers;
+    default: return 1u << (t.collider->layer & 31);
+  }
+}
+
+bool PhysicsWorld::IsTriggerObject(const ObjectTag& t) const {
+  switch (t.kind) {
+    case ObjectTag::Kind::Body: return false;
+    case ObjectTag::Kind::Triggers: return true;
+    default: return t.collider->isTrigger;
+  }
+}
+
+bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+  const ObjectTag* ta = TagOf(a);
+  const ObjectTag* tb = TagOf(b);
+  if (!ta || !tb) return false;
+  if (!ta->body && !tb->body) return false;
+  if (ta->body == tb->body) return false;
+  if (ta->kind == ObjectTag::Kind::Body && !ta->body->hasSolid) return false;
+  if (tb->kind == ObjectTag::Kind::Body && !tb->body->hasSolid) return false;
+  if (!IsTriggerObject(*ta) && !IsTriggerObject(*tb)) {
+    // Contacts need a dynamic body on one side.
+    bool dynA = ta->kind == ObjectTag::Kind::Body && !ta->body->wasKinematic;
+    bool dynB = tb->kind == ObjectTag::Kind::Body && !tb->body->wasKinematic;
+    if (!dynA && !dynB) return false;
+  }
+  const std::uint32_t lb = LayerBits(*tb);
+  for (std::uint32_t bits = LayerBits(*ta); bits; bits &= bits - 1)
+    if (collisionMask_[static_cast<std::size_t>(std::countr_zero(bits))] & lb) return true;
+  return false;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    log::Warn("physics", "IgnoreLayerCollision({}, {}): layers are 0 to 31", a, b);
+    return;
+  }
+  auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+  if (ignore) {
+    collisionMask_[ua] &= ~(1u << b);
+    collisionMask_[ub] &= ~(1u << a);
+  } else {
+    collisionMask_[ua] |= 1u << b;
+    collisionMask_[ub] |= 1u << a;
+    // Objects already overlapping get their pair at the next step.
+    proxiesStale_ = true;
+  }
+}
+
+void PhysicsWorld::RefreshProxies() {
+  proxiesStale_ = false;
+  auto& objects = world_->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) world_->refreshBroadphaseProxy(objects[i]);
+}
+
+// Bodies
+
+BodyEntry::BodyEntry(Rigidbody* owner) : rb(owner) {
+  btRigidBody::btRigidBodyConstructionInfo info(1, &motion, &PlaceholderShape(), btVector3(0.1f, 0.1f, 0.1f));
+  body = std::make_unique<btRigidBody>(info);
+  tag.kind = ObjectTag::Kind::Body;
+  tag.body = this;
+  triggerTag.kind = ObjectTag::Kind::Triggers;
+  triggerTag.body = this;
+  body->setUserPointer(&tag);
+  body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+BodyEntry::~BodyEntry() = default;
+
+btTransform BodyEntry::CenterTransform(Vector3 position, Quaternion rotation) const {
+  return ToBt(position + rotation * com, rotation);
+}
+
+void BodyEntry::OriginPose(const btTransform& center, Vector3& position, Quaternion& rotation) const {
+  rotation = FromBt(center.getRotation());
+  position = FromBt(center.getOrigin()) - rotation * com;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+  BodyEntry& b = *rb.entry_;
+  if (b.known) return;
+  b.known = true;
+  b.index = bodies_.size();
+  bodies_.push_back(&b);
+  Transform* t = rb.transform();
+  Teleport(b, t->position(), t->rotation());
+  ConfigureBody(b);
+  // Colliders already in the world below this body now belong to it.
+  std::vector<BodyEntry*> touched{&b};
+  for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true)) {
+    ColliderEntry* e = c->entry_;
+    if (!e || FindBody(*c) != &rb || e->body == &b) continue;
+    if (e->body) {
+      ReleaseShapes(*e->body);
+      touched.push_back(e->body);
+    }
+    Detach(*e);
+    Attach(*e);
+  }
+  for (BodyEntry* tb : touched) RebuildBody(*tb);
+  RefreshBody(rb);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb, bool quiet) {
+  BodyEntry& b = *rb.entry_;
+  if (!b.known) return;
+  b.known = false;
+  ReleaseShapes(b);
+  SwapRemove(bodies_, &b, &BodyEntry::index);
+  std::vector<ColliderEntry*> orphans;
+  orphans.swap(b.colliders);
+  for (ColliderEntry* e : orphans) {
+    e->body = nullptr;
+    if (quiet) {
+      // Inside a destructor the hierarchy may be half gone: find the new owner at the next sync.
+      orphans_.push_back(e);
+    } else {
+      Attach(*e);
+      if (e->body) RebuildBody(*e->body);
+    }
+  }
+}
+
+void PhysicsWorld::RefreshBody(Rigidbody& rb) {
+  BodyEntry& b = *rb.entry_;
+  bool want = b.known && rb.gameObject()->activeInHierarchy();
+  if (want == b.inWorld) return;
+  if (want) {
+    // It may have moved while out of the world.
+    Transform* t = rb.transform();
+    Teleport(b, t->position(), t->rotation());
+    PutBodyInWorld(b);
+  } else {
+    TakeBodyOutOfWorld(b);
+  }
+}
+
+void PhysicsWorld::PutBodyInWorld(BodyEntry& b) {
+  if (b.inWorld) return;
+  world_->addRigidBody(b.body.get());
+  b.inWorld = true;
+  // Adding resets the activation of bodies without mass (kinematic ones).
+  SetActivation(b);
+  if (b.triggers) {
+    world_->addCollisionObject(b.triggers.get());
+    b.triggers->forceActivationState(DISABLE_DEACTIVATION);
+    PlaceTriggers(b, b.body->getWorldTransform());
+  }
+}
+
+void PhysicsWorld::TakeBodyOutOfWorld(BodyEntry& b) {
+  if (!b.inWorld) return;
+  if (b.triggers) world_->removeCollisionObject(b.triggers.get());
+  world_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsWorld::SetActivation(BodyEntry& b) {
+  if (b.wasKinematic || !b.rb->sleepingEnabled())
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+  else if (b.body->getActivationState() == DISABLE_DEACTIVATION || b.body->getActivationState() == ISLAND_SLEEPING)
+    b.body->forceActivationState(ACTIVE_TAG);
+}
+
+void PhysicsWorld::ReleaseShapes(BodyEntry& b) {
+  bool was = b.inWorld;
+  TakeBodyOutOfWorld(b);
+  b.body->setCollisionShape(&PlaceholderShape());
+  b.compound.reset();
+  if (b.triggers) b.triggers->setCollisionShape(&PlaceholderShape());
+  b.triggerShape.reset();
+  b.hasSolid = false;
+  b.shapesStale = true;
+  b.restoreToWorld = b.restoreToWorld || was;
+}
+
+void PhysicsWorld::ComputePlacement(const BodyEntry& b, const ColliderEntry& e, Vector3& position, Quaternion& rotation) const {
+  Transform* bt = b.rb->transform();
+  Transform* ct = e.collider->transform();
+  Vector3 center = Vector3::Scale(e.collider->center(), e.scale);
+  if (ct == bt) {
+    position = center;
+    rotation = Quaternion::identity();
+    return;
+  }
+  Quaternion inv = Quaternion::Inverse(bt->rotation());
+  Quaternion cr = ct->rotation();
+  position = inv * (ct->position() + cr * center - bt->position());
+  rotation = (inv * cr).normalized();
+}
+
+void PhysicsWorld::RebuildBody(BodyEntry& b) {
+  Vector3 pos;
+  Quaternion rot;
+  BodyPose(b, pos, rot);
+  ReleaseShapes(b);
+  b.shapesStale = false;
+
+  float volume = 0;
+  Vector3 weighted;
+  b.innerRadius = 0;
+  b.solidLayers = b.triggerLayers = 0;
+  int solids = 0, triggers = 0;
+  ColliderEntry* single = nullptr;
+  for (ColliderEntry* e : b.colliders) {
+    ComputePlacement(b, *e, e->localPosition, e->localRotation);
+    if (!e->shape) continue;
+    if (e->isTrigger) {
+      ++triggers;
+      b.triggerLayers |= 1u << (e->layer & 31);
+      continue;
+    }
+    ++solids;
+    single = e;
+    b.solidLayers |= 1u << (e->layer & 31);
+    volume += e->volume;
+    weighted += e->localPosition * e->volume;
+    b.innerRadius = solids == 1 ? e->innerRadius : std::min(b.innerRadius, e->innerRadius);
+  }
+  if (!b.comSet) b.com = volume > 0 ? weighted / volume : (single ? single->localPosition : Vector3());
+  b.hasSolid = solids > 0;
+
+  auto childTransform = [&](const ColliderEntry& e) { return ToBt(e.localPosition - b.com, e.localRotation); };
+  btCollisionShape* shape = &PlaceholderShape();
+  if (solids == 1 && Near(single->localRotation, Quaternion::identity()) && Near(single->localPosition, b.com)) {
+    // One plain collider at the centre of mass: no compound needed.
+    shape = single->shape.get();
+  } else if (solids > 0) {
+    b.compound = std::make_unique<btCompoundShape>(true, solids);
+    for (ColliderEntry* e : b.colliders)
+      if (e->shape && !e->isTrigger) b.compound->addChildShape(childTransform(*e), e->shape.get());
+    shape = b.compound.get();
+  }
+  b.body->setCollisionShape(shape);
+  if (b.hasSolid) {
+    btVector3 inertia;
+    shape->calculateLocalInertia(1, inertia);
+    b.unitInertia = FromBt(inertia);
+  } else {
+    b.unitInertia = Vector3(0.1f, 0.1f, 0.1f);
+  }
+
+  if (triggers > 0) {
+    b.triggerShape = std::make_unique<btCompoundShape>(true, triggers);
+    for (ColliderEntry* e : b.colliders)
+      if (e->shape && e->isTrigger) b.triggerShape->addChildShape(childTransform(*e), e->shape.get());
+    if (!b.triggers) {
+      b.triggers = std::make_unique<btCollisionObject>();
+      b.triggers->setUserPointer(&b.triggerTag);
+      b.triggers->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    b.triggers->setCollisionShape(b.triggerShape.get());
+  } else {
+    b.triggers.reset();
+  }
+
+  btTransform center = b.CenterTransform(pos, rot);
+  b.body->setWorldTransform(center);
+  b.body->setInterpolationWorldTransform(center);
+  b.motion.setWorldTransform(center);
+  ConfigureBody(b);
+  bool restore = b.restoreToWorld;
+  b.restoreToWorld = false;
+  if (!b.known || !b.rb->gameObject()->activeInHierarchy()) return;
+  if (restore)
+    PutBodyInWorld(b);
+  else
+    RefreshBody(*b.rb);  // a collider came back on a reactivated body whose component is disabled
+}
+
+void PhysicsWorld::ConfigureBody(BodyEntry& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  const bool kinematic = rb.isKinematic_;
+  const bool switching = kinematic != b.wasKinematic;
+  const bool readd = switching && b.inWorld;
+  if (switching) {
+    // A kinematic body starts from its motion state: give it the pose the body has now.
+    b.motion.setWorldTransform(body.getWorldTransform());
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  if (readd) TakeBodyOutOfWorld(b);
+
+  int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (kinematic) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  } else {
+    float mass = std::max(rb.mass_, 1e-7f);
+    body.setMassProps(mass, ToBt(b.unitInertia * mass));
+    flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  }
+  body.setCollisionFlags(flags);
+  body.updateInertiaTensor();
+  b.wasKinematic = kinematic;
+
+  float dt = dampingStep_ > 0 ? dampingStep_ : Time::fixedDeltaTime();
+  body.setDamping(DampingFor(rb.drag_, dt), DampingFor(rb.angularDrag_, dt));
+
+  if (rb.useGravity_ && !kinematic) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(world_->getGravity());
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+
+  const int c = rb.constraints_;
+  body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+  body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+
+  if (!kinematic && rb.collisionDetectionMode_ != CollisionDetectionMode::Discrete && b.innerRadius > 0) {
+    // Sweep a sphere a little smaller than the body whenever a step moves it by more than
+    // half of that sphere's radius.
+    body.setCcdSweptSphereRadius(0.9f * b.innerRadius);
+    body.setCcdMotionThreshold(0.5f * b.innerRadius);
+  } else {
+    body.setCcdSweptSphereRadius(0);
+    body.setCcdMotionThreshold(0);
+  }
+  body.setSleepingThresholds(0.1f, 0.1f);
+
+  if (readd)
+    PutBodyInWorld(b);
+  else if (b.inWorld)
+    SetActivation(b);
+}
+
+void PhysicsWorld::SetCenterOfMass(BodyEntry& b, bool set, Vector3 com) {
+  b.comSet = set;
+  if (set) b.com = com;
+  RebuildBody(b);
+}
+
+void PhysicsWorld::Teleport(BodyEntry& b, Vector3 position, Quaternion rotation) {
+  btTransform center = b.CenterTransform(position, rotation);
+  btRigidBody& body = *b.body;
+  body.setWorldTransform(center);
+  // The same pose as the previous one, so a kinematic body gets no velocity from the jump.
+  body.setInterpolationWorldTransform(center);
+  b.motion.setWorldTransform(center);
+  if (!b.wasKinematic) body.activate(true);
+  if (b.inWorld) {
+    world_->updateSingleAabb(&body);
+    if (b.triggers) PlaceTriggers(b, center);
+  }
+}
+
+void PhysicsWorld::BodyPose(const BodyEntry& b, Vector3& position, Quaternion& rotation) const {
+  b.OriginPose(b.body->getWorldTransform(), position, rotation);
+}
+
+void PhysicsWorld::PlaceTriggers(BodyEntry& b, const btTransform& center) {
+  if (!b.triggers) return;
+  b.triggers->setWorldTransform(center);
+  if (b.inWorld) world_->updateSingleAabb(b.triggers.get());
+}
+
+// Colliders
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+  bool mesh = dynamic_cast<const MeshCollider*>(&c) != nullptr;
+  for (Transform* t = c.transform(); t; t = t->parent()) {
+    for (auto& comp : t->gameObject()->components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      if (!rb || !rb->entry_->known) continue;
+      if (!mesh) return rb;
+      if (c.entry_ && !c.entry_->meshUnderBodyWarned) {
+        c.entry_->meshUnderBodyWarned = true;
+        log::Warn("physics", "mesh collider on '{}' is under the body of '{}'; mesh colliders stay static", c.gameObject()->name(),
+                  rb->gameObject()->name());
+      }
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::BuildColliderShape(ColliderEntry& e) {
+  Collider& c = *e.collider;
+  e.scale = c.transform()->lossyScale();
+  e.isTrigger = c.isTrigger();
+  e.layer = c.gameObject()->layer();
+  BuildShape(c.ScaledShape(e.scale), e);
+  if (e.shape) e.shape->setUserPointer(&e);
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.entry_) return;
+  auto owned = std::make_unique<ColliderEntry>();
+  ColliderEntry& e = *owned;
+  e.collider = &c;
+  e.id = nextColliderId_++;
+  e.index = colliders_.size();
+  colliders_.push_back(std::move(owned));
+  c.entry_ = &e;
+  BuildColliderShape(e);
+  Attach(e);
+  if (e.body) RebuildBody(*e.body);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c, bool quiet) {
+  ColliderEntry* e = c.entry_;
+  if (!e) return;
+  BodyEntry* body = e->body;
+  if (body) ReleaseShapes(*body);
+  Detach(*e);
+  std::erase(orphans_, e);
+  // Inside a destructor the body's transforms may be gone: it rebuilds at the next sync.
+  if (body && !quiet) RebuildBody(*body);
+  c.entry_ = nullptr;
+  std::size_t i = e->index;
+  colliders_[i] = std::move(colliders_.back());
+  colliders_[i]->index = i;
+  colliders_.pop_back();
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e) return;
+  BodyEntry* body = e->body;
+  if (body)
+    ReleaseShapes(*body);
+  else
+    RemoveStatic(*e);
+  BuildColliderShape(*e);
+  if (body)
+    RebuildBody(*body);
+  else
+    AddStatic(*e);
+}
+
+void PhysicsWorld::Attach(ColliderEntry& e) {
+  Rigidbody* rb = FindBody(*e.collider);
+  if (rb) {
+    e.body = rb->entry_.get();
+    e.body->colliders.push_back(&e);
+  } else {
+    e.body = nullptr;
+    AddStatic(e);
+  }
+}
+
+void PhysicsWorld::Detach(ColliderEntry& e) {
+  if (e.body) {
+    std::erase(e.body->colliders, &e);
+    e.body = nullptr;
+  } else {
+    RemoveStatic(e);
+  }
+}
+
+void PhysicsWorld::AddStatic(ColliderEntry& e) {
+  if (e.staticIndex >= statics_.size() || statics_[e.staticIndex] != &e) {
+    e.staticIndex = statics_.size();
+    statics_.push_back(&e);
+  }
+  if (!e.shape || e.inWorld) return;
+  if (!e.object) e.object = std::make_unique<btCollisionObject>();
+  e.tag = ObjectTag{ObjectTag::Kind::Static, nullptr, &e};
+  e.object->setUserPointer(&e.tag);
+  e.object->setCollisionShape(e.shape.get());
+  int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (e.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  e.object->setCollisionFlags(flags);
+  PlaceStatic(e);
+  world_->addCollisionObject(e.object.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  e.object->forceActivationState(ISLAND_SLEEPING);
+  e.inWorld = true;
+}
+
+void PhysicsWorld::RemoveStatic(ColliderEntry& e) {
+  if (e.inWorld) {
+    world_->removeCollisionObject(e.object.get());
+    e.inWorld = false;
+  }
+  SwapRemove(statics_, &e, &ColliderEntry::staticIndex);
+  e.staticIndex = ~std::size_t(0);
+}
+
+void PhysicsWorld::PlaceStatic(ColliderEntry& e) {
+  if (!e.object) return;
+  Transform* t = e.collider->transform();
+  Quaternion q = t->rotation();
+  Vector3 p = t->position() + q * Vector3::Scale(e.collider->center(), e.scale);
+  e.object->setWorldTransform(ToBt(p, q));
+  if (e.inWorld) world_->updateSingleAabb(e.object.get());
+}
+
+// Stepping
+
+bool PhysicsWorld::PlacementChanged(BodyEntry& b) const {
+  for (ColliderEntry* e : b.colliders) {
+    if (!Near(e->collider->transform()->lossyScale(), e->scale)) return true;
+    Vector3 p;
+    Quaternion q;
+    ComputePlacement(b, *e, p, q);
+    if (!Near(p, e->localPosition) || !Near(q, e->localRotation)) return true;
+  }
+  return false;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  std::vector<ColliderEntry*> moved;  // may now belong to another body
+
+  for (ColliderEntry* e : orphans_) {
+    Attach(*e);
+    if (e->body) RebuildBody(*e->body);
+  }
+  orphans_.clear();
+
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    BodyEntry& b = *bodies_[i];
+    Rigidbody& rb = *b.rb;
+    if (b.shapesStale) RebuildBody(b);
+    if (rb.gameObject()->activeInHierarchy() != b.inWorld) RefreshBody(rb);
+    if (!b.inWorld) continue;
+    Transform* t = rb.transform();
+    bool bodyMoved = t->hasChanged();
+    bool shapesMoved = bodyMoved;
+    bool layers = false;
+    for (ColliderEntry* e : b.colliders) {
+      Transform* ct = e->collider->transform();
+      if (ct != t && ct->hasChanged()) {
+        shapesMoved = true;
+        moved.push_back(e);
+      }
+      int layer = e->collider->gameObject()->layer();
+      if (layer != e->layer) {
+        e->layer = layer;
+        layers = true;
+      }
+    }
+    if (shapesMoved && PlacementChanged(b)) {
+      ReleaseShapes(b);
+      for (ColliderEntry* e : b.colliders)
+        if (!Near(e->collider->transform()->lossyScale(), e->scale)) BuildColliderShape(*e);
+      RebuildBody(b);
+    } else if (layers) {
+      RebuildBody(b);
+    }
+    if (bodyMoved) {
+      Vector3 p = t->position(), bp;
+      Quaternion q = t->rotation(), bq;
+      BodyPose(b, bp, bq);
+      if (!Near(p, bp) || !Near(q, bq)) Teleport(b, p, q);
+    }
+    t->SetHasChanged(false);
+    for (ColliderEntry* e : b.colliders) e->collider->transform()->SetHasChanged(false);
+  }
+
+  for (std::size_t i = 0; i < statics_.size(); ++i) {
+    ColliderEntry& e = *statics_[i];
+    int layer = e.collider->gameObject()->layer();
+    if (layer != e.layer) {
+      e.layer = layer;
+      if (e.inWorld) world_->refreshBroadphaseProxy(e.object.get());
+    }
+    Transform* t = e.collider->transform();
+    if (!t->hasChanged()) continue;
+    t->SetHasChanged(false);
+    moved.push_back(&e);
+    if (!Near(t->lossyScale(), e.scale)) {
+      RemoveStatic(e);
+      BuildColliderShape(e);
+      AddStatic(e);
+      --i;  // the list changed under us; this slot now holds another entry or this one again
+      continue;
+    }
+    PlaceStatic(e);
+  }
+
+  // A reparented collider may have joined, left or changed body.
+  for (ColliderEntry* e : moved) {
+    Rigidbody* rb = FindBody(*e->collider);
+    BodyEntry* target = rb ? rb->entry_.get() : nullptr;
+    if (target == e->body) continue;
+    BodyEntry* old = e->body;
+    if (old) ReleaseShapes(*old);
+    Detach(*e);
+    Attach(*e);
+    if (old) RebuildBody(*old);
+    if (e->body) RebuildBody(*e->body);
+  }
+
+  if (proxiesStale_) RefreshProxies();
+}
+
+void PhysicsWorld::ApplyPending(float dt) {
+  for (BodyEntry* bp : bodies_) {
+    BodyEntry& b = *bp;
+    btRigidBody& body = *b.body;
+    if (b.inWorld && !b.wasKinematic) {
+      if (b.hasMovePosition || b.hasMoveRotation) {
+        Vector3 p;
+        Quaternion q;
+        BodyPose(b, p, q);
+        Teleport(b, b.hasMovePosition ? b.movePosition : p, b.hasMoveRotation ? b.moveRotation : q);
+      }
+      bool wake = false;
+      if (b.deltaV.sqrMagnitude() > 0) {
+        body.setLinearVelocity(body.getLinearVelocity() + ToBt(b.deltaV) * body.getLinearFactor());
+        wake = true;
+      }
+      if (b.deltaW.sqrMagnitude() > 0) {
+        body.setAngularVelocity(body.getAngularVelocity() + ToBt(b.deltaW) * body.getAngularFactor());
+        wake = true;
+      }
+      if (b.force.sqrMagnitude() > 0) {
+        body.applyCentralForce(ToBt(b.force));
+        wake = true;
+      }
+      if (b.torque.sqrMagnitude() > 0) {
+        body.applyTorque(ToBt(b.torque));
+        wake = true;
+      }
+      if (wake) body.activate(true);
+      b.velocityBeforeStep = FromBt(body.getLinearVelocity());
+      b.activeBeforeStep = body.isActive();
+      PlaceTriggers(b, body.getWorldTransform());
+    } else if (b.inWorld) {
+      btTransform target = body.getWorldTransform();
+      if (b.hasMovePosition || b.hasMoveRotation) {
+        Vector3 p;
+        Quaternion q;
+        BodyPose(b, p, q);
+        target = b.CenterTransform(b.hasMovePosition ? b.movePosition : p, b.hasMoveRotation ? b.moveRotation : q);
+        b.motion.setWorldTransform(target);
+        b.writeBack = true;
+      }
+      b.velocityBeforeStep = FromBt((target.getOrigin() - body.getWorldTransform().getOrigin()) / dt);
+      // The step moves a kinematic body to its target before looking for contacts.
+      PlaceTriggers(b, target);
+    }
+    b.force = b.torque = b.deltaV = b.deltaW = Vector3();
+    b.hasMovePosition = b.hasMoveRotation = false;
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (BodyEntry* bp : bodies_) {
+    BodyEntry& b = *bp;
+    if (!b.inWorld) continue;
+    btRigidBody& body = *b.body;
+    if (b.wasKinematic) {
+      if (!b.writeBack) continue;
+      b.writeBack = false;
+    } else {
+      if (!b.activeBeforeStep && !body.isActive()) continue;
+      const float cap = b.rb->maxAngularVelocity_;
+      btVector3 w = body.getAngularVelocity();
+      if (w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
+    }
+    Vector3 p;
+    Quaternion q;
+    BodyPose(b, p, q);
+    Transform* t = b.rb->transform();
+    if (Transform* parent = t->parent())
+      t->SetLocalPositionAndRotation(parent->InverseTransformPoint(p), Quaternion::Inverse(parent->rotation()) * q);
+    else
+      t->SetLocalPositionAndRotation(p, q);
+    t->SetHasChanged(false);
+    for (ColliderEntry* e : b.colliders) e->collider->transform()->SetHasChanged(false);
+    PlaceTriggers(b, body.getWorldTransform());
+  }
+}
+
+void PhysicsWorld::Simulate(float dt) {
+  if (dt <= 0) return;
+  if (dispatching_) {
+    log::Warn("physics", "a physics step was asked for from inside a contact or trigger hook; skipped");
+    return;
+  }
+  if (dt != dampingStep_) {
+    dampingStep_ = dt;
+    for (BodyEntry* b : bodies_) b->body->setDamping(DampingFor(b->rb->drag_, dt), DampingFor(b->rb->angularDrag_, dt));
+  }
+  SyncTransforms();
+  ApplyPending(dt);
+  world_->stepSimulation(dt, 1, dt);
+  WriteBack();
+  contacts_.Collect(*dispatcher_, *this);
+  dispatching_ = true;
+  contacts_.Dispatch();
+  dispatching_ = false;
+}
+
+void PhysicsWorld::Reset() {
+  contacts_.Reset();
+  for (BodyEntry* b : bodies_) {
+    ReleaseShapes(*b);
+    b->restoreToWorld = false;
+    b->known = false;
+    b->colliders.clear();
+  }
+  bodies_.clear();
+  while (!statics_.empty()) RemoveStatic(*statics_.back());
+  for (auto& e : colliders_) e->collider->entry_ = nullptr;
+  colliders_.clear();
+  orphans_.clear();
+  collisionMask_.fill(~0u);
+  proxiesStale_ = false;
+  queriesHitTriggers = true;
+  world_->setGravity(kDefaultGravity);
+  world_->getBroadphase()->resetPool(dispatcher_.get());
+}
+
+}  // namespace roll::phys

@@ -1,0 +1,119 @@
+#pragma once
+
+// The Bullet world behind `Physics`, `Rigidbody` and the colliders. Internal to the physics
+// module: game code never includes this header.
+
+#include "engine/core/Layers.h"
+#include "engine/physics/detail/BodyEntry.h"
+#include "engine/physics/detail/ColliderEntry.h"
+#include "engine/physics/detail/ContactTracker.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace roll {
+class Collider;
+class Rigidbody;
+class Transform;
+}  // namespace roll
+
+namespace roll::phys {
+
+class PhysicsWorld {
+public:
+  static PhysicsWorld& Get();
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+
+  // Rigidbody lifetime: known from Awake to OnDestroy; in the world while also active.
+  void AddBody(Rigidbody& rb);
+  /// `quiet`: called from a destructor, where the hierarchy may be half gone; the colliders
+  /// left behind find their new owner at the next sync.
+  void RemoveBody(Rigidbody& rb, bool quiet = false);
+  void RefreshBody(Rigidbody& rb);
+  /// Applies the component's settings (mass, drag, kinematic, ...) to its Bullet body.
+  void ConfigureBody(BodyEntry& b);
+  /// Rebuilds the body's shapes after its colliders or their placement changed.
+  void RebuildBody(BodyEntry& b);
+  void SetCenterOfMass(BodyEntry& b, bool set, Vector3 com);
+  /// Moves the body to an origin pose without giving it a velocity.
+  void Teleport(BodyEntry& b, Vector3 position, Quaternion rotation);
+  /// The origin pose the simulation has for the body.
+  void BodyPose(const BodyEntry& b, Vector3& position, Quaternion& rotation) const;
+
+  // Colliders: in the world while enabled on an active object.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c, bool quiet = false);
+  void ColliderChanged(Collider& c);
+
+  void SyncTransforms();
+  void Simulate(float dt);
+  void Reset();
+
+  std::uint32_t CollisionMask(int layer) const { return collisionMask_[static_cast<std::size_t>(layer & 31)]; }
+  bool LayersCollide(int a, int b) const { return (CollisionMask(a) >> (b & 31)) & 1u; }
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool queriesHitTriggers = true;
+
+  /// Whether two collision objects may touch: one needs a body, solid pairs a dynamic one,
+  /// and some of their layers must collide.
+  bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+  bool dispatching() const { return dispatching_; }
+  static const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
+  /// The collider behind a collision object, with `child` the compound child index.
+  static ColliderEntry* ColliderOf(const btCollisionObject* o, int child);
+  std::uint32_t LayerBits(const ObjectTag& t) const;
+  bool IsTriggerObject(const ObjectTag& t) const;
+
+  const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
+  const std::vector<BodyEntry*>& bodies() const { return bodies_; }
+
+private:
+  PhysicsWorld();
+
+  void Attach(ColliderEntry& c);
+  void Detach(ColliderEntry& c);
+  Rigidbody* FindBody(const Collider& c) const;
+  void BuildColliderShape(ColliderEntry& c);
+  void PlaceStatic(ColliderEntry& c);
+  void AddStatic(ColliderEntry& c);
+  void RemoveStatic(ColliderEntry& c);
+  void PutBodyInWorld(BodyEntry& b);
+  void TakeBodyOutOfWorld(BodyEntry& b);
+  void SetActivation(BodyEntry& b);
+  /// Takes the body out of the world and off every collider shape; `RebuildBody` puts it back.
+  void ReleaseShapes(BodyEntry& b);
+  void ComputePlacement(const BodyEntry& b, const ColliderEntry& e, Vector3& position, Quaternion& rotation) const;
+  void PlaceTriggers(BodyEntry& b, const btTransform& center);
+  bool PlacementChanged(BodyEntry& b) const;
+  void ApplyPending(float dt);
+  void WriteBack();
+  void RefreshProxies();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+
+  std::vector<BodyEntry*> bodies_;
+  std::vector<ColliderEntry*> statics_;  // colliders without a body
+  std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+  std::vector<ColliderEntry*> orphans_;  // lost their body inside a destructor
+  std::uint32_t nextColliderId_ = 1;
+  std::array<std::uint32_t, 32> collisionMask_;
+  bool proxiesStale_ = false;
+  float dampingStep_ = 0;
+  bool dispatching_ = false;
+  ContactTracker contacts_;
+};
+
+}  // namespace roll::phys

@@ -1,0 +1,106 @@
+#include "PhysicsFixture.h"
+
+using namespace roll;
+
+TEST_F(PhysicsTest, ContactNormalsPointTowardTheReceiverOnBothSides) {
+  GameObject* floor = Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  auto* floorLog = floor->AddComponent<HookLog>();
+  Rigidbody* ball = Ball("Ball", Vector3(0, 1, 0));
+  auto* ballLog = ball->gameObject()->AddComponent<HookLog>();
+
+  Steps(60);
+  ASSERT_EQ(ballLog->Count("CollisionEnter"), 1);
+  ASSERT_EQ(floorLog->Count("CollisionEnter"), 1);
+  EXPECT_GT(ballLog->Count("CollisionStay"), 10);
+
+  const Collision& atBall = ballLog->lastEnter;
+  EXPECT_EQ(atBall.collider, floor->GetComponent<BoxCollider>());
+  EXPECT_EQ(atBall.rigidbody, nullptr);
+  EXPECT_EQ(atBall.transform, floor->transform());
+  EXPECT_EQ(atBall.gameObject, floor);
+  ASSERT_GE(atBall.contactCount(), 1);
+  ExpectNear(atBall.GetContact(0).normal, Vector3::up(), 1e-3f);
+  EXPECT_NEAR(atBall.GetContact(0).point.y, 0, 0.02f);
+  EXPECT_EQ(atBall.GetContact(0).thisCollider, ball->GetComponent<SphereCollider>());
+  EXPECT_LT(atBall.relativeVelocity.y, -1) << "the ball was falling onto the floor";
+  EXPECT_GT(atBall.impulse.y, 0) << "the floor pushed the ball up";
+
+  const Collision& atFloor = floorLog->lastEnter;
+  EXPECT_EQ(atFloor.rigidbody, ball);
+  EXPECT_EQ(atFloor.collider, ball->GetComponent<SphereCollider>());
+  ASSERT_GE(atFloor.contactCount(), 1);
+  ExpectNear(atFloor.GetContact(0).normal, Vector3::down(), 1e-3f);
+  EXPECT_GT(atFloor.relativeVelocity.y, 1);
+
+  ExpectNear(ball->position(), Vector3(0, 0.5f, 0), 0.02f);
+  ball->SetPosition(Vector3(0, 5, 0));
+  Steps(1);
+  EXPECT_EQ(ballLog->Sequence(), (std::vector<std::string>{"CollisionEnter:Floor", "CollisionExit:Floor"}));
+  EXPECT_EQ(floorLog->Sequence(), (std::vector<std::string>{"CollisionEnter:Ball", "CollisionExit:Ball"}));
+}
+
+TEST_F(PhysicsTest, ContactHooksReachOnlyEnabledComponentsAndNeedADynamicBody) {
+  Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
+  auto* off = ball->gameObject()->AddComponent<HookLog>();
+  off->SetEnabled(false);
+  auto* on = ball->gameObject()->AddComponent<HookLog>();
+  // A kinematic box sunk into the floor: kinematic against static makes no contact.
+  Rigidbody* sunk = Ball("Sunk", Vector3(3, 0, 0));
+  sunk->SetIsKinematic(true);
+  auto* sunkLog = sunk->gameObject()->AddComponent<HookLog>();
+
+  Steps(5);
+  EXPECT_TRUE(off->entries.empty());
+  EXPECT_EQ(on->Count("CollisionEnter"), 1);
+  EXPECT_TRUE(sunkLog->entries.empty());
+}
+
+TEST_F(PhysicsTest, APairEndsWhenOneSideLeavesTheWorld) {
+  GameObject* floor = Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  auto* floorLog = floor->AddComponent<HookLog>();
+  Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
+  Rigidbody* other = Ball("Other", Vector3(3, 0.5f, 0));
+  Steps(5);
+  ASSERT_EQ(floorLog->Count("CollisionEnter"), 2);
+
+  ball->gameObject()->SetActive(false);
+  other->GetComponent<SphereCollider>()->SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(floorLog->Count("CollisionExit"), 2);
+  ball->gameObject()->SetActive(true);
+  other->GetComponent<SphereCollider>()->SetEnabled(true);
+  Steps(2);
+  EXPECT_EQ(floorLog->Count("CollisionEnter"), 4) << "re-added colliders touch again";
+  EXPECT_EQ(floorLog->Count("CollisionExit"), 2);
+}
+
+TEST_F(PhysicsTest, BouncinessCombinesTheTwoMaterials) {
+  for (bool bouncy : {false, true}) {
+    SCOPED_TRACE(bouncy);
+    Clean();
+    Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+    Rigidbody* ball = Ball("Ball", Vector3(0, 3, 0));
+    PhysicMaterial m;
+    m.bounciness = bouncy ? 1.0f : 0.0f;
+    m.bounceCombine = PhysicMaterialCombine::Maximum;
+    ball->GetComponent<SphereCollider>()->SetSharedMaterial(m);
+    float highestAfter = -10;
+    bool landed = false;
+    for (int i = 0; i < 120; ++i) {
+      Steps(1);
+      float y = ball->position().y;
+      if (!landed && y < 0.6f) landed = true;
+      if (landed) highestAfter = std::max(highestAfter, y);
+    }
+    ASSERT_TRUE(landed);
+    if (bouncy)
+      EXPECT_GT(highestAfter, 2.0f);
+    else
+      EXPECT_LT(highestAfter, 0.6f);
+  }
+  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Average), 0.4f);
+  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Average), 0.2f);
+  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Multiply), 0.12f);
+  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f, PhysicMaterialCombine::Multiply), 0.6f);
+}

@@ -1,0 +1,160 @@
+#include "PhysicsFixture.h"
+
+using namespace roll;
+
+namespace {
+
+GameObject* OnLayer(GameObject* go, int layer) {
+  go->SetLayer(layer);
+  return go;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, RaycastAndOverlapsTestOnlyLayersInTheMask) {
+  OnLayer(Box("Near", Vector3(2, 0, 0), Vector3::one()), 8);
+  OnLayer(Box("Middle", Vector3(4, 0, 0), Vector3::one()), 9);
+  OnLayer(Box("Far", Vector3(6, 0, 0), Vector3::one()), 10);
+  OnLayer(Box("Hidden", Vector3(1, 0, 0), Vector3(0.2f, 1, 1)), 2);  // "Ignore Raycast"
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(), Vector3::right(), hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Near") << "the default mask skips Ignore Raycast";
+  ASSERT_TRUE(Physics::Raycast(Vector3(), Vector3::right(), hit, 100, LayerMask{(1u << 9) | (1u << 10)}));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Middle");
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast(Vector3(), Vector3::right(), 3.4f, LayerMask{1u << 9}));
+  EXPECT_FALSE(Physics::Raycast(Vector3(), Vector3::right(), 100, LayerMask{1u << 11}));
+
+  auto found = Physics::OverlapSphere(Vector3(), 10, LayerMask{(1u << 8) | (1u << 10)});
+  std::vector<std::string> names;
+  for (Collider* c : found) names.push_back(c->gameObject()->name());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Far", "Near"}));
+  EXPECT_TRUE(Physics::CheckSphere(Vector3(4, 0.9f, 0), 0.5f, LayerMask{1u << 9}));
+  EXPECT_FALSE(Physics::CheckSphere(Vector3(4, 0.9f, 0), 0.5f, LayerMask{1u << 8}));
+  EXPECT_FALSE(Physics::CheckSphere(Vector3(4, 2, 0), 0.5f, LayerMask::All())) << "1.5 from the box: no overlap";
+}
+
+TEST_F(PhysicsTest, QueriesHitTriggersAsAskedOrAsTheGlobalSettingSays) {
+  GameObject* trigger = Box("Trigger", Vector3(2, 0, 0), Vector3::one());
+  trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  Box("Solid", Vector3(4, 0, 0), Vector3::one());
+
+  struct Case {
+    bool global;
+    QueryTriggerInteraction qti;
+    bool hitsTrigger;
+  };
+  const Case cases[] = {
+      {true, QueryTriggerInteraction::UseGlobal, true},
+      {false, QueryTriggerInteraction::UseGlobal, false},
+      {true, QueryTriggerInteraction::Ignore, false},
+      {false, QueryTriggerInteraction::Collide, true},
+  };
+  EXPECT_TRUE(Physics::queriesHitTriggers());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.global) + " " + std::to_string(static_cast<int>(c.qti)));
+    Physics::SetQueriesHitTriggers(c.global);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(), Vector3::right(), hit, 100, Physics::kDefaultRaycastLayers, c.qti));
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.hitsTrigger ? "Trigger" : "Solid");
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(2, 0, 0), 0.2f, LayerMask::All(), c.qti).size(), c.hitsTrigger ? 1u : 0u);
+    EXPECT_EQ(Physics::CheckSphere(Vector3(2, 0, 0), 0.2f, LayerMask::All(), c.qti), c.hitsTrigger);
+  }
+}
+
+TEST_F(PhysicsTest, ARayStartingInsideAColliderDoesNotHitIt) {
+  Box("Behind", Vector3(5, 0, 0), Vector3::one());
+  GameObject* sphere = GameObject::Create("Sphere");
+  sphere->AddComponent<SphereCollider>()->SetRadius(1);
+  GameObject* box = GameObject::Create("Box");
+  box->transform()->SetPosition(Vector3(0, 3, 0));
+  box->AddComponent<BoxCollider>()->SetSize(Vector3(2, 2, 2));
+  GameObject* capsule = GameObject::Create("Capsule");
+  capsule->transform()->SetPosition(Vector3(0, 6, 0));
+  capsule->AddComponent<CapsuleCollider>()->SetDirection(0);
+  // A body made of two child boxes: the ray starts inside one and must hit the other.
+  Rigidbody* body = Ball("Body", Vector3(0, 9, 0));
+  body->SetIsKinematic(true);
+  Box("ChildA", Vector3(0, 9, 0), Vector3::one(), body->transform());
+  Box("ChildB", Vector3(2, 9, 0), Vector3::one(), body->transform());
+
+  const struct {
+    Vector3 origin;
+    const char* expected;
+  } cases[] = {
+      {Vector3(0.2f, 0, 0), "Behind"},
+      {Vector3(0.2f, 3, 0), nullptr},
+      {Vector3(0.2f, 6, 0), nullptr},
+      {Vector3(0.2f, 9, 0), "ChildB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.origin.y);
+    RaycastHit hit;
+    bool any = Physics::Raycast(c.origin, Vector3::right(), hit, 10);
+    if (!c.expected) {
+      EXPECT_FALSE(any) << (any ? hit.collider->gameObject()->name() : "");
+      continue;
+    }
+    ASSERT_TRUE(any);
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.expected);
+  }
+}
+
+TEST_F(PhysicsTest, HitsNameTheChildColliderAndItsBody) {
+  Rigidbody* body = Ball("Body", Vector3(0, 0, 10));
+  body->SetUseGravity(false);
+  GameObject* wing = Box("Wing", Vector3(3, 0, 10), Vector3(2, 0.5f, 1), body->transform());
+  Physics::SyncTransforms();
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(3, 5, 10), Vector3::down(), hit));
+  EXPECT_EQ(hit.collider, wing->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, body);
+  EXPECT_EQ(hit.transform, body->transform());
+  EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+  ExpectNear(hit.point, Vector3(3, 0.25f, 10), 1e-3f);
+  ExpectNear(hit.normal, Vector3::up(), 1e-3f);
+
+  auto all = Physics::RaycastAll(Vector3(-5, 0, 10), Vector3::right(), 20);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].collider->gameObject()->name(), "Body");
+  EXPECT_EQ(all[1].collider->gameObject()->name(), "Wing");
+  EXPECT_LT(all[0].distance, all[1].distance);
+
+  ASSERT_TRUE(Physics::SphereCast(Vector3(3, 5, 10), 0.5f, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider, wing->GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit.distance, 4.25f, 1e-2f);
+}
+
+TEST_F(PhysicsTest, MeshCollidersAreHitFromTheFrontOnly) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->AddComponent<MeshCollider>()->SetMesh("plane");
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(1, 3, 1), Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject(), ground);
+  EXPECT_NEAR(hit.distance, 3, 1e-4f);
+  EXPECT_GE(hit.triangleIndex, 0);
+  EXPECT_FALSE(Physics::Raycast(Vector3(1, -3, 1), Vector3::up()));
+  EXPECT_FALSE(Physics::Raycast(Vector3(6, 3, 1), Vector3::down())) << "outside the 10 × 10 plane";
+}
+
+TEST_F(PhysicsTest, DisabledCollidersLeaveTheWorldAndComeBack) {
+  GameObject* box = Box("Box", Vector3(2, 0, 0), Vector3::one());
+  auto* col = box->GetComponent<BoxCollider>();
+  col->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(Vector3(), Vector3::right()));
+  col->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast(Vector3(), Vector3::right()));
+  box->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(Vector3(), Vector3::right()));
+  box->SetActive(true);
+  EXPECT_TRUE(Physics::Raycast(Vector3(), Vector3::right()));
+
+  // Moving a static collider is seen once transforms are synced.
+  box->transform()->SetPosition(Vector3(2, 5, 0));
+  Physics::SyncTransforms();
+  EXPECT_FALSE(Physics::Raycast(Vector3(), Vector3::right()));
+  EXPECT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::right()));
+}
