@@ -153,6 +153,9 @@ void Window::ApplyVSync() {
 }
 
 void Window::PumpEvents() {
+  // Moving to a display of another pixel density changes the drawable size without a resize
+  // event, so the sizes are read every frame (two cheap queries).
+  RefreshSize();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {

@@ -18,6 +18,7 @@ void GlFrameTarget::Release() {
 
 bool GlFrameTarget::Resize(int width, int height) {
   if (width == width_ && height == height_ && fbo_) return true;
+  if (width == refusedWidth_ && height == refusedHeight_) return false;
   Release();
   glGenFramebuffers(1, &fbo_);
   glGenRenderbuffers(1, &color_);
@@ -33,6 +34,8 @@ bool GlFrameTarget::Resize(int width, int height) {
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     log::Error("render", "frame buffer {}x{} incomplete (status 0x{:x})", width, height, status);
     Release();
+    refusedWidth_ = width;
+    refusedHeight_ = height;
     return false;
   }
   width_ = width;

@@ -35,6 +35,7 @@ private:
 
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
+  int refusedWidth_ = 0, refusedHeight_ = 0;  // not retried (nor reported) every frame
 };
 
 }  // namespace roll

@@ -192,7 +192,8 @@ void GlSceneRenderer::DrawDebug(const Matrix4x4& viewProjection, RenderStats& st
 
 void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   stats = {};
-  if (!target_.Resize(width, height)) return;
+  // A minimised window has no pixels; the last frame stays as it was.
+  if (width <= 0 || height <= 0 || !target_.Resize(width, height)) return;
   target_.Bind();
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
