@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Object.h"
+
+#include <string>
+
+/// One world of the level list: the content placed into the race scene when it is played,
+/// and its picture.
+class Level {
+public:
+  roll::Ref<roll::ObjectTemplate> levelWorldTemplate;
+  /// Content path of the world's picture.
+  std::string levelWorldImage;
+
+  roll::ObjectTemplate* WorldTemplate() const { return levelWorldTemplate.get(); }
+  const std::string& LevelWorldImage() const { return levelWorldImage; }
+
+  static void Reflect(roll::TypeBuilder<Level>& t);
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/content/Asset.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Instantiate.h"
+#include "game/Progress/Level.h"
+
+#include <string>
+#include <vector>
+
+/// The level list and the reward table, one asset shared by the main menu and the race. The
+/// current level counts the races won; level n plays world n mod (number of worlds). The
+/// level is kept in memory for the run and mirrored in the store under "CurrentLevel".
+class LevelsSO : public roll::Asset {
+public:
+  LevelsSO();
+
+  /// 0-based; read from the store by `Initialize`.
+  int currentLevel = 0;
+  /// The worlds, in play order (at least one).
+  std::vector<Level> levels;
+  /// Coins paid for each finishing place, index 0 for first place.
+  std::vector<float> moneyEarnings;
+
+  /// Loads `currentLevel` from the store; an absent key starts at 0 and writes 0.
+  void Initialize();
+  /// Builds the current world's template at the root of the active scene, at the template's
+  /// own position and rotation. The instance belongs to that scene.
+  void LoadlLevel();
+  /// One level up, written to the store at once.
+  void LevelUp();
+
+  /// `currentLevel` mod the number of worlds.
+  int WorldLevel() const;
+  roll::ObjectTemplate* CurrentWorldTemplate() const;
+  const std::string& CurrentWorldImage() const;
+  int LevelCount() const { return currentLevel; }
+  /// How many times the whole world list has been passed: `currentLevel` / worlds, rounded down.
+  int LoopCount() const;
+  const std::vector<float>& Rewards() const { return moneyEarnings; }
+
+  /// Refuses an empty world list and a world without a template.
+  bool Validate(std::string& reason) override;
+
+  static void Reflect(roll::TypeBuilder<LevelsSO>& t);
+
+private:
+  const Level& CurrentLevel() const;
+
+  const std::string pp_currentLevel;
+};

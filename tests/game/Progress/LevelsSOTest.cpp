@@ -1,0 +1,140 @@
+#include "game/Progress/LevelsSO.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace roll;
+
+namespace {
+
+/// A clean world, an empty store, and the test content with three worlds whose asset says
+/// level 7 (what the store says wins).
+class LevelsSOTest : public ::testing::Test {
+protected:
+  LevelsSOTest() : store(KeyValueStore::OpenInMemory()) {
+    Clean();
+    Prefs::Use(store.get());
+    ContentLoader::Init(ROLL_TEST_DATA_DIR "/content");
+    levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
+  }
+  ~LevelsSOTest() override {
+    Clean();
+    ContentLoader::Shutdown();
+    Prefs::Use(nullptr);
+  }
+  static void Clean() {
+    SceneManager::Reset();
+    SceneManager::SetSource(nullptr);
+    World::Get().Reset();
+    Time::Reset();
+  }
+
+  /// Names of the root objects of the active scene.
+  static std::vector<std::string> Roots() {
+    std::vector<std::string> out;
+    for (GameObject* go : World::Get().objects())
+      if (!go->transform()->parent()) out.push_back(go->name());
+    return out;
+  }
+
+  std::unique_ptr<KeyValueStore> store;
+  LevelsSO* levels = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LevelsSOTest, FirstRunStartsAtLevelZeroWritesItAndPlaysTheFirstWorld) {
+  ASSERT_FALSE(Prefs::HasKey("CurrentLevel"));
+  levels->Initialize();
+  EXPECT_EQ(levels->currentLevel, 0);
+  ASSERT_TRUE(Prefs::HasKey("CurrentLevel"));
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel", -1), 0);
+  EXPECT_EQ(levels->WorldLevel(), 0);
+  EXPECT_EQ(levels->Rewards(), (std::vector<float>{100, 60, 40, 20, 10}));
+
+  levels->LoadlLevel();
+  EXPECT_EQ(Roots(), std::vector<std::string>{"World0"});
+  GameObject* world = World::Get().objects().front();
+  EXPECT_EQ(world->transform()->position(), Vector3(0, 0, 100));  // the template's own place
+  EXPECT_EQ(world->transform()->childCount(), 1);
+  EXPECT_TRUE(world->activeInHierarchy());
+}
+
+TEST_F(LevelsSOTest, LevelsCycleThroughTheWorldsAndCountTheLoops) {
+  struct Case {
+    int level, world, loops;
+  };
+  const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 0, 1}, {4, 1, 1}, {5, 2, 1}, {6, 0, 2}, {301, 1, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Prefs::SetInt("CurrentLevel", c.level);
+    levels->Initialize();
+    EXPECT_EQ(levels->LevelCount(), c.level);
+    EXPECT_EQ(levels->WorldLevel(), c.world);
+    EXPECT_EQ(levels->LoopCount(), c.loops);
+    EXPECT_EQ(levels->CurrentWorldTemplate(), levels->levels[static_cast<std::size_t>(c.world)].WorldTemplate());
+    EXPECT_EQ(levels->CurrentWorldImage(), "images/worlds/world" + std::to_string(c.world) + ".png");
+  }
+}
+
+TEST_F(LevelsSOTest, WinningAtLevelFourStoresFiveAndTheNextRacePlaysTheThirdWorld) {
+  Prefs::SetInt("CurrentLevel", 4);
+  levels->Initialize();
+  levels->LevelUp();
+  EXPECT_EQ(levels->currentLevel, 5);
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 5);
+
+  // The asset stays loaded: the next scene sees the same level, and so does a restart.
+  EXPECT_EQ(ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json")->currentLevel, 5);
+  levels->currentLevel = 0;
+  levels->Initialize();
+  EXPECT_EQ(levels->currentLevel, 5);
+  levels->LoadlLevel();
+  EXPECT_EQ(Roots(), std::vector<std::string>{"World2"});
+}
+
+TEST_F(LevelsSOTest, StoredLevelWinsOverTheValueTheAssetWasLoadedWith) {
+  EXPECT_EQ(levels->currentLevel, 7);
+  Prefs::SetInt("CurrentLevel", 2);
+  levels->Initialize();
+  EXPECT_EQ(levels->currentLevel, 2);
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
+}
+
+TEST_F(LevelsSOTest, NegativeStoredLevelStillNamesAWorld) {
+  Prefs::SetInt("CurrentLevel", -1);  // a damaged or edited store
+  levels->Initialize();
+  EXPECT_EQ(levels->WorldLevel(), 2);
+  EXPECT_EQ(levels->LoopCount(), -1);
+  levels->LoadlLevel();
+  EXPECT_EQ(Roots(), std::vector<std::string>{"World2"});
+}
+
+TEST_F(LevelsSOTest, AssetWithoutWorldsOrWithoutATemplateIsAContentError) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"assets/no-worlds.json", "at least one world"},
+      {"assets/no-template.json", "levels[0] has no levelWorldTemplate"},
+  };
+  for (auto& [file, reason] : cases) {
+    try {
+      ContentLoader::Get().LoadAsset<LevelsSO>(file);
+      ADD_FAILURE() << file << " loaded";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+  }
+}
