@@ -56,7 +56,8 @@ void GlShadowMap::Fit(const Camera& camera, Vector3 lightDirection, float distan
   }
   float radius = 0;
   for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
-  // Whole texels, so the snapping below keeps its meaning as the radius changes a little.
+  // Rounded up to whole metres, so float noise in the corners cannot change the texel size from
+  // frame to frame and the snapping below stays steady.
   radius = std::ceil(radius);
 
   const Quaternion lightRot = Quaternion::LookRotation(lightDirection, std::fabs(lightDirection.y) > 0.99f

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -59,6 +60,18 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(RenderTest, Renderer_WithoutAWindowDrawsNothingAndSavesNothing) {
+  GameObject::Create("Camera")->AddComponent<Camera>()->gameObject()->SetTag("MainCamera");
+  loop.RunFrames(2);
+  EXPECT_FALSE(Renderer::isActive());
+  EXPECT_EQ(Renderer::stats().drawCalls, 0);
+  roll::log::Capture capture;
+  const auto path = std::filesystem::path(::testing::TempDir()) / ("headless_" + std::to_string(getpid()) + ".png");
+  EXPECT_FALSE(Renderer::Screenshot(path.string()));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(capture.Contains(roll::log::Level::Error, "render", "no frame"));
+}
 
 TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
   GameObject* camGo = GameObject::Create("Camera");
