@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/anim/AlphaTrack.h"
 #include "engine/anim/AnimationEvent.h"
-#include "engine/anim/AnimationTrack.h"
+#include "engine/anim/TransformTrack.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/anim/AnimationTrack.h"
+#include "engine/anim/AlphaTrack.h"
+#include "engine/anim/TransformTrack.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,8 +95,9 @@ protected:
     roll::Time::Reset();
   }
 
-  /// An object with an event log and an animator playing `ctl` (checked first).
-  roll::Animator* Spawn(const char* name = "Animated") {
+  /// An object with an event log and an animator playing `ctl` (checked first); `build` adds
+  /// what the animator should find when it is enabled.
+  roll::Animator* Spawn(const char* name = "Animated", const std::function<void(roll::GameObject*)>& build = {}) {
     std::string reason;
     EXPECT_TRUE(ctl.Validate(reason)) << reason;
     auto* go = roll::GameObject::Create(name);
@@ -103,6 +105,7 @@ protected:
     log = go->AddComponent<EventLog>();
     auto* a = go->AddComponent<roll::Animator>();
     a->controller = &ctl;
+    if (build) build(go);
     go->SetActive(true);
     return a;
   }

@@ -251,12 +251,13 @@ TEST_F(AnimatorTest, TracksPoseChildrenByPathAndAlphaThroughSetAlpha) {
   s.alphaTracks = {fade};
   ctl.states = {s};
 
-  Animator* a = Spawn();
-  a->gameObject()->SetActive(false);
-  auto* arm = GameObject::Create("Arm", a->transform());
-  auto* fader = arm->AddComponent<Fader>();
-  auto* tip = GameObject::Create("Tip", arm->transform());
-  a->gameObject()->SetActive(true);  // targets are found when the animator is enabled
+  Fader* fader = nullptr;
+  GameObject* tip = nullptr;
+  Animator* a = Spawn("Animated", [&](GameObject* go) {
+    auto* arm = GameObject::Create("Arm", go->transform());
+    fader = arm->AddComponent<Fader>();
+    tip = GameObject::Create("Tip", arm->transform());
+  });
 
   loop.RunFrames(45);  // 0.75 s
   EXPECT_NEAR(Vector3::Angle(tip->transform()->forward(), Vector3::left()), 0.0f, 0.1f);  // 270° about y
