@@ -1,0 +1,34 @@
+#include "game/Race/Respawn.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+
+using namespace roll;
+
+void Respawn::Awake() { rb = GetComponent<Rigidbody>(); }
+
+void Respawn::OnTriggerEnter(Collider* other) {
+  if (!other || !checkPointMasks.Contains(other->gameObject()->layer())) return;
+  // A volume on a checkpoint layer that carries no checkpoint has nothing to offer.
+  if (auto* checkpoint = other->GetComponent<Checkpoint>()) SetCheckpoint(checkpoint);
+}
+
+bool Respawn::SetCheckpoint(Checkpoint* checkpoint) {
+  if (!checkpoint) return false;
+  if (currentCheckpoint && currentCheckpoint->CheckpointID() >= checkpoint->CheckpointID()) return false;
+  currentCheckpoint = checkpoint;
+  return true;
+}
+
+void Respawn::OnCollisionEnter(const Collision& collision) {
+  if (!collision.gameObject || !killerMasks.Contains(collision.gameObject->layer())) return;
+  // A racer that has no checkpoint yet stays where it is.
+  if (currentCheckpoint) currentCheckpoint->Respawn(gameObject(), rb.get());
+}
+
+void Respawn::Reflect(TypeBuilder<Respawn>& t) {
+  t.Field("checkPointMasks", &Respawn::checkPointMasks).Field("killerMasks", &Respawn::killerMasks);
+}
+
+ROLL_COMPONENT(Respawn, roll::Component)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/Race/Checkpoint.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Rigidbody.h"
+
+/// Remembers the furthest checkpoint the racer has passed and, when the racer touches a
+/// solid object on a kill layer, puts it back on that checkpoint's spawn point at rest.
+class Respawn : public roll::Component {
+public:
+  /// Layers of checkpoint trigger volumes.
+  roll::LayerMask checkPointMasks;
+  /// Layers whose touch sends the racer back.
+  roll::LayerMask killerMasks;
+
+  Checkpoint* CurrentCheckpoint() const { return currentCheckpoint.get(); }
+  /// Sets the checkpoint directly, bypassing `SetCheckpoint` (the race manager at spawn).
+  void SetCurrentCheckpoint(Checkpoint* checkpoint) { currentCheckpoint = checkpoint; }
+
+  /// Offers a checkpoint; true when it became the current one. The respawn point only moves
+  /// forward: a strictly higher id replaces the current checkpoint, anything else is ignored.
+  virtual bool SetCheckpoint(Checkpoint* checkpoint);
+
+  void Awake() override;
+  void OnTriggerEnter(roll::Collider* other) override;
+  void OnCollisionEnter(const roll::Collision& collision) override;
+
+  static void Reflect(roll::TypeBuilder<Respawn>& t);
+
+protected:
+  roll::Ref<Checkpoint> currentCheckpoint;
+  roll::Ref<roll::Rigidbody> rb;
+};

@@ -1,0 +1,140 @@
+#include "game/Racers/BotMechanic.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+
+using namespace roll;
+
+namespace {
+
+constexpr float kWallEndMargin = 3.0f;
+constexpr float kWallEndProbeDepth = 20.0f;
+
+}  // namespace
+
+void BotMechanic::Awake() {
+  inputTimer = Random::Range(minInputTime, maxInputTime);
+  sidePriority = Random::Range(0, 2) == 0 ? SidePriorityType::left : SidePriorityType::right;
+}
+
+void BotMechanic::OnEnable() { StartRoutine(BotInputRoutine()); }
+
+void BotMechanic::OnDisable() { StopAllRoutines(); }
+
+void BotMechanic::OnDestroy() { StopAllRoutines(); }
+
+void BotMechanic::SetBotInput(bool isActive) {
+  if (isActive)
+    StartRoutine(BotInputRoutine());
+  else
+    StopAllRoutines();
+}
+
+void BotMechanic::HandleInputs() { CalculateRelativeInput(gyroscope.get()); }
+
+void BotMechanic::Move() { SpeedLimit(); }
+
+Routine BotMechanic::BotInputRoutine() {
+  for (;;) {
+    ObstacleSensorController();
+    GroundSensorController();
+    co_await EndOfFrame();
+    DecideInputs();
+    // Pushes with the relative input of the latest frame step: a decision acts one cycle later.
+    ApplyPush();
+    co_await Seconds(inputTimer);
+  }
+}
+
+void BotMechanic::ObstacleSensorController() {
+  const int n = static_cast<int>(obstacleSensors.size());
+  const int h = n / 2;
+  int sum = 0;
+  for (int i = 0; i < n; ++i) {
+    const Transform* sensor = obstacleSensors[static_cast<std::size_t>(i)].get();
+    if (!sensor) continue;
+    RaycastHit hit;
+    if (!Physics::Raycast(sensor->position(), sensor->forward(), hit, obstacleSensorDistance, obstacleMask)) continue;
+    FindWallEnd(hit.transform);
+    // The middle sensor counts on the side of the current priority; the bot passes the
+    // obstacle on the other side.
+    if (sidePriority == SidePriorityType::right)
+      sum += i < h ? -1 : 1;
+    else
+      sum += i <= h ? -1 : 1;
+  }
+  rightObstacle = sum > 0;
+  leftObstacle = sum < 0;
+}
+
+void BotMechanic::FindWallEnd(const Transform* obstacle) {
+  if (!obstacle) return;
+  const float d = sidePriority == SidePriorityType::left ? 1.0f : -1.0f;
+  Vector3 probe = obstacle->position() + obstacle->right() * (d * (obstacle->localScale().x / 2 + kWallEndMargin));
+  RaycastHit hit;
+  if (!Physics::Raycast(probe, Vector3::down(), hit, kWallEndProbeDepth, groundMask))
+    sidePriority = sidePriority == SidePriorityType::left ? SidePriorityType::right : SidePriorityType::left;
+}
+
+void BotMechanic::GroundSensorController() {
+  rightGap = GapChecker(rightGroundSensors);
+  leftGap = GapChecker(leftGroundSensors);
+  frontGap = GapChecker(frontGroundSensors);
+}
+
+bool BotMechanic::GapChecker(const std::vector<Ref<Transform>>& sensorGroup) const {
+  std::size_t sensors = 0;
+  std::size_t hits = 0;
+  for (const auto& ref : sensorGroup) {
+    const Transform* sensor = ref.get();
+    if (!sensor) continue;
+    ++sensors;
+    RaycastHit hit;
+    if (Physics::Raycast(sensor->position(), sensor->forward(), hit, groundSensorDistance, groundMask)) ++hits;
+  }
+  return hits != sensors;
+}
+
+void BotMechanic::DecideInputs() {
+  float y = 1;
+  if (frontGap)
+    y = -1;
+  else if (leftObstacle || rightObstacle)
+    y = -0.2f;
+
+  // A gap on exactly one side overrides any obstacle; otherwise an obstacle steers gently to
+  // the other side.
+  float x = 0;
+  if (leftGap != rightGap)
+    x = leftGap ? 2.0f : -2.0f;
+  else if (leftObstacle)
+    x = 0.8f;
+  else if (rightObstacle)
+    x = -0.8f;
+
+  horizontalInput = x * swipeSensevity;
+  verticalInput = y * swipeSensevity;
+
+  if (sidePriority == SidePriorityType::left && leftObstacle && rightGap)
+    sidePriority = SidePriorityType::right;
+  else if (sidePriority == SidePriorityType::right && rightObstacle && leftGap)
+    sidePriority = SidePriorityType::left;
+}
+
+void BotMechanic::Reflect(TypeBuilder<BotMechanic>& t) {
+  t.Field("obstacleSensors", &BotMechanic::obstacleSensors)
+      .Field("obstacleMask", &BotMechanic::obstacleMask)
+      .Field("obstacleSensorDistance", &BotMechanic::obstacleSensorDistance)
+      .Field("leftGroundSensors", &BotMechanic::leftGroundSensors)
+      .Field("frontGroundSensors", &BotMechanic::frontGroundSensors)
+      .Field("rightGroundSensors", &BotMechanic::rightGroundSensors)
+      .Field("groundMask", &BotMechanic::groundMask)
+      .Field("groundSensorDistance", &BotMechanic::groundSensorDistance)
+      .Field("minInputTime", &BotMechanic::minInputTime)
+      .Field("maxInputTime", &BotMechanic::maxInputTime)
+      .Field("swipeSensevity", &BotMechanic::swipeSensevity)
+      .Operation("SetBotInput", &BotMechanic::SetBotInput);
+}
+
+ROLL_COMPONENT(BotMechanic, GameMechanic)

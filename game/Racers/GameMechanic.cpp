@@ -1,0 +1,82 @@
+#include "game/Racers/GameMechanic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+
+using namespace roll;
+
+namespace {
+
+Vector3 Flattened(Vector3 axis) {
+  axis.y = 0;
+  return axis.normalized();
+}
+
+}  // namespace
+
+void GameMechanic::Update() { HandleInputs(); }
+
+void GameMechanic::FixedUpdate() {
+  CheckerGround();
+  Move();
+}
+
+void GameMechanic::LateUpdate() { Gyro(); }
+
+void GameMechanic::Gyro() {
+  if (gyroscope) gyroscope->SetRotation(Quaternion::identity());
+}
+
+void GameMechanic::CheckerGround() {
+  // Without a gyroscope the racer's own position stands in as the sphere's origin.
+  Vector3 origin = gyroscope ? gyroscope->position() : transform()->position();
+  isOnGround = Physics::CheckSphere(origin + checkerOffset, checkerRadius, groundLayers);
+}
+
+void GameMechanic::SpeedLimit() {
+  if (!myBody) return;
+  // The cap covers the vertical speed too, so a falling racer is slowed as well.
+  Vector3 v = myBody->velocity();
+  if (v.sqrMagnitude() > maxVelocity * maxVelocity) myBody->SetVelocity(v.normalized() * maxVelocity);
+}
+
+void GameMechanic::CalculateRelativeInput(const Transform* reference) {
+  if (!reference) {
+    relativeInput = Vector3::zero();
+    return;
+  }
+  Vector3 d = Flattened(reference->forward()) * verticalInput + Flattened(reference->right()) * horizontalInput;
+  relativeInput = d.normalized();
+}
+
+void GameMechanic::ApplyPush() {
+  if (isOnGround && myBody) myBody->AddForce(relativeInput * moveSpeed, forceMode);
+}
+
+void GameMechanic::FinishRace(int position) {
+  finishRacePosition = position;
+  if (visual) visual->SetActive(false);
+  if (myBody) myBody->SetIsKinematic(true);
+  if (gyroscope) gyroscope->gameObject()->SetActive(false);
+  SetEnabled(false);
+}
+
+void GameMechanic::Reflect(TypeBuilder<GameMechanic>& t) {
+  t.Field("myBody", &GameMechanic::myBody)
+      .Field("moveSpeed", &GameMechanic::moveSpeed)
+      .Field("forceMode", &GameMechanic::forceMode)
+      .Field("maxVelocity", &GameMechanic::maxVelocity)
+      .Field("visual", &GameMechanic::visual)
+      .Field("gyroscope", &GameMechanic::gyroscope)
+      .Field("checkerOffset", &GameMechanic::checkerOffset)
+      .Field("checkerRadius", &GameMechanic::checkerRadius)
+      .Field("groundLayers", &GameMechanic::groundLayers);
+}
+
+ROLL_COMPONENT(GameMechanic, roll::Component)
+// Force modes by name, for the racers' `forceMode` in scenes.
+ROLL_ENUM(roll::ForceMode, {{"Force", roll::ForceMode::Force},
+                            {"Acceleration", roll::ForceMode::Acceleration},
+                            {"Impulse", roll::ForceMode::Impulse},
+                            {"VelocityChange", roll::ForceMode::VelocityChange}})

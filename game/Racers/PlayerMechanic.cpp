@@ -1,0 +1,53 @@
+#include "game/Racers/PlayerMechanic.h"
+
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+
+using namespace roll;
+
+void PlayerMechanic::Start() { mainCamera = Camera::main(); }
+
+void PlayerMechanic::Inputs() {
+  const float s = swipeSensevity;
+  horizontalInput = 0;
+  verticalInput = 0;
+  if (mobile) {
+    if (!swipe) return;
+    if (swipe->SwipeLeft())
+      horizontalInput = -s;
+    else if (swipe->SwipeRight())
+      horizontalInput = s;
+    if (swipe->SwipeUp())
+      verticalInput = s;
+    else if (swipe->SwipeDown())
+      verticalInput = -s;
+  } else {
+    // Only the frame a key goes down counts: holding a key does not repeat the push.
+    if (Input::GetKeyDown(KeyCode::A))
+      horizontalInput = -s;
+    else if (Input::GetKeyDown(KeyCode::D))
+      horizontalInput = s;
+    if (Input::GetKeyDown(KeyCode::W))
+      verticalInput = s;
+    else if (Input::GetKeyDown(KeyCode::S))
+      verticalInput = -s;
+  }
+}
+
+void PlayerMechanic::HandleInputs() {
+  Inputs();
+  CalculateRelativeInput(mainCamera ? mainCamera->transform() : nullptr);
+}
+
+void PlayerMechanic::Move() {
+  ApplyPush();
+  SpeedLimit();
+}
+
+void PlayerMechanic::Reflect(TypeBuilder<PlayerMechanic>& t) {
+  t.Field("swipe", &PlayerMechanic::swipe)
+      .Field("swipeSensevity", &PlayerMechanic::swipeSensevity)
+      .Field("mobile", &PlayerMechanic::mobile);
+}
+
+ROLL_COMPONENT(PlayerMechanic, GameMechanic)
