@@ -51,7 +51,10 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
   isKinematic_ = kinematic;
   Configure();
 }
-void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f); }
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+  maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+  entry_->maxAngularVelocity = maxAngularVelocity_;
+}
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
   collisionDetectionMode_ = mode;
   Configure();

@@ -13,6 +13,8 @@
 
 namespace roll {
 class Rigidbody;
+class GameObject;
+class Transform;
 }
 
 namespace roll::phys {
@@ -27,6 +29,9 @@ struct BodyEntry {
   ~BodyEntry();
 
   Rigidbody* rb;
+  int serial;                      // unique per body, for the pair filter
+  Transform* transform = nullptr;  // the body's, set once it is known
+  GameObject* gameObject = nullptr;
   btDefaultMotionState motion;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;  // when the shape is more than one plain collider
@@ -41,6 +46,7 @@ struct BodyEntry {
   Vector3 unitInertia = Vector3(0.1f, 0.1f, 0.1f);  // inertia per kg, about the centre of mass
   float innerRadius = 0;
   bool hasSolid = false;
+  float maxAngularVelocity = 50;  // the component's, copied for the step
   std::uint32_t solidLayers = 0;    // layer bits of the solid colliders
   std::uint32_t triggerLayers = 0;  // and of the trigger ones
 

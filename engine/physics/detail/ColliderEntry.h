@@ -13,6 +13,8 @@
 
 namespace roll {
 class Collider;
+class GameObject;
+class Transform;
 }
 
 namespace roll::phys {
@@ -35,6 +37,8 @@ struct ObjectTag {
 /// A collider while it is in the world: its Bullet shape and where it sits.
 struct ColliderEntry {
   Collider* collider = nullptr;
+  Transform* transform = nullptr;  // the collider's, kept for the hot loops
+  GameObject* gameObject = nullptr;
   /// Unique for the run; names the collider in touching pairs after the entry is gone.
   std::uint32_t id = 0;
   std::unique_ptr<btCollisionShape> shape;  // null for an empty mesh
@@ -64,6 +68,7 @@ struct ColliderEntry {
   /// contact or trigger hook; cached against the component lists' shape.
   bool receivers = false;
   std::size_t receiverKey[4] = {~std::size_t(0), 0, 0, 0};
+  std::uint64_t receiverStamp = 0;  // the contact step `receivers` was last checked in
 };
 
 }  // namespace roll::phys

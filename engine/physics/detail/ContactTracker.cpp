@@ -24,9 +24,11 @@ bool IsReceiver(Component* c) {
 
 // Whether some component beside the physics ones sits on the collider's object or its body's
 // object. Recomputed only when those component lists change (they only grow at the back).
-bool HasReceivers(ColliderEntry& e) {
-  GameObject* own = e.collider->gameObject();
-  GameObject* body = e.body ? e.body->rb->gameObject() : nullptr;
+bool HasReceivers(ColliderEntry& e, std::uint64_t stamp) {
+  if (e.receiverStamp == stamp) return e.receivers;
+  e.receiverStamp = stamp;
+  GameObject* own = e.gameObject;
+  GameObject* body = e.body ? e.body->gameObject : nullptr;
   if (body == own) body = nullptr;
   auto shape = [](GameObject* g, std::size_t& size, std::size_t& back) {
     size = g ? g->components().size() : 0;
@@ -79,13 +81,20 @@ ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a,
     NewEvent(Phase::Exit, p);
     inserted = true;
   }
-  p.a = a.collider;
-  p.b = b.collider;
-  p.bodyA = a.body ? a.body->rb : nullptr;
-  p.bodyB = b.body ? b.body->rb : nullptr;
+  if (inserted) {
+    p.a = a.collider;
+    p.b = b.collider;
+  }
+  if (inserted || p.bodyEntryA != a.body || p.bodyEntryB != b.body) {
+    p.bodyA = a.body ? a.body->rb : nullptr;
+    p.bodyB = b.body ? b.body->rb : nullptr;
+    p.bodyEntryA = a.body;
+    p.bodyEntryB = b.body;
+  }
   p.trigger = trigger;
   p.stamp = stamp_;
-  if (inserted || HasReceivers(a) || HasReceivers(b)) {
+  ++touched_;
+  if (inserted || HasReceivers(a, stamp_) || HasReceivers(b, stamp_)) {
     Event& e = NewEvent(inserted ? Phase::Enter : Phase::Stay, p);
     e.relativeVelocity = VelocityOf(a) - VelocityOf(b);
     p.event = eventCount_ - 1;
@@ -97,6 +106,7 @@ ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a,
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& world) {
   ++stamp_;
   eventCount_ = 0;
+  touched_ = 0;
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -136,6 +146,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
       event->impulse += normal * pt.getAppliedImpulse();
     }
   }
+  if (touched_ == pairs_.size()) return;  // no pair ended
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.stamp == stamp_) {
       ++it;

@@ -35,6 +35,8 @@ private:
   struct Pair {
     Ref<Collider> a, b;  // a has the smaller collider id
     Ref<Rigidbody> bodyA, bodyB;
+    const void* bodyEntryA = nullptr;  // to notice a change of body without touching the objects
+    const void* bodyEntryB = nullptr;
     bool trigger = false;
     std::uint64_t stamp = 0;
     std::size_t event = 0;
@@ -59,6 +61,7 @@ private:
   std::vector<Event> events_;  // reused; the first `eventCount_` are live
   std::size_t eventCount_ = 0;
   std::uint64_t stamp_ = 0;
+  std::size_t touched_ = 0;  // pairs seen this step
   Collision collision_;
   std::vector<Ref<Component>> receivers_;
 };

@@ -166,22 +166,45 @@ bool PhysicsWorld::IsTriggerObject(const ObjectTag& t) const {
   }
 }
 
-bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-  const ObjectTag* ta = TagOf(a);
-  const ObjectTag* tb = TagOf(b);
-  if (!ta || !tb) return false;
-  if (!ta->body && !tb->body) return false;
-  if (ta->body == tb->body) return false;
-  if (ta->kind == ObjectTag::Kind::Body && !ta->body->hasSolid) return false;
-  if (tb->kind == ObjectTag::Kind::Body && !tb->body->hasSolid) return false;
-  if (!IsTriggerObject(*ta) && !IsTriggerObject(*tb)) {
-    // Contacts need a dynamic body on one side.
-    bool dynA = ta->kind == ObjectTag::Kind::Body && !ta->body->wasKinematic;
-    bool dynB = tb->kind == ObjectTag::Kind::Body && !tb->body->wasKinematic;
-    if (!dynA && !dynB) return false;
+// What the pair filter needs sits in each collision object's user indices, so filtering a pair
+// reads only the two objects: layer bits, flags, and the owning body's serial.
+namespace {
+constexpr int kFilterOurs = 0x5A000000;
+constexpr int kFilterMarkMask = 0x7F000000;
+constexpr int kFilterBody = 1;
+constexpr int kFilterTrigger = 2;
+constexpr int kFilterDynamic = 4;
+constexpr int kFilterNoSolid = 8;
+}  // namespace
+
+void PhysicsWorld::StampFilter(BodyEntry& b) {
+  b.body->setUserIndex(static_cast<int>(b.solidLayers));
+  b.body->setUserIndex2(kFilterOurs | kFilterBody | (b.wasKinematic ? 0 : kFilterDynamic) | (b.hasSolid ? 0 : kFilterNoSolid));
+  b.body->setUserIndex3(b.serial);
+  if (b.triggers) {
+    b.triggers->setUserIndex(static_cast<int>(b.triggerLayers));
+    b.triggers->setUserIndex2(kFilterOurs | kFilterBody | kFilterTrigger);
+    b.triggers->setUserIndex3(b.serial);
   }
-  const std::uint32_t lb = LayerBits(*tb);
-  for (std::uint32_t bits = LayerBits(*ta); bits; bits &= bits - 1)
+}
+
+void PhysicsWorld::StampFilter(ColliderEntry& e) {
+  if (!e.object) return;
+  e.object->setUserIndex(static_cast<int>(1u << (e.layer & 31)));
+  e.object->setUserIndex2(kFilterOurs | (e.isTrigger ? kFilterTrigger : 0));
+  e.object->setUserIndex3(-1);
+}
+
+bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+  const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+  if ((fa & kFilterMarkMask) != kFilterOurs || (fb & kFilterMarkMask) != kFilterOurs) return false;
+  const int both = fa | fb;
+  if (!(both & kFilterBody) || (both & kFilterNoSolid)) return false;
+  if ((fa & kFilterBody) && (fb & kFilterBody) && a->getUserIndex3() == b->getUserIndex3()) return false;
+  // Contacts need a dynamic body on one side.
+  if (!(both & (kFilterTrigger | kFilterDynamic))) return false;
+  const auto lb = static_cast<std::uint32_t>(b->getUserIndex());
+  for (auto bits = static_cast<std::uint32_t>(a->getUserIndex()); bits; bits &= bits - 1)
     if (collisionMask_[static_cast<std::size_t>(std::countr_zero(bits))] & lb) return true;
   return false;
 }
@@ -212,6 +235,8 @@ void PhysicsWorld::RefreshProxies() {
 // Bodies
 
 BodyEntry::BodyEntry(Rigidbody* owner) : rb(owner) {
+  static int serials = 0;
+  serial = serials++;
   btRigidBody::btRigidBodyConstructionInfo info(1, &motion, &PlaceholderShape(), btVector3(0.1f, 0.1f, 0.1f));
   body = std::make_unique<btRigidBody>(info);
   tag.kind = ObjectTag::Kind::Body;
@@ -230,16 +255,19 @@ btTransform BodyEntry::CenterTransform(Vector3 position, Quaternion rotation) co
 
 void BodyEntry::OriginPose(const btTransform& center, Vector3& position, Quaternion& rotation) const {
   rotation = FromBt(center.getRotation());
-  position = FromBt(center.getOrigin()) - rotation * com;
+  position = FromBt(center.getOrigin());
+  if (com.x != 0 || com.y != 0 || com.z != 0) position -= rotation * com;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   BodyEntry& b = *rb.entry_;
   if (b.known) return;
   b.known = true;
+  b.transform = rb.transform();
+  b.gameObject = rb.gameObject();
   b.index = bodies_.size();
   bodies_.push_back(&b);
-  Transform* t = rb.transform();
+  Transform* t = b.transform;
   Teleport(b, t->position(), t->rotation());
   ConfigureBody(b);
   // Colliders already in the world below this body now belong to it.
@@ -332,8 +360,8 @@ void PhysicsWorld::ReleaseShapes(BodyEntry& b) {
 }
 
 void PhysicsWorld::ComputePlacement(const BodyEntry& b, const ColliderEntry& e, Vector3& position, Quaternion& rotation) const {
-  Transform* bt = b.rb->transform();
-  Transform* ct = e.collider->transform();
+  Transform* bt = b.transform;
+  Transform* ct = e.transform;
   Vector3 center = Vector3::Scale(e.collider->center(), e.scale);
   if (ct == bt) {
     position = center;
@@ -479,6 +507,8 @@ void PhysicsWorld::ConfigureBody(BodyEntry& b) {
   }
   body.setSleepingThresholds(0.1f, 0.1f);
 
+  b.maxAngularVelocity = rb.maxAngularVelocity_;
+  StampFilter(b);
   if (readd)
     PutBodyInWorld(b);
   else if (b.inWorld)
@@ -549,6 +579,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
   auto owned = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *owned;
   e.collider = &c;
+  e.transform = c.transform();
+  e.gameObject = c.gameObject();
   e.id = nextColliderId_++;
   e.index = colliders_.size();
   colliders_.push_back(std::move(owned));
@@ -622,6 +654,7 @@ void PhysicsWorld::AddStatic(ColliderEntry& e) {
   int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (e.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   e.object->setCollisionFlags(flags);
+  StampFilter(e);
   PlaceStatic(e);
   world_->addCollisionObject(e.object.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -640,7 +673,7 @@ void PhysicsWorld::RemoveStatic(ColliderEntry& e) {
 
 void PhysicsWorld::PlaceStatic(ColliderEntry& e) {
   if (!e.object) return;
-  Transform* t = e.collider->transform();
+  Transform* t = e.transform;
   Quaternion q = t->rotation();
   Vector3 p = t->position() + q * Vector3::Scale(e.collider->center(), e.scale);
   e.object->setWorldTransform(ToBt(p, q));
@@ -651,7 +684,7 @@ void PhysicsWorld::PlaceStatic(ColliderEntry& e) {
 
 bool PhysicsWorld::PlacementChanged(BodyEntry& b) const {
   for (ColliderEntry* e : b.colliders) {
-    if (!Near(e->collider->transform()->lossyScale(), e->scale)) return true;
+    if (!Near(e->transform->lossyScale(), e->scale)) return true;
     Vector3 p;
     Quaternion q;
     ComputePlacement(b, *e, p, q);
@@ -673,19 +706,19 @@ void PhysicsWorld::SyncTransforms() {
     BodyEntry& b = *bodies_[i];
     Rigidbody& rb = *b.rb;
     if (b.shapesStale) RebuildBody(b);
-    if (rb.gameObject()->activeInHierarchy() != b.inWorld) RefreshBody(rb);
+    if (b.gameObject->activeInHierarchy() != b.inWorld) RefreshBody(rb);
     if (!b.inWorld) continue;
-    Transform* t = rb.transform();
+    Transform* t = b.transform;
     bool bodyMoved = t->hasChanged();
     bool shapesMoved = bodyMoved;
     bool layers = false;
     for (ColliderEntry* e : b.colliders) {
-      Transform* ct = e->collider->transform();
+      Transform* ct = e->transform;
       if (ct != t && ct->hasChanged()) {
         shapesMoved = true;
         moved.push_back(e);
       }
-      int layer = e->collider->gameObject()->layer();
+      int layer = e->gameObject->layer();
       if (layer != e->layer) {
         e->layer = layer;
         layers = true;
@@ -694,7 +727,7 @@ void PhysicsWorld::SyncTransforms() {
     if (shapesMoved && PlacementChanged(b)) {
       ReleaseShapes(b);
       for (ColliderEntry* e : b.colliders)
-        if (!Near(e->collider->transform()->lossyScale(), e->scale)) BuildColliderShape(*e);
+        if (!Near(e->transform->lossyScale(), e->scale)) BuildColliderShape(*e);
       RebuildBody(b);
     } else if (layers) {
       RebuildBody(b);
@@ -706,17 +739,18 @@ void PhysicsWorld::SyncTransforms() {
       if (!Near(p, bp) || !Near(q, bq)) Teleport(b, p, q);
     }
     t->SetHasChanged(false);
-    for (ColliderEntry* e : b.colliders) e->collider->transform()->SetHasChanged(false);
+    for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
   }
 
   for (std::size_t i = 0; i < statics_.size(); ++i) {
     ColliderEntry& e = *statics_[i];
-    int layer = e.collider->gameObject()->layer();
+    int layer = e.gameObject->layer();
     if (layer != e.layer) {
       e.layer = layer;
+      StampFilter(e);
       if (e.inWorld) world_->refreshBroadphaseProxy(e.object.get());
     }
-    Transform* t = e.collider->transform();
+    Transform* t = e.transform;
     if (!t->hasChanged()) continue;
     t->SetHasChanged(false);
     moved.push_back(&e);
@@ -807,20 +841,20 @@ void PhysicsWorld::WriteBack() {
       b.writeBack = false;
     } else {
       if (!b.activeBeforeStep && !body.isActive()) continue;
-      const float cap = b.rb->maxAngularVelocity_;
+      const float cap = b.maxAngularVelocity;
       btVector3 w = body.getAngularVelocity();
       if (w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
     }
     Vector3 p;
     Quaternion q;
     BodyPose(b, p, q);
-    Transform* t = b.rb->transform();
+    Transform* t = b.transform;
     if (Transform* parent = t->parent())
       t->SetLocalPositionAndRotation(parent->InverseTransformPoint(p), Quaternion::Inverse(parent->rotation()) * q);
     else
       t->SetLocalPositionAndRotation(p, q);
     t->SetHasChanged(false);
-    for (ColliderEntry* e : b.colliders) e->collider->transform()->SetHasChanged(false);
+    for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
     PlaceTriggers(b, body.getWorldTransform());
   }
 }

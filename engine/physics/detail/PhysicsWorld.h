@@ -88,6 +88,8 @@ private:
   void PutBodyInWorld(BodyEntry& b);
   void TakeBodyOutOfWorld(BodyEntry& b);
   void SetActivation(BodyEntry& b);
+  void StampFilter(BodyEntry& b);
+  void StampFilter(ColliderEntry& e);
   /// Takes the body out of the world and off every collider shape; `RebuildBody` puts it back.
   void ReleaseShapes(BodyEntry& b);
   void ComputePlacement(const BodyEntry& b, const ColliderEntry& e, Vector3& position, Quaternion& rotation) const;
