@@ -17,6 +17,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/haptics/SdlHaptics.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataDir.h"
@@ -72,7 +73,9 @@ struct Backends {
   std::unique_ptr<Window> window;
   std::unique_ptr<SdlInputSource> sdlInput;
   std::unique_ptr<SdlMixerAudioBackend> audio;
+  std::unique_ptr<SdlHaptics> haptics;
   ~Backends() {
+    Haptics::Use(nullptr);
     AudioSystem::SetBackend(nullptr);
     Input::SetSource(nullptr);
     if (window) Renderer::Shutdown();
@@ -101,6 +104,8 @@ bool OpenBackends(const Options& o, Backends& b) {
     AudioSystem::SetBackend(b.audio.get());
   else
     log::Warn("app", "no sound: {}", error);
+  b.haptics = std::make_unique<SdlHaptics>();
+  Haptics::Use(b.haptics.get());
   return true;
 }
 
