@@ -1,6 +1,7 @@
 // rollrace: the game's executable. Parses the command line, picks the backends, opens the
 // store and the content, and runs the frame loop.
 #include "apps/rollrace/ContentDir.h"
+#include "apps/rollrace/TriggerVolumes.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
@@ -137,6 +138,7 @@ int Run(const Options& o) {
   if (!o.headless && !OpenBackends(o, backends)) return 1;
   if (o.headless || !o.inputScript.empty()) Input::SetSource(&script);
   DebugDraw::SetEnabled(o.debugDraw);
+  if (o.debugDraw) AddTriggerVolumeDrawing();
 
   auto store = OpenStore(o);
   Prefs::Use(store.get());

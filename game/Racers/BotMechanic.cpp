@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/DebugDraw.h"
 
 using namespace roll;
 
@@ -34,6 +35,27 @@ void BotMechanic::SetBotInput(bool isActive) {
 void BotMechanic::HandleInputs() { CalculateRelativeInput(gyroscope.get()); }
 
 void BotMechanic::Move() { SpeedLimit(); }
+
+void BotMechanic::DrawDebug() {
+  GameMechanic::DrawDebug();
+  const std::size_t n = obstacleSensors.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Transform* s = obstacleSensors[i].get();
+    if (!s) continue;
+    bool blocked = i * 2 + 1 < n ? leftObstacle : (i * 2 + 1 > n ? rightObstacle : leftObstacle || rightObstacle);
+    DebugDraw::Line(s->position(), s->position() + s->forward() * obstacleSensorDistance,
+                    blocked ? Color::red() : Color::yellow());
+  }
+  auto rays = [this](const std::vector<Ref<Transform>>& group, bool gap) {
+    for (const auto& ref : group)
+      if (const Transform* s = ref.get())
+        DebugDraw::Line(s->position(), s->position() + s->forward() * groundSensorDistance,
+                        gap ? Color::magenta() : Color::cyan());
+  };
+  rays(leftGroundSensors, leftGap);
+  rays(frontGroundSensors, frontGap);
+  rays(rightGroundSensors, rightGap);
+}
 
 Routine BotMechanic::BotInputRoutine() {
   for (;;) {

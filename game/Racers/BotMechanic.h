@@ -42,6 +42,9 @@ public:
 protected:
   void HandleInputs() override;
   void Move() override;
+  /// Adds the sensor rays: obstacle rays yellow (red on the side seen blocked), ground rays
+  /// cyan (magenta for a group that sees a gap).
+  void DrawDebug() override;
 
   /// Sense, wait to the end of the frame, decide, push, wait `inputTimer`; forever.
   roll::Routine BotInputRoutine();

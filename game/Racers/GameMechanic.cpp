@@ -1,5 +1,7 @@
 #include "game/Racers/GameMechanic.h"
 
+#include "engine/render/DebugDraw.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -15,7 +17,15 @@ Vector3 Flattened(Vector3 axis) {
 
 }  // namespace
 
-void GameMechanic::Update() { HandleInputs(); }
+void GameMechanic::Update() {
+  HandleInputs();
+  if (DebugDraw::enabled()) DrawDebug();
+}
+
+void GameMechanic::DrawDebug() {
+  Vector3 origin = gyroscope ? gyroscope->position() : transform()->position();
+  DebugDraw::WireSphere(origin + checkerOffset, checkerRadius, isOnGround ? Color::green() : Color::red());
+}
 
 void GameMechanic::FixedUpdate() {
   CheckerGround();

@@ -46,6 +46,8 @@ protected:
   virtual void HandleInputs() = 0;
   /// After each frame: turns the gyroscope back to the identity rotation.
   virtual void Gyro();
+  /// Each frame while debug drawing is on: the ground-check sphere (green on the ground).
+  virtual void DrawDebug();
 
   void SpeedLimit();
   void CheckerGround();
