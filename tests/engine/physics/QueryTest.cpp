@@ -158,3 +158,39 @@ TEST_F(PhysicsTest, DisabledCollidersLeaveTheWorldAndComeBack) {
   EXPECT_FALSE(Physics::Raycast(Vector3(), Vector3::right()));
   EXPECT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::right()));
 }
+
+TEST_F(PhysicsTest, ScaleAppliesToShapesAndDebugViewsSeeTheWorldShapes) {
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform()->SetLocalScale(Vector3(2, 2, 2));
+  GameObject* box = Box("Box", Vector3(2, 0, 0), Vector3::one(), parent->transform());
+  GameObject* tall = GameObject::Create("Tall");
+  tall->transform()->SetPosition(Vector3(0, 0, 5));
+  tall->transform()->SetLocalScale(Vector3(1, 3, 1));
+  tall->AddComponent<SphereCollider>();
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(), Vector3::right(), hit));
+  EXPECT_NEAR(hit.distance, 1, 1e-3f) << "a unit box scaled by 2 spans x 1 to 3";
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f) << "the sphere's radius follows the largest scale";
+
+  // Scaled later: seen at the next sync (the box, now at x = 1, spans 0.5 to 1.5).
+  parent->transform()->SetLocalScale(Vector3(1, 1, 1));
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(Vector3(), Vector3::right(), hit));
+  EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+
+  int count = 0;
+  Physics::ForEachCollider([&](Collider& c, const ColliderShape& s) {
+    ++count;
+    if (c.gameObject() == box) {
+      EXPECT_EQ(s.kind, ColliderShapeKind::Box);
+      ExpectNear(s.position, Vector3(1, 0, 0), 1e-5f);
+      ExpectNear(s.size, Vector3::one(), 1e-5f);
+    } else {
+      EXPECT_EQ(s.kind, ColliderShapeKind::Sphere);
+      EXPECT_FLOAT_EQ(s.radius, 1.5f);
+    }
+  });
+  EXPECT_EQ(count, 2);
+}
