@@ -193,6 +193,10 @@ bool Rigidbody::IsSleeping() const { return entry_->body->getActivationState() =
 }  // namespace roll
 
 ROLL_COMPONENT(roll::Rigidbody, roll::Component)
+ROLL_ENUM(roll::ForceMode, {{"Force", roll::ForceMode::Force},
+                           {"Acceleration", roll::ForceMode::Acceleration},
+                           {"Impulse", roll::ForceMode::Impulse},
+                           {"VelocityChange", roll::ForceMode::VelocityChange}})
 ROLL_ENUM(roll::CollisionDetectionMode, {{"Discrete", roll::CollisionDetectionMode::Discrete},
                                          {"Continuous", roll::CollisionDetectionMode::Continuous},
                                          {"ContinuousDynamic", roll::CollisionDetectionMode::ContinuousDynamic},

@@ -85,8 +85,4 @@ void GameMechanic::Reflect(TypeBuilder<GameMechanic>& t) {
 }
 
 ROLL_COMPONENT(GameMechanic, roll::Component)
-// Force modes by name, for the racers' `forceMode` in scenes.
-ROLL_ENUM(roll::ForceMode, {{"Force", roll::ForceMode::Force},
-                            {"Acceleration", roll::ForceMode::Acceleration},
-                            {"Impulse", roll::ForceMode::Impulse},
-                            {"VelocityChange", roll::ForceMode::VelocityChange}})
+
