@@ -37,11 +37,11 @@ public:
   /// Layers a and b stop (or start again) colliding and reporting triggers to each other.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
-  /// Reads the "ignoreCollisions" pairs of layer names from a settings file (content's
-  /// settings/layers.json) on top of the current matrix. A file without the key changes
-  /// nothing; an unknown layer name or a malformed entry throws ContentError. Layer names must
-  /// be loaded first.
-  static void LoadCollisionMatrix(const std::string& file);
+  /// Reads the "ignoreCollisions" pairs of layer names from the layer settings on top of the
+  /// current matrix: a content path while the content loader runs, else a path on disk. A
+  /// file without the key changes nothing; an unknown layer name or a malformed entry throws
+  /// ContentError and changes nothing. Layer names must be loaded first (the loader's Init).
+  static void LoadCollisionMatrix(const std::string& file = "settings/layers.json");
 
   /// The closest collider hit by the ray, within `maxDistance` of `origin`. A collider that
   /// contains the origin is not hit.

@@ -693,6 +693,49 @@ bool PhysicsWorld::PlacementChanged(BodyEntry& b) const {
   return false;
 }
 
+bool PhysicsWorld::MoveChildren(BodyEntry& b) {
+  // Only moved children of a compound can be updated in place; a new scale or a plain shape
+  // needs a rebuild.
+  if (!b.compound && !b.triggerShape) return false;
+  for (ColliderEntry* e : b.colliders)
+    if (!Near(e->transform->lossyScale(), e->scale)) return false;
+  float volume = 0;
+  Vector3 weighted;
+  for (ColliderEntry* e : b.colliders) {
+    ComputePlacement(b, *e, e->localPosition, e->localRotation);
+    if (e->shape && !e->isTrigger) {
+      volume += e->volume;
+      weighted += e->localPosition * e->volume;
+    }
+  }
+  if (!b.comSet && volume > 0 && !Near(weighted / volume, b.com)) return false;
+  if (!b.compound && b.hasSolid) return false;
+  int solid = 0, trigger = 0;
+  for (ColliderEntry* e : b.colliders) {
+    if (!e->shape) continue;
+    btTransform t = ToBt(e->localPosition - b.com, e->localRotation);
+    if (e->isTrigger)
+      b.triggerShape->updateChildTransform(trigger++, t);
+    else
+      b.compound->updateChildTransform(solid++, t);
+  }
+  if (b.compound) {
+    btVector3 inertia;
+    b.compound->calculateLocalInertia(1, inertia);
+    b.unitInertia = FromBt(inertia);
+    if (!b.wasKinematic) {
+      float mass = std::max(b.rb->mass_, 1e-7f);
+      b.body->setMassProps(mass, ToBt(b.unitInertia * mass));
+      b.body->updateInertiaTensor();
+    }
+  }
+  if (b.inWorld) {
+    world_->updateSingleAabb(b.body.get());
+    if (b.triggers) world_->updateSingleAabb(b.triggers.get());
+  }
+  return true;
+}
+
 void PhysicsWorld::SyncTransforms() {
   std::vector<ColliderEntry*> moved;  // may now belong to another body
 
@@ -724,7 +767,7 @@ void PhysicsWorld::SyncTransforms() {
         layers = true;
       }
     }
-    if (shapesMoved && PlacementChanged(b)) {
+    if (shapesMoved && PlacementChanged(b) && !MoveChildren(b)) {
       ReleaseShapes(b);
       for (ColliderEntry* e : b.colliders)
         if (!Near(e->transform->lossyScale(), e->scale)) BuildColliderShape(*e);

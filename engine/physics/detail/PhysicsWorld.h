@@ -95,6 +95,9 @@ private:
   void ComputePlacement(const BodyEntry& b, const ColliderEntry& e, Vector3& position, Quaternion& rotation) const;
   void PlaceTriggers(BodyEntry& b, const btTransform& center);
   bool PlacementChanged(BodyEntry& b) const;
+  /// Moves a compound's children to their colliders' new places without a rebuild; false when
+  /// a rebuild is needed.
+  bool MoveChildren(BodyEntry& b);
   void ApplyPending(float dt);
   void WriteBack();
   void RefreshProxies();

@@ -77,6 +77,17 @@ TEST_F(PhysicsTest, CollidersOnChildrenJoinTheNearestBodyAbove) {
   EXPECT_GE(log->Count("CollisionEnter"), 1);
   EXPECT_EQ(log->lastEnter.collider->gameObject()->name(), "Floor");
 
+  // A child moved by code takes its collider along within the body.
+  const int enters = log->Count("CollisionEnter");
+  left->transform()->SetLocalPosition(Vector3(-2, 0, 0));
+  Physics::SyncTransforms();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(-2, 10, 0), Vector3::down(), hit));
+  EXPECT_EQ(hit.collider, left->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, rb);
+  Steps(5);
+  EXPECT_EQ(log->Count("CollisionEnter"), enters) << "the body's contacts went on";
+
   // Taking the body away leaves its colliders static, where they are.
   Object::DestroyImmediate(rb);
   EXPECT_EQ(left->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
