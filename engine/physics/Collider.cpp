@@ -36,8 +36,9 @@ void Collider::SetCenter(Vector3 center) {
 }
 
 void Collider::SetSharedMaterial(const PhysicMaterial& material) {
-  // Read by every new contact, so no rebuild is needed.
   sharedMaterial_ = material;
+  // Read by every new contact, so no rebuild is needed.
+  if (entry_) entry_->material = material;
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return entry_ && entry_->body ? entry_->body->rb : nullptr; }

@@ -2,6 +2,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicMaterial.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
@@ -47,6 +48,7 @@ struct ColliderEntry {
   std::vector<int> meshIndices;
   bool isTrigger = false;
   int layer = 0;
+  PhysicMaterial material;  // the collider's, read by every new contact
   float volume = 0;       // m³, for the body's centre of mass
   float innerRadius = 0;  // largest sphere inside the shape, for swept collision
   Vector3 scale = Vector3::one();  // lossy scale the shape was built with

@@ -100,8 +100,8 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
   ColliderEntry* a = EntryOf(w0);
   ColliderEntry* b = EntryOf(w1);
   if (!a || !b) return false;
-  const PhysicMaterial& ma = a->collider->sharedMaterial();
-  const PhysicMaterial& mb = b->collider->sharedMaterial();
+  const PhysicMaterial& ma = a->material;
+  const PhysicMaterial& mb = b->material;
   cp.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
   cp.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
   cp.m_combinedRollingFriction =
@@ -480,6 +480,10 @@ void PhysicsWorld::ConfigureBody(BodyEntry& b) {
   body.setCollisionFlags(flags);
   body.updateInertiaTensor();
   b.wasKinematic = kinematic;
+  // Only a kinematic body reads its pose from the motion state; dynamic poses are read from the
+  // body after the step, which spares Bullet a motion-state update per body and step.
+  b.motion.setWorldTransform(body.getWorldTransform());
+  body.setMotionState(kinematic ? &b.motion : nullptr);
 
   float dt = dampingStep_ > 0 ? dampingStep_ : Time::fixedDeltaTime();
   body.setDamping(DampingFor(rb.drag_, dt), DampingFor(rb.angularDrag_, dt));
@@ -570,6 +574,7 @@ void PhysicsWorld::BuildColliderShape(ColliderEntry& e) {
   e.scale = c.transform()->lossyScale();
   e.isTrigger = c.isTrigger();
   e.layer = c.gameObject()->layer();
+  e.material = c.sharedMaterial();
   BuildShape(c.ScaledShape(e.scale), e);
   if (e.shape) e.shape->setUserPointer(&e);
 }
