@@ -13,10 +13,13 @@
 namespace roll::phys {
 namespace {
 
-// Contact points are kept a little beyond touching; a pair counts as touching from this
-// distance on, and a trigger pair only once the shapes overlap.
-constexpr float kContactOffset = 0.01f;
-constexpr float kTriggerOffset = 0.0f;
+// Bullet keeps contact points a little beyond touching (up to 0.02 m). A pair starts touching
+// at the first distance, and a touching pair goes on up to the second, so that a body resting
+// on a surface flush with a trigger does not enter and leave it every step.
+constexpr float kContactStart = 0.01f;
+constexpr float kContactKeep = 1e30f;  // as long as Bullet keeps a point
+constexpr float kTriggerStart = 0.0f;
+constexpr float kTriggerKeep = 0.01f;
 
 bool IsReceiver(Component* c) {
   return !dynamic_cast<Transform*>(c) && !dynamic_cast<Collider*>(c) && !dynamic_cast<Rigidbody*>(c);
@@ -123,12 +126,17 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
       ColliderEntry* c1 = PhysicsWorld::ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1) continue;
       const bool trigger = c0->isTrigger || c1->isTrigger;
-      if (pt.getDistance() > (trigger ? kTriggerOffset : kContactOffset)) continue;
+      const float distance = pt.getDistance();
+      if (distance > (trigger ? kTriggerKeep : kContactKeep)) continue;
       if (!world.LayersCollide(c0->layer, c1->layer)) continue;
       const bool flip = c0->id > c1->id;
       ColliderEntry* a = flip ? c1 : c0;
       ColliderEntry* b = flip ? c0 : c1;
       const std::uint64_t key = (std::uint64_t(a->id) << 32) | b->id;
+      if (distance > (trigger ? kTriggerStart : kContactStart) && key != lastKey) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end() || it->second.trigger != trigger) continue;  // not yet touching
+      }
       if (key != lastKey) {
         Pair& p = Touch(key, *a, *b, trigger);
         event = p.eventStamp == stamp_ ? &events_[p.event] : nullptr;

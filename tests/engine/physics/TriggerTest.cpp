@@ -85,3 +85,18 @@ TEST_F(PhysicsTest, ABodysTriggerChildReportsToTheChildAndTheBody) {
   EXPECT_EQ(postLog->Sequence(), (std::vector<std::string>{"TriggerEnter:Sensor"}));
   EXPECT_EQ(postLog->Count("CollisionEnter"), 0);
 }
+
+TEST_F(PhysicsTest, ABodyRestingFlushWithATriggerStaysInIt) {
+  Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  // A pad whose top is the floor's surface, as checkpoint pads are laid.
+  GameObject* pad = TriggerBox("Pad", Vector3(0, -0.25f, 0), Vector3(4, 0.5f, 4));
+  auto* padLog = pad->AddComponent<HookLog>();
+  Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
+  ball->SetSleepingEnabled(false);
+  for (int i = 0; i < 10; ++i) {
+    ball->AddForce(Vector3(0, -20, 0));  // press it down a little, then let it go, over and over
+    Steps(10);
+  }
+  EXPECT_LE(padLog->Count("TriggerEnter"), 1);
+  EXPECT_EQ(padLog->Count("TriggerExit"), 0);
+}
