@@ -16,6 +16,10 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace roll;
 
 namespace {
@@ -36,6 +40,13 @@ protected:
     settings.title = "render test";
     settings.width = 160;
     settings.height = 120;
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's software driver keeps small blocks from context creation and from the code it
+    // compiles for the first draw, referred to only by that generated code, where no
+    // suppression can name them. Leak checking is off while a context lives; the engine code
+    // these tests run outside GL is leak-checked by the other render tests.
+    __lsan_disable();
+#endif
     std::string error;
     window_ = Window::Open(settings, &error);
     if (!window_) GTEST_SKIP() << "no GL context can be made here: " << error;
@@ -44,6 +55,9 @@ protected:
   void TearDown() override {
     Renderer::Shutdown();
     window_.reset();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
   }
 
   static MeshRenderer* Shape(PrimitiveType type, Vector3 position, Color color) {
