@@ -16,7 +16,8 @@ class PhysicsWorld;
 /// Base of every collider. A collider joins the nearest `Rigidbody` on its object or above it
 /// (several colliders of one body form one compound shape); without one it is static.
 /// Enabled colliders on active objects are in the world; disabling one, or deactivating its
-/// object, takes it out, and its touching pairs end at the next physics step.
+/// object, takes it out, and its touching pairs end (Exit hooks) at the next physics step. A
+/// destroyed collider's pairs end without hooks: there is no collider left to name.
 class Collider : public Component {
 public:
   Collider();
