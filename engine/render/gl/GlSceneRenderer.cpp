@@ -90,7 +90,8 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
       continue;
     }
     const Material* material = r->sharedMaterial();
-    const Item item{mesh, material, model, Vector3::Dot(box.center - eye, forward), r->receiveShadows};
+    const Item item{mesh,   material, model, Vector3::Dot(box.center - eye, forward), r->receiveShadows,
+                    model.determinant() < 0};
     (material->isTransparent() ? transparent_ : opaque_).push_back(item);
   }
   // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near.
@@ -132,6 +133,7 @@ void GlSceneRenderer::DrawItem(const Item& item, int shadowMode, RenderStats& st
   const Vector2 tiling = m.mainTextureScale(), offset = m.mainTextureOffset();
   lit_.Set("uTilingOffset", tiling.x, tiling.y, offset.x, offset.y);
   lit_.Set("uShadowMode", item.receiveShadows ? shadowMode : 0);
+  glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture()));
   const GLsizei count = GlMeshCache::Bind(*item.mesh);

@@ -43,6 +43,8 @@ private:
     Matrix4x4 model;
     float depth;
     bool receiveShadows;
+    /// A negative scale turns the faces inside out, so their winding flips on screen.
+    bool mirrored;
   };
   struct Caster {
     const Mesh* mesh;

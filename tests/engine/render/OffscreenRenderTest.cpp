@@ -103,7 +103,8 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
   RenderSettings::SetAmbientLight({0.3f, 0.3f, 0.3f});
 
   Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
-  Shape(PrimitiveType::Sphere, {1.8f, 1.2f, 0}, Color::green());
+  // Mirrored by its scale: the renderer must still draw its outside faces.
+  Shape(PrimitiveType::Sphere, {1.8f, 1.2f, 0}, Color::green())->transform()->SetLocalScale({-1, 1, 1});
   Shape(PrimitiveType::Plane, {0, -0.5f, 0}, Color(0.9f, 0.9f, 0.9f));
   Shape(PrimitiveType::Cube, {0, 0, -20}, Color::blue());  // behind the camera
 
@@ -145,9 +146,10 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
   EXPECT_LT(cube.b, 10);
   EXPECT_EQ(at(w / 2, h / 2).g, 0) << "the cube is in the middle of the picture";
 
-  // Right and up in the world are right and up in the picture.
+  // Right and up in the world are right and up in the picture; the sphere's sunny outside
+  // shows (about 137), not its inside (ambient and rim light only, about 92).
   const Pixel sphere = atWorld({1.8f, 1.2f, 0});
-  EXPECT_GT(sphere.g, 100);
+  EXPECT_GT(sphere.g, 115) << "sphere pixel " << sphere.r << "," << sphere.g << "," << sphere.b;
   EXPECT_LT(sphere.r, 10);
 
   // Ground in the cube's shadow (beyond its left side) against ground in the sun.
