@@ -11,8 +11,9 @@ namespace roll {
 namespace {
 
 EnabledList<Camera>& Enabled() {
-  static EnabledList<Camera> list;
-  return list;
+  // Never destroyed: components may still leave it while the program shuts down.
+  static auto* list = new EnabledList<Camera>();
+  return *list;
 }
 
 }  // namespace

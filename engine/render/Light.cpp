@@ -6,8 +6,9 @@
 namespace roll {
 namespace {
 EnabledList<Light>& Enabled() {
-  static EnabledList<Light> list;
-  return list;
+  // Never destroyed: components may still leave it while the program shuts down.
+  static auto* list = new EnabledList<Light>();
+  return *list;
 }
 }  // namespace
 

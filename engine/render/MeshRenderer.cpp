@@ -8,8 +8,9 @@
 namespace roll {
 namespace {
 EnabledList<MeshRenderer>& Enabled() {
-  static EnabledList<MeshRenderer> list;
-  return list;
+  // Never destroyed: components may still leave it while the program shuts down.
+  static auto* list = new EnabledList<MeshRenderer>();
+  return *list;
 }
 }  // namespace
 

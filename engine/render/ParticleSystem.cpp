@@ -15,8 +15,9 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 EnabledList<ParticleSystem>& Enabled() {
-  static EnabledList<ParticleSystem> list;
-  return list;
+  // Never destroyed: components may still leave it while the program shuts down.
+  static auto* list = new EnabledList<ParticleSystem>();
+  return *list;
 }
 
 // splitmix64: a generator of its own per effect, so effects never draw from (and never
