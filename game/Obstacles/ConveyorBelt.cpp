@@ -1,0 +1,77 @@
+#include "game/Obstacles/ConveyorBelt.h"
+
+#include "game/Racers/GameMechanic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace roll;
+
+Transform* ConveyorBelt::BodyTransformOf(Collider* other) {
+  if (!other) return nullptr;
+  auto* body = other->gameObject()->GetComponentInParent<Rigidbody>();
+  return body ? body->transform() : nullptr;
+}
+
+void ConveyorBelt::Start() {
+  if (meshRenderer) material = meshRenderer->material();
+}
+
+void ConveyorBelt::Update() {
+  const float t = materialTiling + beltSpeed * Time::deltaTime();
+  materialTiling = t;
+  materialMainTextureOffset.y = t;
+  if (!material) return;
+  // The scroll starts over once it has covered the texture's vertical tiling; the offset of
+  // this frame still shows the value reached.
+  if (t >= material->mainTextureScale().y) materialTiling = 0;
+  material->SetMainTextureOffset(materialMainTextureOffset);
+}
+
+void ConveyorBelt::EnterMovingGround(Collider* other) {
+  Transform* racer = BodyTransformOf(other);
+  if (!racer || routineDictionary.contains(racer)) return;
+  RoutineHandle routine = StartRoutine(ApplyMovement(racer));
+  if (routine) routineDictionary.emplace(racer, routine);
+}
+
+void ConveyorBelt::ExitMovingGround(Collider* other) {
+  Transform* racer = BodyTransformOf(other);
+  if (!racer) return;
+  auto it = routineDictionary.find(racer);
+  if (it == routineDictionary.end()) return;
+  StopRoutine(it->second);
+  routineDictionary.erase(it);
+}
+
+void ConveyorBelt::OnDisable() {
+  StopAllRoutines();
+  routineDictionary.clear();
+}
+
+Routine ConveyorBelt::ApplyMovement(Ref<Transform> racer) {
+  Ref<Rigidbody> body = racer ? racer->gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+  if (!body) co_return;
+  Ref<GameMechanic> mechanic = racer->GetComponent<GameMechanic>();
+  while (true) {
+    co_await EndOfFrame();
+    // A racer destroyed while on the belt ends its own routine.
+    if (!racer || !body) co_return;
+    const Vector3 forward = transform()->forward();
+    racer->SetPosition(racer->position() + forward * (movingSpeed * Time::deltaTime()));
+    // Only a racer that lets go is pushed as well; one that steers is only carried.
+    if (mechanic && mechanic->RelativeInput() == Vector3::zero()) body->AddForce(forward * force, ForceMode::Force);
+  }
+}
+
+void ConveyorBelt::Reflect(TypeBuilder<ConveyorBelt>& t) {
+  t.Field("movingSpeed", &ConveyorBelt::movingSpeed)
+      .Field("force", &ConveyorBelt::force)
+      .Field("meshRenderer", &ConveyorBelt::meshRenderer)
+      .Field("beltSpeed", &ConveyorBelt::beltSpeed)
+      .Operation("EnterMovingGround", &ConveyorBelt::EnterMovingGround)
+      .Operation("ExitMovingGround", &ConveyorBelt::ExitMovingGround);
+}
+
+ROLL_COMPONENT(ConveyorBelt, roll::Component)

@@ -1,0 +1,37 @@
+#include "game/Obstacles/Fan.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace roll;
+
+void Fan::StartAirflow(Collider* other) {
+  if (!other) return;
+  Ref<Transform> key = other->transform();
+  if (RoutineDictionary.contains(key)) return;
+  RoutineDictionary.emplace(key, StartRoutine(ApplyAirFlow(key)));
+}
+
+void Fan::StopAirflow(Collider* other) {
+  if (!other) return;
+  auto it = RoutineDictionary.find(other->transform());
+  if (it == RoutineDictionary.end()) return;
+  StopRoutine(it->second);
+  RoutineDictionary.erase(it);
+}
+
+Routine Fan::ApplyAirFlow(Ref<Transform> target) {
+  Ref<Rigidbody> body = target ? target->gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+  while (body) {
+    body->AddForce(transform()->forward() * fanSpeed, ForceMode::Force);
+    co_await NextFrame();
+  }
+}
+
+void Fan::Reflect(TypeBuilder<Fan>& t) {
+  t.Field("fanSpeed", &Fan::fanSpeed)
+      .Operation("StartAirflow", &Fan::StartAirflow)
+      .Operation("StopAirflow", &Fan::StopAirflow);
+}
+
+ROLL_COMPONENT(Fan, roll::Component)

@@ -1,0 +1,41 @@
+#include "game/Obstacles/PendulumRotator.h"
+
+#include "engine/tween/Sequence.h"
+
+#include <cmath>
+
+using namespace roll;
+
+Ease PendulumRotator::EaseOfStep(std::size_t index) const {
+  return index < rotateEases.size() ? rotateEases[index] : Ease::OutQuad;
+}
+
+Routine PendulumRotator::RotateLogic() {
+  const float x = rotateVector.x, y = rotateVector.y, z = rotateVector.z;
+  const float configured = std::fabs(startPosition);
+  startPosition = configured > z ? z : configured;
+  const float s = startPosition;
+
+  // The instant turn goes to the limited phase too: the loop below returns to s, so starting
+  // anywhere else would shift the whole swing off its centre for good.
+  TurnBody({0, 0, s}, 0, RotateMode::Fast);
+  co_await EndOfFrame();
+  co_await EndOfFrame();
+  co_await NextFixedStep();
+
+  const float swing = std::fabs(z) / rotateSpeed;
+  Sequence::Create()
+      .Append(TurnBody({x, y, z - s}, std::fabs(s - z) / rotateSpeed, rotateMode).SetEase(EaseOfStep(0)))
+      .Append(TurnBody({-x, -y, -z}, swing, rotateMode).SetEase(EaseOfStep(1)))
+      .Append(TurnBody({-x, -y, -z}, swing, rotateMode).SetEase(EaseOfStep(2)))
+      .Append(TurnBody({x, y, z}, swing, rotateMode).SetEase(EaseOfStep(3)))
+      .Append(TurnBody({0, 0, s}, std::fabs(s) / rotateSpeed, rotateMode).SetEase(EaseOfStep(3)))
+      .SetUpdate(UpdateType::Fixed)
+      .SetLoops(-1, loopType);
+}
+
+void PendulumRotator::Reflect(TypeBuilder<PendulumRotator>& t) {
+  t.Field("startPosition", &PendulumRotator::startPosition).Field("rotateEases", &PendulumRotator::rotateEases);
+}
+
+ROLL_COMPONENT(PendulumRotator, BaseBodyRotator)
