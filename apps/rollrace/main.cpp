@@ -17,6 +17,7 @@
 #include "engine/input/InputScriptError.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/haptics/SdlHaptics.h"
 #include "engine/render/DebugDraw.h"
@@ -147,6 +148,7 @@ int Run(const Options& o) {
   int code = 0;
   try {
     ContentLoader::Init(content);
+    Physics::LoadCollisionMatrix();
     JsonSceneSource scenes(content);
     SceneManager::SetSource(&scenes);
     if (!o.sceneFile.empty())

@@ -10,15 +10,11 @@
 namespace roll {
 
 void Transform::MarkDirty() {
-  // Every descendant's world pose moves with this one.
-  std::vector<Transform*> stack{this};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->dirty_ = true;
-    t->hasChanged_ = true;
-    stack.insert(stack.end(), t->children_.begin(), t->children_.end());
-  }
+  // Every descendant's world pose moves with this one. Hierarchies are shallow, so plain
+  // recursion (no allocation: this runs for every pose written back by physics).
+  dirty_ = true;
+  hasChanged_ = true;
+  for (Transform* c : children_) c->MarkDirty();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
