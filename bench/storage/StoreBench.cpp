@@ -4,6 +4,8 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/MedianReporter.h"
 #include <stdlib.h>
 
 #include <cstdio>
@@ -64,25 +66,8 @@ BENCHMARK(DurableSetFloat)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetiti
 BENCHMARK(FileGetInt)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(InMemorySetInt)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
-// Keeps the median wall time of each benchmark (in microseconds) for the summary.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
-void PrintSummary(const std::map<std::string, double>& medians) {
-  auto find = [&](const char* name) {
-    auto it = medians.find(name);
-    return it == medians.end() ? 0.0 : it->second;
-  };
+void PrintSummary(const MedianReporter& reporter) {
+  auto find = [&](const std::string& name) { return reporter.Median(name); };
   const double get = find("FileGetInt"), memory = find("InMemorySetInt");
   std::printf("\nstore folder: %s\n", gStoreDir.parent_path().c_str());
   for (const char* name : {"DurableSetInt", "DurableSetFloat"}) {
@@ -117,7 +102,7 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  PrintSummary(reporter.medians);
+  PrintSummary(reporter);
 
   std::error_code ec;
   fs::remove_all(gStoreDir, ec);

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/MedianReporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -106,25 +108,8 @@ BENCHMARK(FloatBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetition
 BENCHMARK(Vector3Tweens)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(Vector3Baseline)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
-// Keeps the median wall time of each benchmark (microseconds per frame) for the summary.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
-void PrintSummary(const std::map<std::string, double>& medians) {
-  auto find = [&](const std::string& name) {
-    auto it = medians.find(name);
-    return it == medians.end() ? 0.0 : it->second;
-  };
+void PrintSummary(const MedianReporter& reporter) {
+  auto find = [&](const std::string& name) { return reporter.Median(name); };
   std::printf("\n%d running tweens, one frame per iteration (medians)\n", kTweens);
   for (const char* kind : {"Float", "Vector3"}) {
     const double tweens = find(std::string(kind) + "Tweens"), plain = find(std::string(kind) + "Baseline");
@@ -143,6 +128,6 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  PrintSummary(reporter.medians);
+  PrintSummary(reporter);
   return 0;
 }
