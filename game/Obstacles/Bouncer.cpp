@@ -56,7 +56,7 @@ void Bouncer::Bounce(const Collision& collision) {
   }
 
   if (ParticleSystem* effect = SimplePoolHelper::Pop<ParticleSystem>(kPoolName))
-    effect->transform()->SetPosition(body->position() + bounceParticleOffset);
+    effect->transform()->SetPosition(body->transform()->position() + bounceParticleOffset);
 }
 
 void Bouncer::Reflect(TypeBuilder<Bouncer>& t) {
