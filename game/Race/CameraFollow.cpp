@@ -1,0 +1,46 @@
+#include "game/Race/CameraFollow.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+
+using namespace roll;
+
+void CameraFollow::LateUpdate() {
+  const Vector3 v = rb->velocity();
+  velocity = Vector3(v.x, 0, v.z);
+  velocityMagnitude = velocity.magnitude();
+
+  if (velocityMagnitude > minVelocity) nextRotation = Quaternion::LookRotation(velocity, Vector3::up());
+
+  const float rate = Mathf::Clamp(velocityMagnitude, min, max);
+  const float t = Time::deltaTime() * speed * rate;
+
+  const bool unset = currentRotation.x == 0 && currentRotation.y == 0 && currentRotation.z == 0 && currentRotation.w == 0;
+  if (unset) {
+    // Blending from the all-zero start gives the target itself for any positive factor; a zero
+    // factor has no heading to blend toward, so the camera starts looking along world +z.
+    currentRotation = Mathf::Clamp01(t) > 0 ? Quaternion::Normalize(nextRotation) : Quaternion::identity();
+  } else {
+    currentRotation = Quaternion::Lerp(currentRotation, nextRotation, t);
+  }
+
+  Transform* camera = transform();
+  camera->SetRotation(currentRotation);
+  const Vector3 euler = camera->eulerAngles();
+  camera->SetEulerAngles(Vector3(cameraX, euler.y, euler.z));
+  camera->SetPosition(target->position() - camera->forward() * _distanceFromTarget);
+}
+
+void CameraFollow::Reflect(TypeBuilder<CameraFollow>& t) {
+  t.Field("target", &CameraFollow::target)
+      .Field("rb", &CameraFollow::rb)
+      .Field("minVelocity", &CameraFollow::minVelocity)
+      .Field("max", &CameraFollow::max)
+      .Field("min", &CameraFollow::min)
+      .Field("cameraX", &CameraFollow::cameraX)
+      .Field("_distanceFromTarget", &CameraFollow::_distanceFromTarget)
+      .Field("speed", &CameraFollow::speed);
+}
+
+ROLL_COMPONENT(CameraFollow, roll::Component)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
+
+/// The race camera. After every frame it turns toward the direction in which the followed
+/// body travels over the ground (smoothed, faster the faster the body goes), pitches down by
+/// `cameraX` and sits `_distanceFromTarget` behind the target along its own viewing axis.
+class CameraFollow : public roll::Component {
+public:
+  roll::Ref<roll::Transform> target;
+  /// The body whose velocity steers the heading.
+  roll::Ref<roll::Rigidbody> rb;
+  /// World units per second of horizontal speed above which a new heading is taken.
+  float minVelocity = 0;
+  /// Bounds, in world units per second, of the speed used as turning rate.
+  float max = 0;
+  float min = 0;
+  /// Pitch in degrees; positive looks down.
+  float cameraX = 0;
+  float _distanceFromTarget = 3;
+  /// Multiplier of the turning rate.
+  float speed = 0.2f;
+
+  void LateUpdate() override;
+
+  /// The smoothed heading applied last; all zero until the first step.
+  roll::Quaternion CurrentRotation() const { return currentRotation; }
+  roll::Quaternion NextRotation() const { return nextRotation; }
+
+  static void Reflect(roll::TypeBuilder<CameraFollow>& t);
+
+private:
+  roll::Quaternion currentRotation{0, 0, 0, 0};
+  roll::Quaternion nextRotation = roll::Quaternion::identity();
+  roll::Vector3 velocity;
+  float velocityMagnitude = 0;
+};

@@ -1,0 +1,71 @@
+#include "game/Race/CameraStartAnimation.h"
+
+#include "game/Race/CameraAnimationActions.h"
+#include "game/Race/RaceActions.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/tween/TransformShortcuts.h"
+#include "engine/tween/UiShortcuts.h"
+
+using namespace roll;
+
+void CameraStartAnimation::PlayCameraAnimation() {
+  flight = Sequence::Create();
+  flight.Pause();
+  // Linked to this component, so a flight whose scene goes away ends quietly instead of
+  // calling back into it.
+  flight.SetLink(this);
+  const Ref<CameraStartAnimation> self(this);
+  flight.OnStart([self] {
+    if (CameraStartAnimation* s = self.get()) s->FadeIn();
+  });
+  flight.OnComplete([self] {
+    if (CameraStartAnimation* s = self.get()) s->FinishFlight();
+  });
+
+  GameObject* pathObject = GameObject::FindWithTag(kPathTag);
+  ROLL_ASSERT(pathObject, "no active object tagged AnimationPointsParent holds the opening path");
+  Transform* path = pathObject->transform();
+  Transform* camera = cameraTransform.get();
+
+  if (path->childCount() > 0) {
+    Transform* start = path->GetChild(0);
+    camera->SetPositionAndRotation(start->position(), start->rotation());
+  }
+  for (int i = 1; i < path->childCount(); ++i) {
+    Transform* point = path->GetChild(i);
+    const Vector3 e = point->eulerAngles();
+    const Vector3 angles(Mathf::Repeat(e.x, 360), Mathf::Repeat(e.y, 360), Mathf::Repeat(e.z, 360));
+    flight.Append(tween::DOMove(camera, point->position(), duration).SetEase(ease));
+    flight.Join(tween::DORotate(camera, angles, duration, RotateMode::Fast).SetEase(ease));
+  }
+  flight.SetDelay(animationStartDelay).Play();
+}
+
+void CameraStartAnimation::FadeIn() {
+  MeshRenderer* image = fadeImage.get();
+  if (!image) return;
+  // A tween made during the tween pass would start at the next one; moving it to the
+  // flight's own time keeps the fade in step with the first leg.
+  tween::DOFade(image->material(), 0.0f, duration).Goto(flight.Elapsed(), true);
+}
+
+void CameraStartAnimation::FinishFlight() {
+  CameraAnimationActions::OnCameraAnimationEnd.Raise();
+  RaceActions::OnStartCountDown.Raise();
+  gameObject()->SetActive(false);
+}
+
+void CameraStartAnimation::Reflect(TypeBuilder<CameraStartAnimation>& t) {
+  t.Field("cameraTransform", &CameraStartAnimation::cameraTransform)
+      .Field("duration", &CameraStartAnimation::duration)
+      .Field("animationStartDelay", &CameraStartAnimation::animationStartDelay)
+      .Field("ease", &CameraStartAnimation::ease)
+      .Field("fadeImage", &CameraStartAnimation::fadeImage)
+      .Operation("PlayCameraAnimation", &CameraStartAnimation::PlayCameraAnimation);
+}
+
+ROLL_COMPONENT(CameraStartAnimation, roll::Component)

@@ -1,0 +1,39 @@
+#include "game/Race/StartRaceHelper.h"
+
+#include "game/Core/Delay.h"
+#include "game/Race/RaceActions.h"
+
+#include "engine/core/GameObject.h"
+
+using namespace roll;
+
+void StartRaceHelper::OnEnable() { RaceActions::OnStartCountDown.Subscribe(this, &StartRaceHelper::OnCameraAnimationEnd); }
+
+void StartRaceHelper::OnDisable() {
+  RaceActions::OnStartCountDown.Unsubscribe(this, &StartRaceHelper::OnCameraAnimationEnd);
+}
+
+void StartRaceHelper::OnCameraAnimationEnd() {
+  const Ref<StartRaceHelper> self(this);
+  Utility::Delay::InvokeDelay(
+      this,
+      [self] {
+        if (StartRaceHelper* s = self.get()) s->StartCountDown();
+      },
+      kCountDownDelay);
+}
+
+void StartRaceHelper::StartCountDown() { animator->SetEnabled(true); }
+
+void StartRaceHelper::StartRace() { RaceActions::OnStartRace.Raise(); }
+
+void StartRaceHelper::FinishStartRaceAnimation() { gameObject()->SetActive(false); }
+
+void StartRaceHelper::Reflect(TypeBuilder<StartRaceHelper>& t) {
+  t.Field("animator", &StartRaceHelper::animator)
+      .Operation("OnCameraAnimationEnd", &StartRaceHelper::OnCameraAnimationEnd)
+      .Operation("StartRace", &StartRaceHelper::StartRace)
+      .Operation("FinishStartRaceAnimation", &StartRaceHelper::FinishStartRaceAnimation);
+}
+
+ROLL_COMPONENT(StartRaceHelper, roll::Component)

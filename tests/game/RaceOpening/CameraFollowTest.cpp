@@ -1,0 +1,227 @@
+#include "game/Race/CameraFollow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace roll;
+
+namespace {
+
+/// A weightless ball and a race camera following it, tuned as in the race scene, stepped at
+/// one physics step per 0.02 s frame. The test sets the ball's velocity directly.
+class CameraFollowTest : public ::testing::Test {
+protected:
+  static constexpr float kPitch = 28;
+  static constexpr float kDistance = 11;
+
+  CameraFollowTest() { Build(); }
+  ~CameraFollowTest() override { Clean(); }
+  static void Clean() {
+    World::Get().Reset();
+    Time::Reset();
+    Physics::Reset();
+  }
+
+  /// A fresh ball and camera in a clean world; the camera is inactive until `Begin`.
+  void Build() {
+    Clean();
+    auto* ball = GameObject::Create("Ball");
+    body = ball->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetSleepingEnabled(false);
+    ball->AddComponent<SphereCollider>();
+    auto* cameraObject = GameObject::Create("Camera");
+    cameraObject->SetActive(false);
+    follow = cameraObject->AddComponent<CameraFollow>();
+    follow->target = ball->transform();
+    follow->rb = body;
+    follow->minVelocity = 0.5f;
+    follow->min = 2;
+    follow->max = 8;
+    follow->cameraX = kPitch;
+    follow->_distanceFromTarget = kDistance;
+  }
+
+  /// Heading +z taken at once by a first step, then one step at `velocity`.
+  void TurnOnce(Vector3 velocity) {
+    Begin();
+    body->SetVelocity({0, 0, 3});
+    loop.RunFrame();
+    ASSERT_NEAR(Mathf::DeltaAngle(0, Yaw()), 0, 1e-3f);
+    body->SetVelocity(velocity);
+    loop.RunFrame();
+  }
+
+  void Begin() { follow->gameObject()->SetActive(true); }
+  Transform* camera() const { return follow->transform(); }
+  float Yaw() const { return camera()->eulerAngles().y; }
+
+  /// The camera's pitch, roll, distance and aim after a step.
+  void ExpectFraming(const std::string& where) const {
+    SCOPED_TRACE(where);
+    const Vector3 e = camera()->eulerAngles();
+    EXPECT_NEAR(e.x, kPitch, 1e-3f);
+    EXPECT_NEAR(Mathf::DeltaAngle(0, e.z), 0, 1e-3f);
+    const Vector3 toTarget = follow->target->position() - camera()->position();
+    EXPECT_NEAR(toTarget.magnitude(), kDistance, 1e-3f);
+    EXPECT_NEAR(-toTarget.y, kDistance * std::sin(kPitch * Mathf::Deg2Rad), 1e-3f);
+    EXPECT_NEAR(Vector3::Angle(toTarget, camera()->forward()), 0, 0.05f);
+  }
+
+  FixedStepClock clock{0.02};
+  PlayerLoop loop{clock};
+  Rigidbody* body = nullptr;
+  CameraFollow* follow = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CameraFollowTest, PitchAndDistanceHoldAfterEveryStepWhateverTheMotion) {
+  const Vector3 motions[] = {{0, 0, 0},  {0, 0, 6},    {7, 0, 0},  {0, 0, -9}, {-4, 0, 4},
+                             {0, -9, 0}, {0.3f, 0, 0}, {12, 3, -1}, {0, 0, 0}};
+  Begin();
+  for (const Vector3& v : motions)
+    for (int frame = 0; frame < 40; ++frame) {
+      body->SetVelocity(v);
+      loop.RunFrame();
+      ExpectFraming("velocity (" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
+                    "), frame " + std::to_string(frame));
+    }
+}
+
+TEST_F(CameraFollowTest, StandingRacerLeavesTheCameraLookingAlongWorldForward) {
+  follow->min = 0;  // no turning at all: the first blend has a factor of 0
+  Begin();
+  loop.RunFrames(3);
+  EXPECT_EQ(follow->CurrentRotation(), Quaternion::identity());
+  EXPECT_NEAR(Mathf::DeltaAngle(0, Yaw()), 0, 1e-3f);
+  EXPECT_LT(camera()->position().z, follow->target->position().z);  // behind the racer
+  ExpectFraming("standing");
+}
+
+TEST_F(CameraFollowTest, FirstMovingStepTakesTheHeadingAtOnceThenTurnsSmoothly) {
+  Begin();
+  body->SetVelocity({5, 0, 0});
+  loop.RunFrame();
+  EXPECT_NEAR(Yaw(), 90, 1e-3f);  // +x
+
+  // A quarter turn to −z: eased toward, never past, and reached in the end.
+  float previous = Yaw();
+  for (int frame = 0; frame < 400; ++frame) {
+    body->SetVelocity({0, 0, -5});
+    loop.RunFrame();
+    const float yaw = Yaw();
+    EXPECT_GE(yaw, previous - 1e-3f);
+    EXPECT_LE(yaw, 180 + 1e-3f);
+    previous = yaw;
+  }
+  EXPECT_NEAR(previous, 180, 0.5f);
+}
+
+TEST_F(CameraFollowTest, OnlyHorizontalSpeedAboveTheThresholdTakesANewHeading) {
+  struct Case {
+    const char* name;
+    Vector3 velocity;
+    bool turns;
+  };
+  const Case cases[] = {
+      {"exactly minVelocity", {0.5f, 0, 0}, false},
+      {"just above minVelocity", {0.51f, 0, 0}, true},
+      {"falling straight down", {0, -20, 0}, false},
+      {"falling and drifting", {0, -20, 0.6f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build();
+    follow->speed = 1000;  // any turn completes in one step
+    TurnOnce(c.velocity);
+    const float expected = c.turns ? Vector3::SignedAngle(Vector3::forward(), Vector3(c.velocity.x, 0, c.velocity.z),
+                                                          Vector3::up())
+                                   : 0;
+    EXPECT_NEAR(Mathf::DeltaAngle(expected, Yaw()), 0, 1e-2f);
+  }
+}
+
+namespace {
+
+/// Yaw, in degrees, after one blend by factor t from heading +z toward heading +x.
+float QuarterTurnBlendYaw(float t) {
+  t = Mathf::Clamp01(t);
+  const float h = std::sqrt(0.5f);
+  return 2 * std::atan2(t * h, (1 - t) + t * h) * Mathf::Rad2Deg;
+}
+
+}  // namespace
+
+TEST_F(CameraFollowTest, TurningRateIsTheSpeedClampedBetweenMinAndMax) {
+  struct Case {
+    float min, max, speed, rate;
+  };
+  const Case cases[] = {
+      {2, 8, 3, 3},     // within the bounds: the speed itself
+      {2, 8, 1, 2},     // slower than min
+      {2, 8, 20, 8},    // faster than max
+      {2, 4, 20, 4},    // a fast racer still turns at max
+      {5, 1, 0.8f, 5},  // min above max: below min gives min...
+      {5, 1, 3, 5},
+      {5, 1, 5, 1},     // ...and every other speed gives max
+      {5, 1, 20, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("min " + std::to_string(c.min) + ", max " + std::to_string(c.max) + ", speed " +
+                 std::to_string(c.speed));
+    Build();
+    follow->min = c.min;
+    follow->max = c.max;
+    follow->speed = 10;  // blend factor 0.02 × 10 × rate
+    TurnOnce({c.speed, 0, 0});
+    EXPECT_NEAR(Yaw(), QuarterTurnBlendYaw(0.2f * c.rate), 1e-2f);
+    ExpectFraming("after the turn");
+  }
+}
+
+TEST_F(CameraFollowTest, ALongFrameOrALargeFactorPutsTheCameraOnTheHeadingInOneStep) {
+  follow->speed = 0.5f;
+  TurnOnce({8, 0, 0});  // factor 0.02 × 0.5 × 8 = 0.08
+  EXPECT_LT(Yaw(), 30);
+
+  Build();
+  follow->speed = 0.5f;
+  clock.SetStep(1.0);  // capped to a third of a second: factor 1/3 × 0.5 × 8 > 1
+  TurnOnce({8, 0, 0});
+  EXPECT_NEAR(Yaw(), 90, 1e-3f);
+  ExpectFraming("long frame");
+}
+
+TEST_F(CameraFollowTest, StoppedRacerKeepsTheLastHeadingAndTurnsOnAtTheMinimumRate) {
+  for (float min : {0.0f, 2.0f}) {
+    SCOPED_TRACE("min " + std::to_string(min));
+    Build();
+    follow->min = min;
+    TurnOnce({3, 0, 0});  // heading +x, reached only partly
+    const float partial = Yaw();
+    ASSERT_GT(partial, 0.5f);
+    ASSERT_LT(partial, 10);
+    for (int frame = 0; frame < 1500; ++frame) {
+      body->SetVelocity(Vector3::zero());
+      loop.RunFrame();
+    }
+    if (min == 0)
+      EXPECT_NEAR(Yaw(), partial, 1e-3f);  // frozen where it was
+    else
+      EXPECT_NEAR(Yaw(), 90, 0.5f);  // still turning toward the last direction of travel
+    ExpectFraming("stopped");
+  }
+}
