@@ -34,7 +34,7 @@ void Bouncer::Start() {
   const int bot = LayerMask::NameToLayer("Bot");
   for (Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
     const int layer = body->gameObject()->layer();
-    if (layer >= 0 && (layer == player || layer == bot)) rbDictionary[body->transform()] = body;
+    if (layer == player || layer == bot) rbDictionary[body->transform()] = body;
   }
 }
 

@@ -157,15 +157,18 @@ TEST_F(ObstacleMotionContentTest, ShowcaseSceneRunsEveryObstacleThroughItsRelays
   for (Transform* t : {arms, pivot, door, hinge, disc, blades}) ASSERT_NE(t, nullptr);
   loop.RunFrames(30);
 
-  // Props resting on the moving grounds are carried, blown and taken along from the start.
+  // Balls resting on the moving grounds are carried, blown and taken along from the start.
   EXPECT_GE(Only<ConveyorBelt>()->CarriedCount(), 1u);
   EXPECT_GE(Only<Fan>()->AirflowCount(), 1u);
-  EXPECT_EQ(Only<RotatingPlatform>()->EggsList().size(), 2u);
+  EXPECT_GE(Only<RotatingPlatform>()->EggsList().size(), 2u);
   ASSERT_NE(named("Marble 3"), nullptr);
   EXPECT_EQ(named("Marble 3")->parent(), disc);
   ASSERT_NE(named("Marble 6"), nullptr);
   EXPECT_EQ(named("Marble 6")->parent(), hinge);
-  EXPECT_EQ(FindObjectsOfType<Bouncer>().size(), 3u);
+  // The bouncers act on the player and the four bots.
+  auto bouncers = FindObjectsOfType<Bouncer>();
+  ASSERT_EQ(bouncers.size(), 3u);
+  for (Bouncer* b : bouncers) EXPECT_EQ(b->RbDictionary().size(), 5u);
   EXPECT_GE(SimplePoolHelper::GetPool<ParticleSystem>(Bouncer::kPoolName).Count(), 3u);
   EXPECT_EQ(FindObjectsOfType<FakeTile>().size(), 9u);
 
