@@ -165,10 +165,13 @@ TEST_F(ObstacleMotionContentTest, ShowcaseSceneRunsEveryObstacleThroughItsRelays
   EXPECT_EQ(named("Marble 3")->parent(), disc);
   ASSERT_NE(named("Marble 6"), nullptr);
   EXPECT_EQ(named("Marble 6")->parent(), hinge);
-  // The bouncers act on the player and the four bots.
+  // The bouncers act on every racer of the scene.
+  std::size_t racers = 0;
+  for (Rigidbody* body : FindObjectsOfType<Rigidbody>())
+    racers += body->gameObject()->layer() == kPlayerLayer || body->gameObject()->layer() == kBotLayer;
   auto bouncers = FindObjectsOfType<Bouncer>();
   ASSERT_EQ(bouncers.size(), 3u);
-  for (Bouncer* b : bouncers) EXPECT_EQ(b->RbDictionary().size(), 5u);
+  for (Bouncer* b : bouncers) EXPECT_EQ(b->RbDictionary().size(), racers);
   EXPECT_GE(SimplePoolHelper::GetPool<ParticleSystem>(Bouncer::kPoolName).Count(), 3u);
   EXPECT_EQ(FindObjectsOfType<FakeTile>().size(), 9u);
 
