@@ -31,9 +31,31 @@ endif()
 # for its usage requirements): `$<LINK_LIBRARY:WHOLE_ARCHIVE,lib>` breaks with CMake 3.25
 # whenever a library appears twice on the link line (through another library's
 # dependencies), which makes the linker see every member twice.
+# The engine libraries a library stands on go in whole too, since they register types of their
+# own (a scene of the game names engine components such as Light or Rigidbody).
+function(_roll_with_engine_deps out)
+  set(result)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue lib)
+    if(lib IN_LIST result OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND result ${lib})
+    get_target_property(deps ${lib} LINK_LIBRARIES)
+    foreach(dep ${deps})
+      if(dep MATCHES "^roll_")
+        list(APPEND queue ${dep})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 function(roll_link_whole target)
   get_property(done TARGET ${target} PROPERTY ROLL_WHOLE_LINKED)
-  foreach(lib ${ARGN})
+  _roll_with_engine_deps(libs ${ARGN})
+  foreach(lib ${libs})
     if(lib IN_LIST done)
       continue()  # its objects are in already; twice would define everything twice
     endif()
