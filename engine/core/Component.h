@@ -20,6 +20,15 @@ enum HookBits : std::uint32_t {
   kHookFixedUpdate = 1u << 1,
   kHookUpdate = 1u << 2,
   kHookLateUpdate = 1u << 3,
+  kHookCollisionEnter = 1u << 4,
+  kHookCollisionStay = 1u << 5,
+  kHookCollisionExit = 1u << 6,
+  kHookTriggerEnter = 1u << 7,
+  kHookTriggerStay = 1u << 8,
+  kHookTriggerExit = 1u << 9,
+  /// Any contact or trigger hook: the physics layer only delivers to such components.
+  kHookContacts = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit | kHookTriggerEnter |
+                  kHookTriggerStay | kHookTriggerExit,
 };
 
 /// Base of every component. Hooks are public virtual functions; a component overrides the
@@ -96,7 +105,7 @@ private:
   int routineCount_ = 0;             // routines started and not yet ended
 };
 
-/// The frame passes type T takes part in, found from which hooks T overrides.
+/// The frame passes and contact hooks type T takes part in, found from which hooks T overrides.
 template <class T>
 constexpr std::uint32_t HookMaskOf() {
   static_assert(std::is_base_of_v<Component, T>);
@@ -105,6 +114,14 @@ constexpr std::uint32_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+  using CollisionHook = void (Component::*)(const Collision&);
+  using TriggerHook = void (Component::*)(Collider*);
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>) m |= kHookCollisionEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>) m |= kHookCollisionStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) m |= kHookCollisionExit;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>) m |= kHookTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>) m |= kHookTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) m |= kHookTriggerExit;
   return m;
 }
 

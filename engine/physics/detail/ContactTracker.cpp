@@ -21,9 +21,8 @@ constexpr float kContactKeep = 1e30f;  // as long as Bullet keeps a point
 constexpr float kTriggerStart = 0.0f;
 constexpr float kTriggerKeep = 0.01f;
 
-bool IsReceiver(Component* c) {
-  return !dynamic_cast<Transform*>(c) && !dynamic_cast<Collider*>(c) && !dynamic_cast<Rigidbody*>(c);
-}
+// Only components that override a contact or trigger hook are worth calling.
+bool IsReceiver(const Component* c) { return (c->hookMask() & kHookContacts) != 0; }
 
 // Whether some component beside the physics ones sits on the collider's object or its body's
 // object. Recomputed only when those component lists change (they only grow at the back).
