@@ -38,4 +38,7 @@ grep -q "start.json:2" "$tmp/out" && grep -q "/objects/0/colour" "$tmp/out" ||
   { echo "FAIL: the content error does not name the file, line and location:"; cat "$tmp/out"; failures=$((failures + 1)); }
 expect 3 "missing scene file" "$exe" --headless --frames 1 --data-dir "$tmp/data" --content "$tmp/bad" --scene-file /nonexistent.json
 
+expect 0 "sandbox race, 7200 headless frames" "$exe" --headless --frames 7200 --data-dir "$tmp/data" --content "$content" --scene-file scenes/sandbox/course.json
+grep -q "\[race\] Bot .* finished in place 1 after" "$tmp/out" || { echo "FAIL: the sandbox race logged no finish"; cat "$tmp/out"; failures=$((failures + 1)); }
+
 exit $((failures > 0))
