@@ -1,0 +1,327 @@
+// The racers on the sandbox course.
+//
+// BotDecision: one decision of a bot in the course, as its input routine makes it each cycle
+// (obstacle rays with the wall-end probe, the three ground-ray groups, the rule table): alone on
+// open track, facing a block, and in the pack just after the start. Target: at most 5 us.
+//
+// The course with N racers (the 9 of the race and N - 9 more bots dropped along the track),
+// from the race's 1.5 s mark, one physics step a frame:
+// - CourseFrame/N: a whole loop frame, the racers' hooks and routines included;
+// - CoursePhysicsStep/N: the engine's physics step alone (transform sync, step, write-back,
+//   contacts and triggers), the racers' velocities replayed from a recorded race before each
+//   step so that the bodies move as they do in the race;
+// - CourseRawBulletStep/N: raw Bullet stepping the same shapes from the same moment, with the
+//   same replayed velocities.
+// The program prints ratio = engine / raw for the physics step (target: at most 1.15) and for
+// the whole frame.
+#include "bench/MedianReporter.h"
+#include "game/Racers/BotMechanic.h"
+#include "game/Sandbox/SandboxRace.h"
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tweens.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace roll;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kWarmUpFrames = 75;  // the race starts at 1 s
+constexpr int kTimedFrames = 500;  // ends at 11.5 s, before the first racer can finish
+const int kRacerCounts[] = {12, 100, 500};
+
+// Reaches the decision steps, which the bot keeps to itself: a pointer to a member taken
+// through a subclass is a pointer to the member of BotMechanic.
+struct Decision : BotMechanic {
+  static constexpr auto sense = &Decision::ObstacleSensorController;
+  static constexpr auto senseGround = &Decision::GroundSensorController;
+  static constexpr auto decide = &Decision::DecideInputs;
+};
+
+btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+
+// The course loaded with a seed and `racers` racers in all, warmed up to just after the start,
+// the loop stepping exactly one physics step a frame.
+struct Course {
+  FixedStepClock clock{kStep};
+  PlayerLoop loop{clock};
+
+  explicit Course(int racers) {
+    World::Get().Reset();
+    Time::Reset();
+    Physics::Reset();
+    Tweens::Reset();
+    Input::Reset();
+    log::SetLevel(log::Level::Warn);
+    Random::InitState(1);
+    ContentLoader::Init(ROLL_CONTENT_DIR);
+    Physics::LoadCollisionMatrix();
+    ContentLoader::Get().LoadSceneFile("scenes/sandbox/course.json");
+    race = FindObjectOfType<SandboxRace>();
+    AddBots(racers - static_cast<int>(race->Racers().size()));
+    loop.RunFrames(kWarmUpFrames);
+  }
+  ~Course() {
+    World::Get().Reset();
+    Physics::Reset();
+    Tweens::Reset();
+  }
+
+  // Extra bots over the wide floors, 1.5 m apart, dropped from 2.5 m; they race from the drop.
+  void AddBots(int count) {
+    struct Stretch {
+      float z0, z1, floor;
+    };
+    const Stretch stretches[] = {{-11, 23, 0}, {27, 41, -1}, {65, 71, -1}, {85, 145, -1}};
+    ObjectTemplate* bot = ContentLoader::Get().LoadTemplate("templates/racers/bot.json");
+    for (const Stretch& s : stretches)
+      for (float z = s.z0; z <= s.z1 && count > 0; z += 1.5f)
+        for (int column = 0; column < 8 && count > 0; ++column, --count)
+          Instantiate(*bot, Vector3(-5.25f + 1.5f * static_cast<float>(column), s.floor + 2.5f, z), Quaternion::identity());
+  }
+
+  SandboxRace* race = nullptr;
+};
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+  if (s.kind == ColliderShapeKind::Sphere) return std::make_unique<btSphereShape>(s.radius);
+  return std::make_unique<btBoxShape>(Bt(s.size * 0.5f));
+}
+
+// The damping the engine gives Bullet for a drag: one step divides the speed by 1 + drag·dt.
+float Damping(float drag) { return drag <= 0 ? 0 : 1.0f - std::pow(1.0f / (1.0f + drag * kStep), 1.0f / kStep); }
+
+// The velocities of every body of the course before each of `kTimedFrames` whole frames of
+// the race, bodies in the order of FindObjectsOfType<Rigidbody>() on a fresh course.
+struct Recording {
+  struct Velocities {
+    Vector3 linear, angular;
+  };
+  std::vector<std::vector<Velocities>> frames;
+
+  static const Recording& Of(int racers) {
+    static std::map<int, Recording> cache;
+    auto it = cache.find(racers);
+    if (it != cache.end()) return it->second;
+    Recording& r = cache[racers];
+    Course course(racers);
+    const std::vector<Rigidbody*> bodies = FindObjectsOfType<Rigidbody>();
+    for (int i = 0; i < kTimedFrames; ++i) {
+      auto& frame = r.frames.emplace_back();
+      for (Rigidbody* b : bodies) frame.push_back({b->velocity(), b->angularVelocity()});
+      course.loop.RunFrame();
+    }
+    return r;
+  }
+};
+
+// Raw Bullet with the course's colliders as they are at one moment: static colliders (floors,
+// walls, blocks, tiles, trigger volumes) as collision objects, racers as dynamic bodies with
+// the engine's mass, damping, friction, bounce and swept-sphere settings.
+class RawCourse {
+public:
+  RawCourse() {
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
+    world_->getSolverInfo().m_numIterations = 6;
+    world_->setGravity(btVector3(0, -9.81f, 0));
+  }
+  ~RawCourse() {
+    for (auto& o : objects_) world_->removeCollisionObject(o.get());
+  }
+
+  void Build() {
+    std::map<const Rigidbody*, std::size_t> index;
+    for (Rigidbody* b : FindObjectsOfType<Rigidbody>()) index.emplace(b, index.size());
+    Physics::ForEachCollider([&](Collider& c, const ColliderShape& s) {
+      if (s.kind != ColliderShapeKind::Sphere && s.kind != ColliderShapeKind::Box) return;
+      Rigidbody* body = c.attachedRigidbody();
+      auto& shape = shapes_.emplace_back(MakeShape(s));
+      const btTransform pose(Bt(s.rotation), Bt(s.position));
+      // Bullet multiplies the two sides' values; square roots give the pair their mean.
+      const float friction = std::sqrt(c.sharedMaterial().dynamicFriction);
+      const float bounce = std::sqrt(c.sharedMaterial().bounciness);
+      const int noResponse = c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+      if (body && !body->isKinematic()) {
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(body->mass(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(body->mass(), nullptr, shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        info.m_friction = friction;
+        info.m_restitution = bounce;
+        auto rb = std::make_unique<btRigidBody>(info);
+        rb->setDamping(Damping(body->drag()), Damping(body->angularDrag()));
+        rb->setActivationState(DISABLE_DEACTIVATION);
+        rb->setCcdSweptSphereRadius(0.9f * s.radius);
+        rb->setCcdMotionThreshold(0.5f * s.radius);
+        rb->setCollisionFlags(rb->getCollisionFlags() | noResponse);
+        world_->addRigidBody(rb.get());
+        racers_.push_back({rb.get(), index.at(body)});
+        objects_.push_back(std::move(rb));
+        return;
+      }
+      auto obj = std::make_unique<btCollisionObject>();
+      obj->setCollisionShape(shape.get());
+      obj->setWorldTransform(pose);
+      obj->setFriction(friction);
+      obj->setRestitution(bounce);
+      obj->setCollisionFlags(obj->getCollisionFlags() | noResponse);
+      world_->addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      objects_.push_back(std::move(obj));
+    });
+  }
+
+  void Replay(const std::vector<Recording::Velocities>& frame) {
+    for (const Racer& r : racers_) {
+      r.body->setLinearVelocity(Bt(frame[r.index].linear));
+      r.body->setAngularVelocity(Bt(frame[r.index].angular));
+    }
+  }
+  void Step() { world_->stepSimulation(kStep, 0); }
+
+  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t bodyCount() const { return racers_.size(); }
+
+private:
+  struct Racer {
+    btRigidBody* body;
+    std::size_t index;
+  };
+  btDefaultCollisionConfiguration config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  std::vector<Racer> racers_;
+};
+
+enum class Place { OpenTrack, FacingBlock, InThePack };
+
+void BotDecision(benchmark::State& state, Place place) {
+  Course course(9);
+  BotMechanic* bot = nullptr;
+  for (const auto& racer : course.race->Racers())
+    if (auto* b = dynamic_cast<BotMechanic*>(racer.get())) bot = b;
+  // Open track: the landing after the gap, empty at this moment. Facing a block: 3.5 m before
+  // the first block, across the track's middle, so that every obstacle ray hits it.
+  if (place != Place::InThePack) {
+    bot->myBody->SetPosition(place == Place::OpenTrack ? Vector3(0, -0.5f, 34) : Vector3(0, 0.5f, 9));
+    bot->myBody->SetRotation(Quaternion::identity());
+    Physics::SyncTransforms();
+  }
+  for (auto _ : state) {
+    (bot->*Decision::sense)();
+    (bot->*Decision::senseGround)();
+    (bot->*Decision::decide)();
+    benchmark::ClobberMemory();
+  }
+}
+
+void CourseFrame(benchmark::State& state, int racers) {
+  Course course(racers);
+  for (auto _ : state) course.loop.RunFrame();
+}
+
+void CoursePhysicsStep(benchmark::State& state, int racers) {
+  const Recording& recording = Recording::Of(racers);
+  Course course(racers);
+  const std::vector<Rigidbody*> bodies = FindObjectsOfType<Rigidbody>();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto& frame = recording.frames[i++ % recording.frames.size()];
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+      bodies[k]->SetVelocity(frame[k].linear);
+      bodies[k]->SetAngularVelocity(frame[k].angular);
+    }
+    state.ResumeTiming();
+    Physics::Simulate(kStep);
+  }
+}
+
+void CourseRawBulletStep(benchmark::State& state, int racers) {
+  const Recording& recording = Recording::Of(racers);
+  Course course(racers);
+  RawCourse raw;
+  raw.Build();
+  state.counters["objects"] = static_cast<double>(raw.objectCount());
+  state.counters["bodies"] = static_cast<double>(raw.bodyCount());
+  std::size_t i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    raw.Replay(recording.frames[i++ % recording.frames.size()]);
+    state.ResumeTiming();
+    raw.Step();
+  }
+}
+
+constexpr int kRepetitions = 5;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  auto repeated = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+  };
+  const std::pair<const char*, Place> places[] = {
+      {"OpenTrack", Place::OpenTrack}, {"FacingBlock", Place::FacingBlock}, {"InThePack", Place::InThePack}};
+  for (auto [name, place] : places)
+    repeated(benchmark::RegisterBenchmark((std::string("BotDecision/") + name).c_str(), BotDecision, place));
+  for (int n : kRacerCounts) {
+    // A fixed number of frames, so that every repetition covers the same stretch of the race.
+    const std::string suffix = "/" + std::to_string(n);
+    repeated(benchmark::RegisterBenchmark(("CourseFrame" + suffix).c_str(), CourseFrame, n)->Iterations(kTimedFrames));
+    repeated(benchmark::RegisterBenchmark(("CoursePhysicsStep" + suffix).c_str(), CoursePhysicsStep, n)
+                 ->Iterations(kTimedFrames));
+    repeated(benchmark::RegisterBenchmark(("CourseRawBulletStep" + suffix).c_str(), CourseRawBulletStep, n)
+                 ->Iterations(kTimedFrames));
+  }
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  for (auto [name, place] : places) {
+    const double us = reporter.Median(std::string("BotDecision/") + name);
+    if (us > 0) std::printf("bot decision, %s: %.2f us (target 5 us: %s)\n", name, us, us <= 5 ? "met" : "MISSED");
+  }
+  for (int n : kRacerCounts) {
+    const std::string suffix = "/" + std::to_string(n);
+    const double frame = reporter.Median("CourseFrame" + suffix);
+    const double physics = reporter.Median("CoursePhysicsStep" + suffix);
+    const double raw = reporter.Median("CourseRawBulletStep" + suffix);
+    if (physics > 0 && raw > 0)
+      std::printf("course, %d racers: physics step %.1f us, raw Bullet %.1f us, ratio %.2f (target 1.15: %s)\n", n,
+                  physics, raw, physics / raw, physics / raw <= 1.15 ? "met" : "MISSED");
+    if (frame > 0 && raw > 0)
+      std::printf("course, %d racers: whole frame with the racers' logic %.1f us, ratio to raw Bullet %.2f\n", n, frame,
+                  frame / raw);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
