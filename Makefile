@@ -2,7 +2,8 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-ARGS ?=
+# Until the start-up and menu scenes exist, `make play` opens the sandbox race course.
+ARGS ?= --scene-file content/scenes/sandbox/course.json
 CMAKE_ARGS ?=
 
 .PHONY: play test bench build configure bootstrap asan clean
