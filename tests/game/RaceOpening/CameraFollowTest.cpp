@@ -23,8 +23,8 @@ namespace {
 /// one physics step per 0.02 s frame. The test sets the ball's velocity directly.
 class CameraFollowTest : public ::testing::Test {
 protected:
-  static constexpr float kPitch = 28;
-  static constexpr float kDistance = 11;
+  static constexpr float kPitch = 36;
+  static constexpr float kDistance = 14;
 
   CameraFollowTest() { Build(); }
   ~CameraFollowTest() override { Clean(); }
@@ -47,8 +47,8 @@ protected:
     follow = cameraObject->AddComponent<CameraFollow>();
     follow->target = ball->transform();
     follow->rb = body;
-    follow->minVelocity = 0.5f;
-    follow->min = 2;
+    follow->minVelocity = 1.5f;
+    follow->min = 1.5f;
     follow->max = 8;
     follow->cameraX = kPitch;
     follow->_distanceFromTarget = kDistance;
@@ -137,10 +137,11 @@ TEST_F(CameraFollowTest, OnlyHorizontalSpeedAboveTheThresholdTakesANewHeading) {
     bool turns;
   };
   const Case cases[] = {
-      {"exactly minVelocity", {0.5f, 0, 0}, false},
-      {"just above minVelocity", {0.51f, 0, 0}, true},
+      {"exactly minVelocity", {1.5f, 0, 0}, false},
+      {"just above minVelocity", {1.51f, 0, 0}, true},
+      {"diagonal at minVelocity", {0.9f, 0, -1.2f}, false},
       {"falling straight down", {0, -20, 0}, false},
-      {"falling and drifting", {0, -20, 0.6f}, true},
+      {"falling and drifting", {0, -20, -1.6f}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,7 +186,8 @@ TEST_F(CameraFollowTest, TurningRateIsTheSpeedClampedBetweenMinAndMax) {
     Build();
     follow->min = c.min;
     follow->max = c.max;
-    follow->speed = 10;  // blend factor 0.02 × 10 × rate
+    follow->minVelocity = 0.5f;  // every speed of the table takes the new heading
+    follow->speed = 10;          // blend factor 0.02 × 10 × rate
     TurnOnce({c.speed, 0, 0});
     EXPECT_NEAR(Yaw(), QuarterTurnBlendYaw(0.2f * c.rate), 1e-2f);
     ExpectFraming("after the turn");
@@ -206,7 +208,7 @@ TEST_F(CameraFollowTest, ALongFrameOrALargeFactorPutsTheCameraOnTheHeadingInOneS
 }
 
 TEST_F(CameraFollowTest, StoppedRacerKeepsTheLastHeadingAndTurnsOnAtTheMinimumRate) {
-  for (float min : {0.0f, 2.0f}) {
+  for (float min : {0.0f, 1.5f}) {
     SCOPED_TRACE("min " + std::to_string(min));
     Build();
     follow->min = min;
