@@ -50,8 +50,13 @@ struct QueryFilter {
     if (!tag) return false;
     if (tag->kind == ObjectTag::Kind::Body && !tag->body->hasSolid) return false;
     if (!hitTriggers && PhysicsWorld::Get().IsTriggerObject(*tag)) return false;
-    // A layer set since the last step counts already; a body's colliders are checked one by one.
-    return tag->kind != ObjectTag::Kind::Static || mask.Contains(tag->collider->collider->gameObject()->layer());
+    // Layers are read as they are now, so a layer set since the last step counts already.
+    if (tag->kind == ObjectTag::Kind::Static) return mask.Contains(tag->collider->collider->gameObject()->layer());
+    // A body is passed on when one of its colliders may be hit; each is then checked alone.
+    // Rejecting the others here spares a shape test per racer that a sensor ray passes.
+    for (const ColliderEntry* e : tag->body->colliders)
+      if (mask.Contains(e->collider->gameObject()->layer())) return true;
+    return false;
   }
   bool Accepts(const ColliderEntry* e) const {
     if (!e) return false;
