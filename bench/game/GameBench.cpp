@@ -34,7 +34,7 @@
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
+#include "bench/RawBullet.h"
 
 #include <cmath>
 #include <cstdio>
@@ -60,8 +60,6 @@ struct Decision : BotMechanic {
   static constexpr auto decide = &Decision::DecideInputs;
 };
 
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 
 // The course loaded with a seed and `racers` racers in all, warmed up to just after the start,
 // the loop stepping exactly one physics step a frame.
@@ -106,11 +104,6 @@ struct Course {
   SandboxRace* race = nullptr;
 };
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
-  if (s.kind == ColliderShapeKind::Sphere) return std::make_unique<btSphereShape>(s.radius);
-  return std::make_unique<btBoxShape>(Bt(s.size * 0.5f));
-}
-
 // The damping the engine gives Bullet for a drag: one step divides the speed by 1 + drag·dt.
 float Damping(float drag) { return drag <= 0 ? 0 : 1.0f - std::pow(1.0f / (1.0f + drag * kStep), 1.0f / kStep); }
 
@@ -143,23 +136,13 @@ struct Recording {
 // the engine's mass, damping, friction, bounce and swept-sphere settings.
 class RawCourse {
 public:
-  RawCourse() {
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
-    world_->getSolverInfo().m_numIterations = 6;
-    world_->setGravity(btVector3(0, -9.81f, 0));
-  }
-  ~RawCourse() {
-    for (auto& o : objects_) world_->removeCollisionObject(o.get());
-  }
-
   void Build() {
     std::map<const Rigidbody*, std::size_t> index;
     for (Rigidbody* b : FindObjectsOfType<Rigidbody>()) index.emplace(b, index.size());
     Physics::ForEachCollider([&](Collider& c, const ColliderShape& s) {
       if (s.kind != ColliderShapeKind::Sphere && s.kind != ColliderShapeKind::Box) return;
       Rigidbody* body = c.attachedRigidbody();
-      auto& shape = shapes_.emplace_back(MakeShape(s));
+      btCollisionShape* shape = world_.Own(MakeShape(s));
       const btTransform pose(Bt(s.rotation), Bt(s.position));
       // Bullet multiplies the two sides' values; square roots give the pair their mean.
       const float friction = std::sqrt(c.sharedMaterial().dynamicFriction);
@@ -168,7 +151,7 @@ public:
       if (body && !body->isKinematic()) {
         btVector3 inertia(0, 0, 0);
         shape->calculateLocalInertia(body->mass(), inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(body->mass(), nullptr, shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(body->mass(), nullptr, shape, inertia);
         info.m_startWorldTransform = pose;
         info.m_friction = friction;
         info.m_restitution = bounce;
@@ -178,20 +161,16 @@ public:
         rb->setCcdSweptSphereRadius(0.9f * s.radius);
         rb->setCcdMotionThreshold(0.5f * s.radius);
         rb->setCollisionFlags(rb->getCollisionFlags() | noResponse);
-        world_->addRigidBody(rb.get());
-        racers_.push_back({rb.get(), index.at(body)});
-        objects_.push_back(std::move(rb));
+        racers_.push_back({world_.AddBody(std::move(rb)), index.at(body)});
         return;
       }
       auto obj = std::make_unique<btCollisionObject>();
-      obj->setCollisionShape(shape.get());
+      obj->setCollisionShape(shape);
       obj->setWorldTransform(pose);
       obj->setFriction(friction);
       obj->setRestitution(bounce);
       obj->setCollisionFlags(obj->getCollisionFlags() | noResponse);
-      world_->addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-      objects_.push_back(std::move(obj));
+      world_.AddStatic(std::move(obj));
     });
   }
 
@@ -201,9 +180,9 @@ public:
       r.body->setAngularVelocity(Bt(frame[r.index].angular));
     }
   }
-  void Step() { world_->stepSimulation(kStep, 0); }
+  void Step() { world_.Step(kStep); }
 
-  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t objectCount() const { return world_.objectCount(); }
   std::size_t bodyCount() const { return racers_.size(); }
 
 private:
@@ -211,13 +190,7 @@ private:
     btRigidBody* body;
     std::size_t index;
   };
-  btDefaultCollisionConfiguration config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  RawBulletWorld world_;
   std::vector<Racer> racers_;
 };
 

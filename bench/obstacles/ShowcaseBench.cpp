@@ -15,7 +15,7 @@
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
+#include "bench/RawBullet.h"
 
 #include <cstdio>
 #include <memory>
@@ -26,9 +26,6 @@ using namespace roll;
 namespace {
 
 constexpr int kTrajectorySteps = 250;
-
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 
 // The showcase, loaded and warmed up, with the loop stepping exactly one physics step a frame.
 struct Showcase {
@@ -52,45 +49,21 @@ struct Showcase {
   }
 };
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
-  switch (s.kind) {
-    case ColliderShapeKind::Sphere: return std::make_unique<btSphereShape>(s.radius);
-    case ColliderShapeKind::Capsule: {
-      float cyl = std::max(0.0f, s.height - 2 * s.radius);
-      if (s.direction == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cyl);
-      if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cyl);
-      return std::make_unique<btCapsuleShape>(s.radius, cyl);
-    }
-    default: return std::make_unique<btBoxShape>(Bt(s.size * 0.5f));
-  }
-}
-
 // Raw Bullet with the showcase's colliders: static ones as collision objects, kinematic ones
 // as kinematic bodies driven through recorded poses, dynamic ones (the racers) simulated.
 class RawShowcase {
 public:
-  RawShowcase() {
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
-    world_->getSolverInfo().m_numIterations = 6;
-    world_->setGravity(btVector3(0, -9.81f, 0));
-  }
-  ~RawShowcase() {
-    for (auto& o : objects_) world_->removeCollisionObject(o.get());
-  }
-
   // Copies every collider of the loaded scene; records which ones move kinematically.
   void Build() {
     Physics::ForEachCollider([&](Collider& c, const ColliderShape& s) {
       if (s.kind == ColliderShapeKind::Mesh) return;  // the showcase's floors are boxes
       Rigidbody* body = c.attachedRigidbody();
-      auto& shape = shapes_.emplace_back(MakeShape(s));
+      btCollisionShape* shape = world_.Own(MakeShape(s));
       btTransform pose(Bt(s.rotation), Bt(s.position));
-      std::unique_ptr<btCollisionObject> obj;
       if (body && !body->isKinematic()) {
         btVector3 inertia(0, 0, 0);
         shape->calculateLocalInertia(body->mass(), inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(body->mass(), nullptr, shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(body->mass(), nullptr, shape, inertia);
         info.m_startWorldTransform = pose;
         info.m_friction = c.sharedMaterial().dynamicFriction;
         auto rb = std::make_unique<btRigidBody>(info);
@@ -98,26 +71,22 @@ public:
         rb->setAngularVelocity(Bt(body->angularVelocity()));
         rb->setActivationState(DISABLE_DEACTIVATION);
         if (c.isTrigger()) rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world_->addRigidBody(rb.get());
-        obj = std::move(rb);
+        world_.AddBody(std::move(rb));
       } else if (body) {
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
         info.m_startWorldTransform = pose;
         auto rb = std::make_unique<btRigidBody>(info);
         rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
                               (c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         rb->setActivationState(DISABLE_DEACTIVATION);
-        world_->addRigidBody(rb.get());
-        kinematic_.push_back({rb.get(), &c, {}});
-        obj = std::move(rb);
+        kinematic_.push_back({world_.AddBody(std::move(rb)), &c, {}});
       } else {
-        obj = std::make_unique<btCollisionObject>();
-        obj->setCollisionShape(shape.get());
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(shape);
         obj->setWorldTransform(pose);
         if (c.isTrigger()) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world_->addCollisionObject(obj.get());
+        world_.AddStatic(std::move(obj));
       }
-      objects_.push_back(std::move(obj));
     });
   }
 
@@ -134,10 +103,10 @@ public:
       if (k.poses.empty()) continue;
       k.body->setWorldTransform(k.poses[static_cast<std::size_t>(i) % k.poses.size()]);
     }
-    world_->stepSimulation(0.02f, 0);
+    world_.Step(0.02f);
   }
 
-  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t objectCount() const { return world_.objectCount(); }
 
 private:
   struct Kinematic {
@@ -145,13 +114,7 @@ private:
     Collider* collider;
     std::vector<btTransform> poses;
   };
-  btDefaultCollisionConfiguration config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  RawBulletWorld world_;
   std::vector<Kinematic> kinematic_;
 };
 
