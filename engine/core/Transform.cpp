@@ -10,11 +10,13 @@
 namespace roll {
 
 void Transform::MarkDirty() {
-  // Every descendant's world pose moves with this one. Hierarchies are shallow, so plain
-  // recursion (no allocation: this runs for every pose written back by physics).
+  // Every descendant's world pose moves with this one. This runs for every pose physics writes
+  // back, so it stops at subtrees that are marked already and allocates nothing.
+  if (subtreeMarked_) return;
   dirty_ = true;
   hasChanged_ = true;
   for (Transform* c : children_) c->MarkDirty();
+  subtreeMarked_ = true;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -22,6 +24,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
+    Unmark();
   }
   return localToWorld_;
 }

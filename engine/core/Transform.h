@@ -78,12 +78,20 @@ public:
   /// Set whenever this transform's world pose changes (its own edits or a parent's). The
   /// physics layer clears it once it has seen the change.
   bool hasChanged() const { return hasChanged_; }
-  void SetHasChanged(bool changed) { hasChanged_ = changed; }
+  void SetHasChanged(bool changed) {
+    hasChanged_ = changed;
+    if (!changed) Unmark();
+  }
 
 private:
   friend class World;
   friend class GameObject;
   void MarkDirty();
+  /// This transform is no longer dirty or changed: neither it nor its parents can count on a
+  /// whole marked subtree any more.
+  void Unmark() const {
+    for (const Transform* t = this; t && t->subtreeMarked_; t = t->parent_) t->subtreeMarked_ = false;
+  }
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -93,6 +101,10 @@ private:
   mutable Matrix4x4 localToWorld_;
   mutable bool dirty_ = true;
   bool hasChanged_ = true;
+  // True when this transform and every one below it are dirty and changed, so marking them
+  // again can stop here. Whenever one below is cleaned or has its change taken, the flag is
+  // cleared on it and up its parents; a marked transform therefore only has marked children.
+  mutable bool subtreeMarked_ = true;
 };
 
 }  // namespace roll

@@ -69,3 +69,23 @@ TEST_F(CoreTest, Transform_ChangesMarkTheWholeSubtree) {
   p->SetPosition({1, 0, 0});
   EXPECT_TRUE(c->hasChanged());
 }
+
+TEST_F(CoreTest, Transform_EveryMoveOfAParentReachesChildrenWhoseChangeWasTaken) {
+  // A turning platform (nobody reads its matrix) carrying a body whose change physics takes
+  // after each step: every turn must reach the body again.
+  Transform* platform = GameObject::Create("Platform")->transform();
+  Transform* body = GameObject::Create("Body", platform)->transform();
+  Transform* late = nullptr;
+  for (int step = 0; step < 3; ++step) {
+    body->SetHasChanged(false);
+    platform->Rotate({0, 10, 0});
+    EXPECT_TRUE(body->hasChanged()) << "step " << step;
+    ExpectNear(body->eulerAngles(), {0, 10.0f * static_cast<float>(step + 1), 0});
+    if (step == 1) late = GameObject::Create("Late", platform)->transform();
+  }
+  // A child made under a marked parent, then cleaned, still follows the next move.
+  late->SetLocalPosition({0, 0, 1});
+  (void)late->position();
+  platform->SetPosition({5, 0, 0});
+  ExpectNear(late->position(), platform->TransformPoint({0, 0, 1}));
+}
