@@ -220,13 +220,7 @@ Scene* ContentLoader::LoadSceneFile(const std::string& path) {
     w.UnloadScene(scene);
     throw;
   }
-  Scene* persistent = w.persistentScene();
-  std::vector<Scene*> old;
-  for (auto& s : w.scenes())
-    if (s.get() != scene && s.get() != persistent) old.push_back(s.get());
-  for (Scene* s : old) w.UnloadScene(s);
-  w.SetActiveScene(scene);
-  w.Wake(scene->GetRootGameObjects());
+  w.ReplaceScenesWith(scene);
   return scene;
 }
 

@@ -33,19 +33,6 @@ Scene* Build(int buildIndex) {
   return scene;
 }
 
-void Activate(Scene* scene) {
-  World& w = World::Get();
-  // Unload the old scenes first: their objects get OnDisable and OnDestroy before the new
-  // ones wake up.
-  Scene* persistent = w.persistentScene();
-  std::vector<Scene*> old;
-  for (auto& s : w.scenes())
-    if (s.get() != scene && s.get() != persistent) old.push_back(s.get());
-  for (Scene* s : old) w.UnloadScene(s);
-  w.SetActiveScene(scene);
-  w.Wake(scene->GetRootGameObjects());
-}
-
 bool ValidIndex(int buildIndex) {
   if (!gSource) {
     log::Error("scene", "no scene source; cannot load scene {}", buildIndex);
@@ -83,7 +70,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 Scene* SceneManager::LoadSceneNow(int buildIndex) {
   if (!ValidIndex(buildIndex)) return nullptr;
   Scene* s = Build(buildIndex);
-  Activate(s);
+  World::Get().ReplaceScenesWith(s);
   return s;
 }
 
@@ -102,7 +89,7 @@ void SceneManager::ProcessPendingLoad() {
   if (!p.operation) {
     Scene* s = Build(p.buildIndex);
     gPending.clear();
-    Activate(s);
+    World::Get().ReplaceScenesWith(s);
     return;
   }
   if (!p.built) {
@@ -114,7 +101,7 @@ void SceneManager::ProcessPendingLoad() {
   Scene* s = p.built;
   auto op = p.operation;
   gPending.clear();
-  Activate(s);
+  World::Get().ReplaceScenesWith(s);
   op->progress_ = 1;
   op->done_ = true;
 }

@@ -116,6 +116,16 @@ void World::UnloadScene(Scene* scene) {
   if (it != scenes_.end()) scenes_.erase(it);
 }
 
+void World::ReplaceScenesWith(Scene* scene) {
+  Scene* persistent = persistentScene();
+  std::vector<Scene*> old;
+  for (auto& s : scenes_)
+    if (s.get() != scene && s.get() != persistent) old.push_back(s.get());
+  for (Scene* s : old) UnloadScene(s);
+  activeScene_ = scene;
+  Wake(scene->GetRootGameObjects());
+}
+
 void World::EndConstruction() {
   ROLL_ASSERT(constructionDepth_ > 0, "EndConstruction without BeginConstruction");
   --constructionDepth_;

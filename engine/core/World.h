@@ -88,6 +88,10 @@ public:
   Scene* persistentScene();
   /// Destroys every object of the scene now and forgets the scene.
   void UnloadScene(Scene* scene);
+  /// Makes a built scene the only loaded one beside the persistent scene: the others are
+  /// unloaded (their objects get OnDisable and OnDestroy first), then it becomes active and
+  /// its objects wake.
+  void ReplaceScenesWith(Scene* scene);
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   void MoveRootToScene(GameObject* root, Scene* scene);
   void RemoveRoot(GameObject* root);
