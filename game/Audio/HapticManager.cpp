@@ -5,6 +5,7 @@
 
 void HapticManager::Awake() {
   Utility::PersistentSingleton<HapticManager>::Awake();
+  if (IsDuplicate()) return;
   hapticsSupported = roll::Haptics::Current().SupportsPresets();
 }
 

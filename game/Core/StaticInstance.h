@@ -19,25 +19,38 @@ protected:
 };
 
 /// The first instance stays registered; a later duplicate destroys its whole object (at the
-/// end of the frame) and registers nothing.
+/// end of the frame) and registers nothing. The duplicate's object is also deactivated at
+/// once, so none of its components runs another hook in the meantime; a deriving creation
+/// step calls this one first and stops when `IsDuplicate()` is true.
 template <class T>
 class Singleton : public StaticInstance<T> {
 public:
   void Awake() override {
     if (StaticInstance<T>::instance_) {
-      roll::Object::Destroy(this->gameObject());
+      duplicate_ = true;
+      roll::GameObject* go = this->gameObject();
+      roll::Object::Destroy(go);
+      go->SetActive(false);
       return;
     }
     StaticInstance<T>::Awake();
   }
+
+  /// True once this component has found an earlier instance and removed itself.
+  bool IsDuplicate() const { return duplicate_; }
+
+private:
+  bool duplicate_ = false;
 };
 
-/// A singleton whose object survives scene loads.
+/// A singleton whose object survives scene loads. A duplicate is never kept: it goes with the
+/// scene it came in, or sooner.
 template <class T>
 class PersistentSingleton : public Singleton<T> {
 public:
   void Awake() override {
     Singleton<T>::Awake();
+    if (this->IsDuplicate()) return;
     roll::Object::DontDestroyOnLoad(this->gameObject());
   }
 };

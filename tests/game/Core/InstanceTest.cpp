@@ -14,7 +14,42 @@ namespace {
 class Board : public Utility::StaticInstance<Board> {};
 class Manager : public Utility::Singleton<Manager> {};
 class Other : public Utility::Singleton<Other> {};
-class Service : public Utility::PersistentSingleton<Service> {};
+class Service : public Utility::PersistentSingleton<Service> {
+public:
+  int ownCreationSteps = 0;
+  void Awake() override {
+    Utility::PersistentSingleton<Service>::Awake();
+    if (IsDuplicate()) return;
+    ++ownCreationSteps;
+  }
+};
+
+// Counts the hooks a component beside a duplicate gets.
+class Probe : public Component {
+public:
+  static inline int hooks = 0;
+  void Awake() override { ++hooks; }
+  void OnEnable() override { ++hooks; }
+  void Start() override { ++hooks; }
+  void Update() override { ++hooks; }
+};
+
+// Scene 0 holds the Service; scene 1 a second one, deep inside a root of its own.
+class DuplicateScenes : public SceneSource {
+public:
+  int sceneCount() const override { return 3; }
+  std::string NameOf(int i) const override { return "d" + std::to_string(i); }
+  std::string PathOf(int i) const override { return NameOf(i); }
+  void Build(Scene&, int i) override {
+    if (i == 0) GameObject::Create("Service")->AddComponent<Service>();
+    if (i == 1) {
+      GameObject* root = GameObject::Create("DupRoot");
+      GameObject* child = GameObject::Create("DupService", root->transform());
+      child->AddComponent<Service>();
+      child->AddComponent<Probe>();
+    }
+  }
+};
 
 // Scene i holds one Manager, the boot scene (0) one Service as well.
 class TwoScenes : public SceneSource {
@@ -90,4 +125,29 @@ TEST_F(InstanceTest, PersistentSingletonSurvivesLoadsAndAReloadedSceneRegistersA
   EXPECT_NE(Manager::instance(), nullptr);
   EXPECT_EQ(Service::instance(), service);
   EXPECT_EQ(FindObjectsOfType<Manager>().size(), 1u);
+}
+
+TEST_F(InstanceTest, ARejectedPersistentDuplicateNeitherSurvivesLoadsNorRunsItsCreation) {
+  DuplicateScenes source;
+  SceneManager::SetSource(&source);
+  SceneManager::LoadSceneNow(0);
+  Service* service = Service::instance();
+  ASSERT_NE(service, nullptr);
+  Probe::hooks = 0;
+  SceneManager::LoadScene(1);
+  loop.RunFrames(3);
+  EXPECT_EQ(Service::instance(), service);
+  EXPECT_EQ(FindObjectsOfType<Service>().size(), 1u);
+  EXPECT_EQ(service->ownCreationSteps, 1);
+  EXPECT_EQ(Probe::hooks, 0);  // the duplicate's neighbours never start
+  auto dupRootExists = [] {
+    for (GameObject* go : World::Get().objects())
+      if (go->name() == "DupRoot") return true;
+    return false;
+  };
+  EXPECT_TRUE(dupRootExists());  // the root belongs to scene 1 ...
+  SceneManager::LoadScene(2);
+  loop.RunFrame();
+  EXPECT_FALSE(dupRootExists());  // ... and goes with it
+  EXPECT_EQ(Service::instance(), service);
 }
