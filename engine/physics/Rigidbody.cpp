@@ -137,6 +137,16 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
   entry_->hasMoveRotation = true;
 }
 
+std::optional<Vector3> Rigidbody::pendingMovePosition() const {
+  if (!entry_->hasMovePosition) return std::nullopt;
+  return entry_->movePosition;
+}
+
+std::optional<Quaternion> Rigidbody::pendingMoveRotation() const {
+  if (!entry_->hasMoveRotation) return std::nullopt;
+  return entry_->moveRotation;
+}
+
 Vector3 Rigidbody::position() const {
   Vector3 p;
   Quaternion q;

@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 
 #include <memory>
+#include <optional>
 
 namespace roll {
 
@@ -100,6 +101,10 @@ public:
   /// a dynamic body is placed there at the next step.
   void MovePosition(Vector3 position);
   void MoveRotation(Quaternion rotation);
+  /// The pose handed to `MovePosition` / `MoveRotation` for the coming step, if any. Until that
+  /// step runs, `position()` and `rotation()` still report the last step's pose.
+  std::optional<Vector3> pendingMovePosition() const;
+  std::optional<Quaternion> pendingMoveRotation() const;
 
   /// The pose of the body's object origin in the world, as the simulation has it.
   Vector3 position() const;

@@ -24,7 +24,26 @@ concept MovableBody = requires(B& b, Vector3 p, Quaternion q) {
 
 /// Tweens of a body through `MovePosition` / `MoveRotation`, on the fixed step by default so
 /// each physics step gets one target pose. Linked to the body when it is an engine object.
+///
+/// A tween reads its start where the body is headed: when an earlier tween (in a sequence,
+/// say) handed the body a target in this same step, the body reaches it only during the step,
+/// so its reported pose is one step behind.
 namespace roll::tween {
+
+namespace detail {
+template <class B>
+Vector3 HeadedPosition(const B& b) {
+  if constexpr (requires { b.pendingMovePosition(); })
+    if (auto p = b.pendingMovePosition()) return *p;
+  return b.position();
+}
+template <class B>
+Quaternion HeadedRotation(const B& b) {
+  if constexpr (requires { b.pendingMoveRotation(); })
+    if (auto q = b.pendingMoveRotation()) return *q;
+  return b.rotation();
+}
+}  // namespace detail
 
 template <MovableBody B>
 TweenHandle DOMove(B* body, Vector3 endValue, float duration) {
@@ -36,7 +55,7 @@ TweenHandle DOMove(B* body, Vector3 endValue, float duration) {
   return Tween::To(
              [target]() -> Vector3 {
                const B* b = target.get();
-               return b ? Vector3(b->position()) : Vector3::zero();
+               return b ? detail::HeadedPosition(*b) : Vector3::zero();
              },
              [target](Vector3 v) {
                if (B* b = target.get()) b->MovePosition(v);
@@ -56,7 +75,7 @@ TweenHandle DORotate(B* body, Vector3 endValue, float duration, RotateMode mode 
   return Tween::Rotate(
              [target]() -> Quaternion {
                const B* b = target.get();
-               return b ? Quaternion(b->rotation()) : Quaternion::identity();
+               return b ? detail::HeadedRotation(*b) : Quaternion::identity();
              },
              [target](Quaternion q) {
                if (B* b = target.get()) b->MoveRotation(q);

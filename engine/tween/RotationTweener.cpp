@@ -44,12 +44,10 @@ void RotationTweener::Startup() {
     return;
   }
   startEuler_ = current.eulerAngles();
-  if (relative_) {
-    change_ = endEuler_;
-  } else {
-    change_ = endEuler_ - startEuler_;
-    if (mode_ == RotateMode::Fast) change_ = Shortest(change_);
-  }
+  change_ = relative_ ? endEuler_ : endEuler_ - startEuler_;
+  // The shortest way never turns more than half a circle, whether the end is given as angles
+  // or as a turn away from the start.
+  if (mode_ == RotateMode::Fast) change_ = Shortest(change_);
 }
 
 void RotationTweener::Apply(std::int64_t loop, double eased, bool) {
@@ -68,7 +66,7 @@ void RotationTweener::ApplyFrom(bool relative) {
     const Vector3 now = current.eulerAngles();
     startEuler_ = relative ? now + endEuler_ : endEuler_;
     change_ = now - startEuler_;
-    if (mode_ == RotateMode::Fast && !relative) change_ = Shortest(change_);
+    if (mode_ == RotateMode::Fast) change_ = Shortest(change_);
   }
   setter_(RotationAt(startEuler_));
 }

@@ -12,13 +12,14 @@ Ease PendulumRotator::EaseOfStep(std::size_t index) const {
 
 Routine PendulumRotator::RotateLogic() {
   const float x = rotateVector.x, y = rotateVector.y, z = rotateVector.z;
-  const float configured = std::fabs(startPosition);
-  startPosition = configured > z ? z : configured;
+  const float configured = startPosition;
+  startPosition = std::fabs(configured) > z ? z : std::fabs(configured);
   const float s = startPosition;
 
-  // The instant turn goes to the limited phase too: the loop below returns to s, so starting
-  // anywhere else would shift the whole swing off its centre for good.
-  TurnBody({0, 0, s}, 0, RotateMode::Fast);
+  // The instant turn uses the configured phase as it stands; the swing below works with the
+  // limited one. A start position outside the swing (or negative) therefore offsets the whole
+  // swing by the difference, so content keeps its start positions within [0, z].
+  TurnBody({0, 0, configured}, 0, RotateMode::Fast);
   co_await EndOfFrame();
   co_await EndOfFrame();
   co_await NextFixedStep();

@@ -335,6 +335,7 @@ void PhysicsWorld::PutBodyInWorld(BodyEntry& b) {
 
 void PhysicsWorld::TakeBodyOutOfWorld(BodyEntry& b) {
   if (!b.inWorld) return;
+  WakeTouching(b.body.get());
   if (b.triggers) world_->removeCollisionObject(b.triggers.get());
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
@@ -534,6 +535,7 @@ void PhysicsWorld::Teleport(BodyEntry& b, Vector3 position, Quaternion rotation)
   b.motion.setWorldTransform(center);
   if (!b.wasKinematic) body.activate(true);
   if (b.inWorld) {
+    movedByCode_.push_back(&body);
     world_->updateSingleAabb(&body);
     if (b.triggers) PlaceTriggers(b, center);
   }
@@ -669,6 +671,7 @@ void PhysicsWorld::AddStatic(ColliderEntry& e) {
 
 void PhysicsWorld::RemoveStatic(ColliderEntry& e) {
   if (e.inWorld) {
+    WakeTouching(e.object.get());
     world_->removeCollisionObject(e.object.get());
     e.inWorld = false;
   }
@@ -682,7 +685,10 @@ void PhysicsWorld::PlaceStatic(ColliderEntry& e) {
   Quaternion q = t->rotation();
   Vector3 p = t->position() + q * Vector3::Scale(e.collider->center(), e.scale);
   e.object->setWorldTransform(ToBt(p, q));
-  if (e.inWorld) world_->updateSingleAabb(e.object.get());
+  if (e.inWorld) {
+    world_->updateSingleAabb(e.object.get());
+    movedByCode_.push_back(e.object.get());
+  }
 }
 
 // Stepping
@@ -919,6 +925,8 @@ void PhysicsWorld::Simulate(float dt) {
   }
   SyncTransforms();
   ApplyPending(dt);
+  WakeTouching(movedByCode_);
+  movedByCode_.clear();
   world_->stepSimulation(dt, 1, dt);
   WriteBack();
   contacts_.Collect(*dispatcher_, *this);
@@ -927,7 +935,40 @@ void PhysicsWorld::Simulate(float dt) {
   dispatching_ = false;
 }
 
+void PhysicsWorld::WakeTouching(const btCollisionObject* object) {
+  movedByCode_.push_back(object);
+  WakeTouching(movedByCode_);
+  movedByCode_.pop_back();
+}
+
+void PhysicsWorld::WakeTouching(const std::vector<const btCollisionObject*>& objects) {
+  if (objects.empty()) return;
+  std::vector<const btCollisionObject*> sorted;
+  if (objects.size() > 8) {
+    sorted = objects;
+    std::sort(sorted.begin(), sorted.end());
+  }
+  auto listed = [&objects, &sorted](const btCollisionObject* o) {
+    if (!sorted.empty()) return std::binary_search(sorted.begin(), sorted.end(), o);
+    return std::find(objects.begin(), objects.end(), o) != objects.end();
+  };
+  auto wake = [](const btCollisionObject* o) {
+    const int state = o->getActivationState();
+    if (!o->isStaticOrKinematicObject() && (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION))
+      const_cast<btCollisionObject*>(o)->activate(true);
+  };
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (listed(a)) wake(b);
+    if (listed(b)) wake(a);
+  }
+}
+
 void PhysicsWorld::Reset() {
+  movedByCode_.clear();
   contacts_.Reset();
   for (BodyEntry* b : bodies_) {
     ReleaseShapes(*b);

@@ -101,6 +101,10 @@ private:
   void ApplyPending(float dt);
   void WriteBack();
   void RefreshProxies();
+  /// Wakes the sleeping dynamic bodies that touch any of `objects`; called before they leave
+  /// the world and after they are moved by code, so nothing is left resting on air.
+  void WakeTouching(const std::vector<const btCollisionObject*>& objects);
+  void WakeTouching(const btCollisionObject* object);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -113,6 +117,7 @@ private:
   std::vector<ColliderEntry*> statics_;  // colliders without a body
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<ColliderEntry*> orphans_;  // lost their body inside a destructor
+  std::vector<const btCollisionObject*> movedByCode_;  // to wake what rests on them before the step
   std::uint32_t nextColliderId_ = 1;
   std::array<std::uint32_t, 32> collisionMask_;
   bool proxiesStale_ = false;

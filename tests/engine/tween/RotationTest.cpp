@@ -27,7 +27,7 @@ TEST_F(TweenTest, RotateModesAboutOneAxis) {
   };
   const Case cases[] = {
       {"350 by 10 the short way", RotateMode::Fast, false, -5, 10},
-      {"a relative turn is not wrapped", RotateMode::Fast, true, 175, 180},
+      {"a relative turn takes the short way too", RotateMode::Fast, true, -5, 10},
       {"full angle", RotateMode::FastBeyond360, false, 175, 180},
       {"world axes", RotateMode::WorldAxisAdd, false, 175, 180},
       {"local axes", RotateMode::LocalAxisAdd, false, 175, 180},

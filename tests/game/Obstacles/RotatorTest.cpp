@@ -83,13 +83,14 @@ TEST_F(RotatorTest, RotatorAndBodyRotatorTurnTheirVectorInItsLengthOverTheSpeed)
   }
 }
 
-TEST_F(RotatorTest, PendulumSwingsThroughItsPhasesFromTheLimitedStartPosition) {
+TEST_F(RotatorTest, PendulumStartsAtItsConfiguredPhaseAndSwingsWithTheLimitedOne) {
   struct Case {
     float startPosition;
     float limited;
   };
-  // The swing is 60° each way at 60°/s. A start beyond the amplitude is limited to it, a
-  // negative one gives its absolute value, and the pendulum starts where the loop returns to.
+  // The swing is 60° each way at 60°/s. The instant first turn goes to the configured start;
+  // the swing works with the start limited to [0, 60] (a negative one gives its absolute
+  // value), so a start outside the swing shifts the swing by the difference.
   const Case cases[] = {{20, 20}, {0, 0}, {80, 60}, {-20, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.startPosition);
@@ -105,12 +106,14 @@ TEST_F(RotatorTest, PendulumSwingsThroughItsPhasesFromTheLimitedStartPosition) {
     auto samples = Record(460, [&] { return Signed(arm->transform()->eulerAngles().z); });
     EXPECT_EQ(pendulum->startPosition, c.limited);
     const float s = c.limited;
+    const float shift = c.startPosition - s;
     // The instant turn to the start is in place from the first frame.
-    EXPECT_NEAR(samples[0], s, 1e-3f);
-    const Timetable swing{s, {{(60 - s) / 60, 60}, {1, 0}, {1, -60}, {1, 0}, {s / 60, s}}};
+    EXPECT_NEAR(samples[0], c.startPosition, 1e-3f);
+    const Timetable swing{c.startPosition,
+                          {{(60 - s) / 60, 60 + shift}, {1, shift}, {1, -60 + shift}, {1, shift}, {s / 60, s + shift}}};
     ExpectFollowsFrom(swing, samples, kPendulumLag, 1e-3f);
-    EXPECT_NEAR(*std::max_element(samples.begin(), samples.end()), 60, 0.6f);
-    EXPECT_NEAR(*std::min_element(samples.begin(), samples.end()), -60, 0.6f);
+    EXPECT_NEAR(*std::max_element(samples.begin(), samples.end()), std::max(60 + shift, c.startPosition), 0.6f);
+    EXPECT_NEAR(*std::min_element(samples.begin(), samples.end()), -60 + shift, 0.6f);
   }
 }
 
