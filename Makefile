@@ -2,8 +2,7 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Until the start-up and menu scenes exist, `make play` opens the sandbox race course.
-ARGS ?= --scene-file content/scenes/sandbox/course.json
+ARGS ?=
 CMAKE_ARGS ?=
 
 .PHONY: play test bench build configure bootstrap asan clean

@@ -20,6 +20,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/haptics/SdlHaptics.h"
+#include "engine/platform/social/LocalSocialPlatform.h"
+#include "engine/platform/social/SocialPlatform.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataDir.h"
@@ -143,6 +145,8 @@ int Run(const Options& o) {
 
   auto store = OpenStore(o);
   Prefs::Use(store.get());
+  LocalSocialPlatform social;
+  SocialPlatform::Use(&social);
   Random::InitState(o.seed);
 
   int code = 0;
@@ -173,6 +177,7 @@ int Run(const Options& o) {
     std::cerr << "rollrace: content error: " << e.what() << "\n";
     code = kExitContent;
   }
+  SocialPlatform::Use(nullptr);
   Prefs::Use(nullptr);
   return code;
 }

@@ -1,0 +1,64 @@
+#include "game/Core/GameSceneManager.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+using namespace roll;
+
+void GameSceneManager::Awake() {
+  PersistentSingleton<GameSceneManager>::Awake();
+  // A duplicate (a second boot scene) removes itself and must not start a load of its own.
+  if (instance() != this) return;
+  placeHolder->SetActive(true);
+  StartRoutine(LoadScene(kMainMenuScene));
+}
+
+void GameSceneManager::LoadMainMenu() { StartRoutine(LoadScene(kMainMenuScene)); }
+
+void GameSceneManager::LoadGameplayScene() { StartRoutine(LoadScene(kGameplayScene)); }
+
+void GameSceneManager::LoadSceneByIndex(int index) { StartRoutine(LoadScene(index)); }
+
+int GameSceneManager::GetCurrentSceneIndex() const {
+  Scene* active = SceneManager::GetActiveScene();
+  return active ? active->buildIndex() : -1;
+}
+
+Routine GameSceneManager::LoadScene(int sceneIndex) {
+  ++loadsUnderWay_;
+  const double begun = Time::realtimeSinceStartup();
+
+  // The entry animation is the animator's default state, entered when the canvas turns on.
+  canvas->SetActive(true);
+  co_await Until([this] { return loadingScreenAnimator->GetNormalizedTime() > 1; });
+
+  const double covered = Time::realtimeSinceStartup();
+  std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(sceneIndex);
+  co_await Until([load] { return load->isDone(); });
+  const double loaded = Time::realtimeSinceStartup();
+
+  placeHolder->SetActive(false);
+  loadingScreenAnimator->SetTrigger(kExitTrigger);
+  co_await Until([this] {
+    return loadingScreenAnimator->IsInState(kExitState) && loadingScreenAnimator->GetNormalizedTime() > 1;
+  });
+
+  canvas->SetActive(false);
+  --loadsUnderWay_;
+  log::Info("scenes", "scene {} shown: {:.0f} ms in all, {:.0f} ms of it loading", sceneIndex,
+            (Time::realtimeSinceStartup() - begun) * 1000, (loaded - covered) * 1000);
+}
+
+void GameSceneManager::Reflect(TypeBuilder<GameSceneManager>& t) {
+  t.Field("canvas", &GameSceneManager::canvas)
+      .Field("placeHolder", &GameSceneManager::placeHolder)
+      .Field("loadingScreenAnimator", &GameSceneManager::loadingScreenAnimator)
+      .Operation("LoadMainMenu", &GameSceneManager::LoadMainMenu)
+      .Operation("LoadGameplayScene", &GameSceneManager::LoadGameplayScene)
+      .Operation("LoadSceneByIndex", &GameSceneManager::LoadSceneByIndex);
+}
+
+ROLL_COMPONENT(GameSceneManager, roll::Component)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Routine.h"
+#include "game/Core/StaticInstance.h"
+
+/// The scene loader: moves the game between the main menu and the race behind an animated
+/// loading screen. One instance for the run, in the boot scene; at its creation it loads the
+/// main menu. Every load runs as a routine of the loader itself, so it outlives the scene that
+/// asked for it; loads are neither queued nor merged.
+class GameSceneManager : public Utility::PersistentSingleton<GameSceneManager> {
+public:
+  static constexpr int kMainMenuScene = 2;
+  static constexpr int kGameplayScene = 3;
+  /// The loading screen's animator: the trigger that leaves the entry animation, and the
+  /// state it leads to.
+  static constexpr const char* kExitTrigger = "OnExit";
+  static constexpr const char* kExitState = "Exit";
+
+  /// The loading screen; active only while a load is under way.
+  roll::Ref<roll::GameObject> canvas;
+  /// Shown from the loader's creation until the first load has finished.
+  roll::Ref<roll::GameObject> placeHolder;
+  /// Plays the loading screen's entry animation (its default state) and, after "OnExit", the
+  /// exit animation (the state "Exit").
+  roll::Ref<roll::Animator> loadingScreenAnimator;
+
+  void Awake() override;
+
+  /// Loads the main menu (build index 2).
+  void LoadMainMenu();
+  /// Loads the race (build index 3).
+  void LoadGameplayScene();
+  void LoadSceneByIndex(int index);
+  /// The build index of the active scene.
+  int GetCurrentSceneIndex() const;
+
+  /// Loading routines begun and not yet ended.
+  int loadsUnderWay() const { return loadsUnderWay_; }
+
+  static void Reflect(roll::TypeBuilder<GameSceneManager>& t);
+
+private:
+  roll::Routine LoadScene(int sceneIndex);
+
+  int loadsUnderWay_ = 0;
+};
