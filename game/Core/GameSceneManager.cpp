@@ -10,8 +10,8 @@ using namespace roll;
 
 void GameSceneManager::Awake() {
   PersistentSingleton<GameSceneManager>::Awake();
-  // A duplicate (a second boot scene) removes itself and must not start a load of its own.
-  if (instance() != this) return;
+  // A duplicate (from a second boot scene) removes itself and starts no load of its own.
+  if (IsDuplicate()) return;
   placeHolder->SetActive(true);
   StartRoutine(LoadScene(kMainMenuScene));
 }
