@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/DebugDraw.h"
 
@@ -78,7 +79,9 @@ void BotMechanic::ObstacleSensorController() {
     if (!sensor) continue;
     RaycastHit hit;
     if (!Physics::Raycast(sensor->position(), sensor->forward(), hit, obstacleSensorDistance, obstacleMask)) continue;
-    FindWallEnd(hit.transform);
+    // The collider's own transform: on a compound obstacle (an arm on a pivot) the body's
+    // transform is the pivot, and a probe from there would look inside the obstacle.
+    FindWallEnd(hit.collider->transform());
     // The middle sensor counts on the side of the current priority; the bot passes the
     // obstacle on the other side.
     if (sidePriority == SidePriorityType::right)

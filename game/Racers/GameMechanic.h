@@ -33,9 +33,11 @@ public:
   /// Ends the racer's part in the race: it vanishes, stops and never steers again.
   void FinishRace(int finishRacePosition);
 
-  void Update() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
+  // The order of the steps is the base's: subclasses fill in HandleInputs and Move and never
+  // replace these hooks, so the ground check always runs between the inputs and the move.
+  void Update() final;
+  void FixedUpdate() final;
+  void LateUpdate() final;
 
   static void Reflect(roll::TypeBuilder<GameMechanic>& t);
 

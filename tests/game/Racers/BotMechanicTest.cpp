@@ -165,6 +165,31 @@ TEST_F(BotMechanicTest, CentredObstaclePassedOnTheSideWithTrackBeyondIt) {
   }
 }
 
+TEST_F(BotMechanicTest, WallEndProbeMeasuresFromTheArmThatWasHit) {
+  // A turning arm: the body sits on the pivot 10 units to the right, the arm's collider on a
+  // child spans x = -2 .. 2 across the rays. Ground lies beyond the arm's right end (x = 5)
+  // but not beyond the pivot, so only a probe taken from the arm keeps the left priority.
+  MakeGround(false, {2, 0, 0}, {8, 1, 40});
+  auto* pivot = GameObject::Create("Pivot");
+  pivot->SetLayer(kObstacleLayer);
+  pivot->transform()->SetPosition({10, 1, 5});
+  pivot->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  auto* arm = GameObject::Create("Arm", pivot->transform());
+  arm->SetLayer(kObstacleLayer);
+  arm->transform()->SetLocalPosition({-10, 0, 0});
+  arm->transform()->SetLocalScale({4, 2, 1});
+  arm->AddComponent<BoxCollider>();
+  auto* bot = MakeSensingBot();
+  bot->gameObject()->SetActive(true);
+  bot->StopAllRoutines();
+  bot->sidePriority = SidePriorityType::left;
+  Physics::SyncTransforms();
+  bot->ObstacleSensorController();
+  EXPECT_EQ(bot->sidePriority, SidePriorityType::left);
+  EXPECT_TRUE(bot->leftObstacle);
+  EXPECT_FALSE(bot->rightObstacle);
+}
+
 TEST_F(BotMechanicTest, ObstacleHitsCountedOnBothSidesCancel) {
   struct Case {
     const char* name;
