@@ -43,6 +43,12 @@ void Collider::SetSharedMaterial(const PhysicMaterial& material) {
 
 Rigidbody* Collider::attachedRigidbody() const { return entry_ && entry_->body ? entry_->body->rb : nullptr; }
 
+Transform* Collider::bodyTransform() const {
+  Rigidbody* body = attachedRigidbody();
+  if (!body) body = gameObject()->GetComponentInParent<Rigidbody>();
+  return body ? body->transform() : nullptr;
+}
+
 ColliderShape Collider::ScaledShape(Vector3 scale) const {
   ColliderShape s = LocalShape();
   const Vector3 a(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));

@@ -34,6 +34,10 @@ public:
   /// The body this collider is part of, or null for a static collider (also null while the
   /// collider is out of the world).
   Rigidbody* attachedRigidbody() const;
+  /// The transform of the body above this collider: the Rigidbody on its object or on its
+  /// nearest ancestor, whether or not the collider is in the world now; null without one. This
+  /// is how a volume that reports a racer's collider finds the racer.
+  Transform* bodyTransform() const;
 
   /// The shape as placed in the world now, from the transform (not from the simulation).
   ColliderShape worldShape() const;

@@ -8,11 +8,7 @@
 
 using namespace roll;
 
-Transform* ConveyorBelt::BodyTransformOf(Collider* other) {
-  if (!other) return nullptr;
-  auto* body = other->gameObject()->GetComponentInParent<Rigidbody>();
-  return body ? body->transform() : nullptr;
-}
+Transform* ConveyorBelt::BodyTransformOf(Collider* other) { return other ? other->bodyTransform() : nullptr; }
 
 void ConveyorBelt::Start() {
   if (meshRenderer) material = meshRenderer->material();
@@ -30,6 +26,8 @@ void ConveyorBelt::Update() {
 }
 
 void ConveyorBelt::EnterMovingGround(Collider* other) {
+  // A relay may still report enters while the belt is switched off; it carries nobody then.
+  if (!isActiveAndEnabled()) return;
   Transform* racer = BodyTransformOf(other);
   if (!racer || routineDictionary.contains(racer)) return;
   RoutineHandle routine = StartRoutine(ApplyMovement(racer));
@@ -45,19 +43,29 @@ void ConveyorBelt::ExitMovingGround(Collider* other) {
   routineDictionary.erase(it);
 }
 
+std::size_t ConveyorBelt::CarriedCount() const {
+  std::size_t live = 0;
+  for (const auto& [racer, routine] : routineDictionary)
+    if (racer) ++live;
+  return live;
+}
+
 void ConveyorBelt::OnDisable() {
   StopAllRoutines();
   routineDictionary.clear();
 }
 
 Routine ConveyorBelt::ApplyMovement(Ref<Transform> racer) {
-  Ref<Rigidbody> body = racer ? racer->gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+  Ref<Rigidbody> body = racer ? racer->GetComponent<Rigidbody>() : nullptr;
   if (!body) co_return;
   Ref<GameMechanic> mechanic = racer->GetComponent<GameMechanic>();
   while (true) {
     co_await EndOfFrame();
-    // A racer destroyed while on the belt ends its own routine.
-    if (!racer || !body) co_return;
+    // A racer destroyed while on the belt ends its own routine and leaves the list.
+    if (!racer || !body) {
+      routineDictionary.erase(racer);
+      co_return;
+    }
     const Vector3 forward = transform()->forward();
     racer->SetPosition(racer->position() + forward * (movingSpeed * Time::deltaTime()));
     // Only a racer that lets go is pushed as well; one that steers is only carried.

@@ -35,7 +35,8 @@ public:
 
   /// The running scroll value, back to 0 once it reaches the texture's vertical tiling.
   float MaterialTiling() const { return materialTiling; }
-  std::size_t CarriedCount() const { return routineDictionary.size(); }
+  /// Racers being carried; one destroyed on the belt no longer counts.
+  std::size_t CarriedCount() const;
 
   static void Reflect(roll::TypeBuilder<ConveyorBelt>& t);
 

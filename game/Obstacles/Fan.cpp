@@ -9,7 +9,9 @@ void Fan::StartAirflow(Collider* other) {
   if (!other) return;
   Ref<Transform> key = other->transform();
   if (RoutineDictionary.contains(key)) return;
-  RoutineDictionary.emplace(key, StartRoutine(ApplyAirFlow(key)));
+  Transform* bodyTransform = other->bodyTransform();
+  Ref<Rigidbody> body = bodyTransform ? bodyTransform->GetComponent<Rigidbody>() : nullptr;
+  RoutineDictionary.emplace(key, StartRoutine(ApplyAirFlow(body)));
 }
 
 void Fan::StopAirflow(Collider* other) {
@@ -20,8 +22,7 @@ void Fan::StopAirflow(Collider* other) {
   RoutineDictionary.erase(it);
 }
 
-Routine Fan::ApplyAirFlow(Ref<Transform> target) {
-  Ref<Rigidbody> body = target ? target->gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+Routine Fan::ApplyAirFlow(Ref<Rigidbody> body) {
   while (body) {
     body->AddForce(transform()->forward() * fanSpeed, ForceMode::Force);
     co_await NextFrame();

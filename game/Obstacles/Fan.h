@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <unordered_map>
 
@@ -25,7 +26,7 @@ public:
   static void Reflect(roll::TypeBuilder<Fan>& t);
 
 private:
-  roll::Routine ApplyAirFlow(roll::Ref<roll::Transform> target);
+  roll::Routine ApplyAirFlow(roll::Ref<roll::Rigidbody> body);
 
   std::unordered_map<roll::Ref<roll::Transform>, roll::RoutineHandle> RoutineDictionary;
 };

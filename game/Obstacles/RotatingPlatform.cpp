@@ -9,11 +9,7 @@ using namespace roll;
 
 namespace {
 
-Transform* BodyTransformOf(Collider* other) {
-  if (!other) return nullptr;
-  auto* body = other->gameObject()->GetComponentInParent<Rigidbody>();
-  return body ? body->transform() : nullptr;
-}
+Transform* BodyTransformOf(Collider* other) { return other ? other->bodyTransform() : nullptr; }
 
 }  // namespace
 

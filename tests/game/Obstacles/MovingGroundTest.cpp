@@ -130,6 +130,8 @@ TEST_F(MovingGroundTest, DisabledBeltCarriesNobodyUntilRacersEnterAgain) {
   loop.RunFrames(10);
   belt->SetEnabled(false);
   EXPECT_EQ(belt->CarriedCount(), 0u);
+  belt->EnterMovingGround(ColliderOf(racer));  // relayed while switched off: ignored
+  EXPECT_EQ(belt->CarriedCount(), 0u);
   loop.RunFrames(10);
   EXPECT_NEAR(racer->transform()->position().x, 0.2f, 1e-4f);
 
@@ -254,4 +256,20 @@ TEST_F(MovingGroundTest, PlatformCarriesRacersAndKeepsTheirWorldPosesOnEnterAndE
   c->transform()->SetParent(holder->transform());
   platform->ExitMovingGroundCollider(ColliderOf(c));
   EXPECT_EQ(c->transform()->parent(), holder->transform());
+}
+
+TEST_F(MovingGroundTest, ARacerDestroyedOnTheBeltLeavesItsList) {
+  ConveyorBelt* belt = MakeBelt(1, 0);
+  SteeredRacer* gone = MakeRacer({0, 0, 0});
+  SteeredRacer* stays = MakeRacer({0, 0, 5});
+  loop.RunFrame();
+  belt->EnterMovingGround(ColliderOf(gone));
+  belt->EnterMovingGround(ColliderOf(stays));
+  loop.RunFrames(5);
+  Object::Destroy(gone->gameObject());
+  loop.RunFrame();
+  EXPECT_EQ(belt->CarriedCount(), 1u);
+  loop.RunFrames(3);
+  EXPECT_EQ(belt->CarriedCount(), 1u);
+  EXPECT_NEAR(stays->transform()->position().x, 0.18f, 1e-4f);
 }
