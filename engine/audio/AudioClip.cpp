@@ -38,7 +38,8 @@ bool AudioClip::Validate(std::string& reason) {
     reason = "an audio clip needs \"file\", the content path of its WAV";
     return false;
   }
-  std::filesystem::path disk = ContentLoader::initialized() ? ContentLoader::Get().Resolve(file_) : std::filesystem::path(file_);
+  std::filesystem::path disk = file_;
+  if (ContentLoader::initialized() && !ContentLoader::Get().TryResolve(file_, disk, reason)) return false;
   if (!ReadFrom(disk, reason)) {
     reason = file_ + ": " + reason;
     return false;

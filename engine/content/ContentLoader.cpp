@@ -46,20 +46,69 @@ std::string ContentLoader::Key(const std::string& path) {
   return std::filesystem::path(path).lexically_normal().generic_string();
 }
 
+bool ContentLoader::ResolveInside(const std::filesystem::path& root, const std::string& path, std::filesystem::path& out,
+                                  std::string& reason) {
+  namespace fs = std::filesystem;
+  fs::path p(path);
+  if (path.empty()) {
+    reason = "an empty content path";
+    return false;
+  }
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) {
+    reason = "'" + path + "' is not a content path: content paths are relative to the content folder";
+    return false;
+  }
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(root, ec);
+  if (ec) base = fs::absolute(root, ec).lexically_normal();
+  fs::path full = fs::weakly_canonical(base / p, ec);
+  if (ec) full = (base / p).lexically_normal();
+  // Inside means below the folder itself, after every symbolic link is followed.
+  auto b = base.begin(), f = full.begin();
+  for (; b != base.end(); ++b, ++f) {
+    if (b->empty()) continue;
+    if (f == full.end() || *f != *b) {
+      reason = "'" + path + "' leads out of the content folder";
+      return false;
+    }
+  }
+  out = full;
+  return true;
+}
+
+bool ContentLoader::TryResolve(const std::string& path, std::filesystem::path& out, std::string& reason) const {
+  return ResolveInside(contentDir_, path, out, reason);
+}
+
 std::filesystem::path ContentLoader::Resolve(const std::string& path) const {
-  std::filesystem::path p(path);
-  return p.is_absolute() ? p : contentDir_ / p;
+  std::filesystem::path out;
+  std::string reason;
+  if (!TryResolve(path, out, reason)) throw ContentError(path, "", reason);
+  return out;
+}
+
+std::string ContentLoader::ReadDiskFile(const std::filesystem::path& file, const std::string& name) {
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) throw ContentError(name, "", "missing file (" + file.string() + ")");
+  if (!std::filesystem::is_regular_file(status)) throw ContentError(name, "", "not a regular file (" + file.string() + ")");
+  auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxFileBytes)
+    throw ContentError(name, "", "file too large (" + std::to_string(size) + " bytes; at most " +
+                                     std::to_string(kMaxFileBytes) + ")");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(name, "", "missing file: cannot open " + file.string());
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) throw ContentError(name, "", "file too large");
+  }
+  return text;
 }
 
 std::string ContentLoader::ReadFile(const std::string& path) const {
-  std::filesystem::path file = Resolve(path);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(path, "", "missing file (" + file.string() + ")");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(path, "", "missing file: cannot open " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadDiskFile(Resolve(path), path);
 }
 
 std::shared_ptr<const JsonFile> ContentLoader::ParseFile(const std::string& path) const {
@@ -98,25 +147,20 @@ ObjectTemplate* ContentLoader::LoadTemplate(const std::string& path) {
 
   JsonTemplate* tmpl = (templates_[key] = std::make_unique<JsonTemplate>(*this, key, file)).get();
   // One trial build into a scene of its own checks the whole file now, so that later copies
-  // cannot fail halfway through a race. A load starts its own build chain: being referred
-  // to by a template that is building does not make a cycle.
+  // cannot fail halfway through a race.
   World& w = World::Get();
   Scene* scratch = w.CreateScene("(template check)", key, -1);
-  std::vector<std::string> chain;
-  chain.swap(buildChain_);
   w.BeginConstruction(scratch);
   try {
     tmpl->Build(nullptr);
   } catch (...) {
     w.EndConstruction();
     w.UnloadScene(scratch);
-    buildChain_.swap(chain);
     templates_.erase(key);
     throw;
   }
   w.EndConstruction();
   w.UnloadScene(scratch);
-  buildChain_.swap(chain);
   return tmpl;
 }
 
@@ -146,7 +190,13 @@ Asset* ContentLoader::LoadAsset(const std::string& path) {
   asset->path_ = key;
   // Cached before its fields are read, so that assets referring to each other end.
   assets_[key].reset(asset);
+  struct Level {
+    int& depth;
+    ~Level() { --depth; }
+  } level{++depth_};
   try {
+    if (depth_ > kMaxDepth)
+      file->Fail("", "content nested deeper than " + std::to_string(kMaxDepth) + " levels (assets and templates)");
     ObjectReader reader(*this, *file);
     reader.ReadAsset(*type, *asset);
     std::string reason;
@@ -168,8 +218,9 @@ void ContentLoader::ThrowWrongAssetType(const std::string& path, Asset* asset, c
 }
 
 std::vector<GameObject*> ContentLoader::BuildSceneFile(const std::string& path, Scene& scene) {
-  std::filesystem::path p(path);
-  std::string name = p.is_absolute() ? path : Key(path);
+  // An absolute path is a file given on the command line; every other is a content path.
+  if (std::filesystem::path(path).is_absolute()) return BuildSceneText(ReadDiskFile(path, path), path, scene);
+  std::string name = Key(path);
   return BuildSceneText(ReadFile(name), name, scene);
 }
 
@@ -186,8 +237,7 @@ std::vector<GameObject*> ContentLoader::BuildSceneText(std::string_view text, co
 
   World& w = World::Get();
   std::vector<GameObject*> roots;
-  std::vector<std::string> chain;
-  chain.swap(buildChain_);
+  LoadScope scope(*this);
   w.BeginConstruction(&scene);
   try {
     ObjectReader reader(*this, *file);
@@ -196,18 +246,21 @@ std::vector<GameObject*> ContentLoader::BuildSceneText(std::string_view text, co
     reader.ResolveReferences(roots);
   } catch (...) {
     w.EndConstruction();
-    buildChain_.swap(chain);
     throw;
   }
   w.EndConstruction();
-  buildChain_.swap(chain);
   return roots;
 }
 
 Scene* ContentLoader::LoadSceneFile(const std::string& path) {
+  // A scene given on the command line may lie outside the content folder; what it refers to
+  // may not.
   std::string file = path;
   std::error_code ec;
-  if (!std::filesystem::path(path).is_absolute() && !std::filesystem::is_regular_file(Resolve(path), ec) &&
+  std::filesystem::path inside;
+  std::string reason;
+  if (!std::filesystem::path(path).is_absolute() &&
+      !(TryResolve(path, inside, reason) && std::filesystem::is_regular_file(inside, ec)) &&
       std::filesystem::is_regular_file(path, ec))
     file = std::filesystem::absolute(path).string();
 

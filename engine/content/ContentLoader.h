@@ -61,8 +61,24 @@ public:
   std::string ReadFile(const std::string& path) const;
   /// The same, parsed.
   std::shared_ptr<const JsonFile> ParseFile(const std::string& path) const;
-  /// Where a content path is on disk (absolute paths stay as they are).
+  /// Where a content path is on disk: inside the content folder, symbolic links followed. A
+  /// path that is absolute or leads out of the folder is a ContentError naming the path.
   std::filesystem::path Resolve(const std::string& path) const;
+  /// The same without throwing: false, with the reason, for a path that leaves the folder.
+  bool TryResolve(const std::string& path, std::filesystem::path& out, std::string& reason) const;
+  /// The same for any content folder.
+  static bool ResolveInside(const std::filesystem::path& root, const std::string& path, std::filesystem::path& out,
+                            std::string& reason);
+  /// Reads a whole file on disk: regular files only, up to kMaxFileBytes; `name` names it in
+  /// errors.
+  static std::string ReadDiskFile(const std::filesystem::path& file, const std::string& name);
+
+  /// Limits of one load (a scene, a template with what it places, or one copy of a template):
+  /// nesting of objects and template placements, and objects made. Beyond them the load is a
+  /// ContentError, so no content can exhaust the stack or the memory.
+  static constexpr int kMaxDepth = 128;
+  static constexpr int kMaxObjects = 100000;
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 private:
   explicit ContentLoader(std::filesystem::path contentDir);
@@ -73,10 +89,24 @@ private:
   friend class JsonTemplate;
   friend class ObjectReader;
 
+  /// Marks a load under way; the outermost one starts the count of objects made.
+  struct LoadScope {
+    explicit LoadScope(ContentLoader& l) : loader(l) {
+      if (loader.loads_++ == 0) loader.objectsBuilt_ = 0;
+    }
+    ~LoadScope() { --loader.loads_; }
+    ContentLoader& loader;
+  };
+
   std::filesystem::path contentDir_;
   std::map<std::string, std::unique_ptr<JsonTemplate>> templates_;  // loaded, or loading
   std::map<std::string, std::unique_ptr<Asset>> assets_;             // loaded, or loading
-  std::vector<std::string> buildChain_;  // templates whose copies are being built, to find cycles
+  /// Templates being built or loaded right now, outermost first: one met again through a
+  /// placement or a template field is a cycle.
+  std::vector<std::string> buildChain_;
+  int depth_ = 0;         // nesting of the load under way
+  int loads_ = 0;         // loads under way (nested ones included)
+  int objectsBuilt_ = 0;  // objects made by the outermost load under way
 };
 
 }  // namespace roll

@@ -67,20 +67,41 @@ FieldType MakeFieldType() {
     t.kind = FieldKind::Bool;
   } else if constexpr (std::is_same_v<F, int>) {
     t.kind = FieldKind::Int;
+    t.numberCount = 1;
+    t.numberAt = [](const void* f, int) { return static_cast<double>(*static_cast<const int*>(f)); };
   } else if constexpr (std::is_same_v<F, float>) {
     t.kind = FieldKind::Float;
+    t.numberCount = 1;
+    t.numberAt = [](const void* f, int) { return static_cast<double>(*static_cast<const float*>(f)); };
   } else if constexpr (std::is_same_v<F, double>) {
     t.kind = FieldKind::Double;
+    t.numberCount = 1;
+    t.numberAt = [](const void* f, int) { return *static_cast<const double*>(f); };
   } else if constexpr (std::is_same_v<F, std::string>) {
     t.kind = FieldKind::String;
   } else if constexpr (std::is_same_v<F, Vector2>) {
     t.kind = FieldKind::Vector2;
+    t.numberCount = 2;
+    t.numberAt = [](const void* f, int i) {
+      const auto& v = *static_cast<const Vector2*>(f);
+      return static_cast<double>(i == 0 ? v.x : v.y);
+    };
   } else if constexpr (std::is_same_v<F, Vector3>) {
     t.kind = FieldKind::Vector3;
+    t.numberCount = 3;
+    t.numberAt = [](const void* f, int i) {
+      const auto& v = *static_cast<const Vector3*>(f);
+      return static_cast<double>(i == 0 ? v.x : i == 1 ? v.y : v.z);
+    };
   } else if constexpr (std::is_same_v<F, Quaternion>) {
     t.kind = FieldKind::Quaternion;
   } else if constexpr (std::is_same_v<F, Color>) {
     t.kind = FieldKind::Color;
+    t.numberCount = 4;
+    t.numberAt = [](const void* f, int i) {
+      const auto& c = *static_cast<const Color*>(f);
+      return static_cast<double>(i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a);
+    };
   } else if constexpr (std::is_same_v<F, LayerMask>) {
     t.kind = FieldKind::LayerMask;
   } else if constexpr (std::is_enum_v<F>) {

@@ -185,19 +185,91 @@ int LineOfPointer(std::string_view text, std::string_view pointer) {
   return LineOfOffset(text, s.pos());
 }
 
+namespace {
+
+// JSON values nested deeper than this are refused; no content file comes near it.
+constexpr int kMaxJsonDepth = 512;
+
+std::string WithoutPrefix(std::string what) {
+  // nlohmann's messages start with "[json.exception.parse_error.101] ".
+  auto close = what.find("] ");
+  return close == std::string::npos ? what : what.substr(close + 2);
+}
+
+// The library's DOM builder, with every fault of the text (malformed JSON, a number too large
+// for a double, nesting too deep) thrown as a ContentError at its line.
+class Builder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+  Builder(nlohmann::json& root, const JsonFile& file) : json_sax_dom_parser(root), file_(file) {}
+
+  bool start_object(std::size_t n) {
+    Deeper();
+    return json_sax_dom_parser::start_object(n);
+  }
+  bool end_object() {
+    --depth_;
+    return json_sax_dom_parser::end_object();
+  }
+  bool start_array(std::size_t n) {
+    Deeper();
+    return json_sax_dom_parser::start_array(n);
+  }
+  bool end_array() {
+    --depth_;
+    return json_sax_dom_parser::end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string&, const Exception& e) {
+    Throw(position, WithoutPrefix(e.what()));
+    return false;
+  }
+private:
+  void Deeper() {
+    if (++depth_ > kMaxJsonDepth)
+      Throw(OffsetOfDepth(file_.text, kMaxJsonDepth + 1) + 1,
+            "values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
+  // Where the text first opens its n-th nested array or object.
+  static std::size_t OffsetOfDepth(std::string_view text, int n) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (inString) {
+        if (c == '\\')
+          ++i;
+        else if (c == '"')
+          inString = false;
+      } else if (c == '"') {
+        inString = true;
+      } else if (c == '[' || c == '{') {
+        if (++depth == n) return i;
+      } else if (c == ']' || c == '}') {
+        --depth;
+      }
+    }
+    return 0;
+  }
+  [[noreturn]] void Throw(std::size_t position, const std::string& reason) const {
+    int line = position > 0 ? LineOfOffset(file_.text, position - 1) : 0;
+    throw ContentError(file_.name, "", reason, line);
+  }
+
+  const JsonFile& file_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
 std::shared_ptr<const JsonFile> JsonFile::Parse(std::string text, std::string name) {
   auto f = std::make_shared<JsonFile>();
   f->name = std::move(name);
   f->text = std::move(text);
+  Builder builder(f->root, *f);
   try {
-    f->root = nlohmann::json::parse(f->text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // nlohmann's message starts with "[json.exception.parse_error.101] ".
-    std::string what = e.what();
-    auto close = what.find("] ");
-    if (close != std::string::npos) what = what.substr(close + 2);
-    std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-    throw ContentError(f->name, "", what, LineOfOffset(f->text, at));
+    nlohmann::json::sax_parse(f->text, &builder);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(f->name, "", WithoutPrefix(e.what()));
   }
   return f;
 }

@@ -4,8 +4,6 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace roll {
 namespace {
@@ -13,13 +11,10 @@ const char* kIndex = "scenes/index.json";
 }
 
 JsonSceneSource::JsonSceneSource(const std::filesystem::path& contentDir) {
-  std::filesystem::path indexPath = contentDir / kIndex;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(indexPath, ec)) throw ContentError(kIndex, "", "missing file (" + indexPath.string() + ")");
-  std::ifstream in(indexPath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto file = JsonFile::Parse(text.str(), kIndex);
+  std::filesystem::path indexPath;
+  std::string reason;
+  if (!ContentLoader::ResolveInside(contentDir, kIndex, indexPath, reason)) throw ContentError(kIndex, "", reason);
+  auto file = JsonFile::Parse(ContentLoader::ReadDiskFile(indexPath, kIndex), kIndex);
   const auto& root = file->root;
   if (!root.is_object()) file->Fail("", "wrong type: the scene index is a JSON object");
   for (auto it = root.begin(); it != root.end(); ++it)
@@ -31,7 +26,10 @@ JsonSceneSource::JsonSceneSource(const std::filesystem::path& contentDir) {
     std::string at = ChildPointer("/scenes", i);
     if (!s.is_string()) file->Fail(at, "wrong type: a scene is given by its content path");
     std::string path = s.get<std::string>();
-    if (!std::filesystem::is_regular_file(contentDir / path, ec)) file->Fail(at, "missing file '" + path + "'");
+    std::filesystem::path disk;
+    if (!ContentLoader::ResolveInside(contentDir, path, disk, reason)) file->Fail(at, reason);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(disk, ec)) file->Fail(at, "missing file '" + path + "'");
     paths_.push_back(path);
   }
 }

@@ -14,6 +14,7 @@ JsonTemplate::JsonTemplate(ContentLoader& loader, std::string key, std::shared_p
 
 GameObject* JsonTemplate::Build(Transform* parent) const {
   ROLL_ASSERT(World::Get().constructing(), "ObjectTemplate::Build outside a construction; use Instantiate");
+  ContentLoader::LoadScope scope(loader_);
   auto& chain = loader_.buildChain_;
   chain.push_back(key_);
   struct Pop {

@@ -18,14 +18,12 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace roll {
 namespace {
 
 using nlohmann::json;
-
-// Object trees deeper than this are refused rather than risking the stack.
-constexpr int kMaxDepth = 200;
 
 std::string JsonTypeName(const json& v) {
   switch (v.type()) {
@@ -139,7 +137,18 @@ void CheckKeys(const json& object, std::initializer_list<const char*> allowed, c
 
 GameObject* ObjectReader::BuildObject(const json& entry, const std::string& pointer, Transform* parent) {
   if (!entry.is_object()) Fail(pointer, WrongType("an object entry", "an object", entry));
-  if (depth_ >= kMaxDepth) Fail(pointer, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  // Depth counts through templates and the templates they load, so a chain of templates
+  // cannot exhaust the stack; the object count bounds templates that place others twice.
+  struct Level {
+    int& depth;
+    ~Level() { --depth; }
+  } level{++loader_.depth_};
+  if (loader_.depth_ > ContentLoader::kMaxDepth)
+    Fail(pointer, "content nested deeper than " + std::to_string(ContentLoader::kMaxDepth) +
+                      " levels (objects and template placements)");
+  if (++loader_.objectsBuilt_ > ContentLoader::kMaxObjects)
+    Fail(pointer, "more than " + std::to_string(ContentLoader::kMaxObjects) +
+                      " objects in one load (templates placing templates?)");
   if (entry.contains("template")) return PlaceTemplate(entry, pointer, parent);
   CheckKeys(entry, {"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"}, file_,
             pointer, "an object");
@@ -194,34 +203,18 @@ GameObject* ObjectReader::BuildObject(const json& entry, const std::string& poin
   if (auto it = entry.find("children"); it != entry.end()) {
     std::string at = ChildPointer(pointer, "children");
     if (!it->is_array()) Fail(at, WrongType("'children'", "an array", *it));
-    ++depth_;
     for (std::size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], ChildPointer(at, i), t);
-    --depth_;
   }
   return go;
 }
 
 GameObject* ObjectReader::PlaceTemplate(const json& entry, const std::string& pointer, Transform* parent) {
-  CheckKeys(entry, {"template", "name", "active", "position", "rotation", "scale"}, file_, pointer,
+  CheckKeys(entry, {"template", "name", "active", "position", "rotation", "scale", "overrides"}, file_, pointer,
             "a template placement");
   const json& pathValue = entry["template"];
   std::string at = ChildPointer(pointer, "template");
   if (!pathValue.is_string()) Fail(at, WrongType("'template'", "a content path", pathValue));
-  std::string path = pathValue.get<std::string>();
-
-  // Checked here rather than in LoadTemplate, so that the fault names this file and place.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(loader_.Resolve(path), ec)) Fail(at, "missing file '" + path + "'");
-  // A template being built (here or further up) must not be placed again inside itself.
-  auto& chain = loader_.buildChain_;
-  std::string key = ContentLoader::Key(path);
-  if (std::find(chain.begin(), chain.end(), key) != chain.end()) {
-    std::string cycle;
-    for (auto it = std::find(chain.begin(), chain.end(), key); it != chain.end(); ++it) cycle += *it + " -> ";
-    Fail(at, "template cycle: " + cycle + key);
-  }
-  ObjectTemplate* tmpl = loader_.LoadTemplate(path);
-
+  ObjectTemplate* tmpl = LoadTemplateAt(pathValue.get<std::string>(), at);
   GameObject* go = tmpl->Build(parent);
   if (auto it = entry.find("name"); it != entry.end()) {
     if (!it->is_string()) Fail(ChildPointer(pointer, "name"), WrongType("'name'", "a string", *it));
@@ -245,7 +238,74 @@ GameObject* ObjectReader::PlaceTemplate(const json& entry, const std::string& po
     if (!ReadFloats(*it, v)) Fail(ChildPointer(pointer, "scale"), WrongType("'scale'", "[x, y, z]", *it));
     go->transform()->SetLocalScale({v[0], v[1], v[2]});
   }
+  if (auto it = entry.find("overrides"); it != entry.end()) {
+    std::string overridesAt = ChildPointer(pointer, "overrides");
+    if (!it->is_object())
+      Fail(overridesAt, WrongType("'overrides'", "an object of \"path#Component\": { fields }", *it));
+    for (auto o = it->begin(); o != it->end(); ++o) ApplyOverride(go, o.key(), *o, ChildPointer(overridesAt, o.key()));
+  }
   return go;
+}
+
+ObjectTemplate* ObjectReader::LoadTemplateAt(const std::string& path, const std::string& pointer) {
+  // Checked here rather than in LoadTemplate, so that the fault names this file and place.
+  std::filesystem::path disk;
+  std::string reason;
+  if (!loader_.TryResolve(path, disk, reason)) Fail(pointer, reason);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(disk, ec)) Fail(pointer, "missing file '" + path + "'");
+  // A template met again while it is being built or loaded, through a placement or a field,
+  // would copy itself without end.
+  auto& chain = loader_.buildChain_;
+  std::string key = ContentLoader::Key(path);
+  if (auto first = std::find(chain.begin(), chain.end(), key); first != chain.end()) {
+    std::string cycle;
+    for (auto it = first; it != chain.end(); ++it) cycle += *it + " -> ";
+    Fail(pointer, "template cycle: " + cycle + key);
+  }
+  return loader_.LoadTemplate(path);
+}
+
+void ObjectReader::ApplyOverride(GameObject* copy, const std::string& key, const json& fields,
+                                 const std::string& pointer) {
+  auto hash = key.find('#');
+  if (hash == std::string::npos || hash + 1 == key.size())
+    Fail(pointer, "an override is keyed \"path#Component\" (\"#Component\" for the template's root), not '" + key + "'");
+  const std::string objectPath = key.substr(0, hash);
+  const std::string typeName = key.substr(hash + 1);
+  GameObject* go = copy;
+  for (const std::string& step : Split(objectPath, '/')) {
+    if (step.empty() || step == ".") continue;
+    GameObject* next = nullptr;
+    Transform* tr = go->transform();
+    for (int i = 0; i < tr->childCount() && !next; ++i)
+      if (tr->GetChild(i)->gameObject()->name() == step) next = tr->GetChild(i)->gameObject();
+    if (!next) Fail(pointer, "no object '" + objectPath + "' in the placed template ('" + ObjectPath(go) + "' has no child '" + step + "')");
+    go = next;
+  }
+  const TypeInfo* wanted = TypeRegistry::Find(typeName);
+  if (!wanted || wanted->category != TypeCategory::Component) Fail(pointer, "unknown type: no component type '" + typeName + "'");
+  Component* component = nullptr;
+  const TypeInfo* type = nullptr;
+  for (auto& c : go->components()) {
+    const TypeInfo* have = TypeRegistry::TypeOf(c.get());
+    if (have && have->IsA(wanted)) {
+      component = c.get();
+      type = have;
+      break;
+    }
+  }
+  if (!component) Fail(pointer, "'" + ObjectPath(go) + "' in the placed template has no " + typeName);
+  if (!fields.is_object()) Fail(pointer, WrongType("an override", "an object of fields", fields));
+  if (auto it = fields.find("enabled"); it != fields.end()) {
+    if (!it->is_boolean()) Fail(ChildPointer(pointer, "enabled"), WrongType("'enabled'", "a bool", *it));
+    component->SetEnabled(it->get<bool>());
+  }
+  void* self = static_cast<void*>(static_cast<Object*>(component));
+  replacing_ = true;
+  ReadFields(*type, self, fields, pointer, go, {"enabled"});
+  replacing_ = false;
+  checks_.push_back({type, self, &fields, pointer});
 }
 
 void ObjectReader::ReadComponent(GameObject* go, const json& entry, const std::string& pointer) {
@@ -272,12 +332,16 @@ void ObjectReader::ReadComponent(GameObject* go, const json& entry, const std::s
     if (!it->is_boolean()) Fail(ChildPointer(pointer, "enabled"), WrongType("'enabled'", "a bool", *it));
     component->SetEnabled(it->get<bool>());
   }
-  ReadFields(*type, static_cast<void*>(static_cast<Object*>(component)), entry, pointer, go, {"type", "enabled"});
+  void* self = static_cast<void*>(static_cast<Object*>(component));
+  ReadFields(*type, self, entry, pointer, go, {"type", "enabled"});
+  checks_.push_back({type, self, &entry, pointer});
 }
 
 void ObjectReader::ReadAsset(const TypeInfo& type, Asset& asset) {
   readingAsset_ = true;
-  ReadFields(type, static_cast<void*>(static_cast<Object*>(&asset)), file_.root, "", nullptr, {"type"});
+  void* self = static_cast<void*>(static_cast<Object*>(&asset));
+  ReadFields(type, self, file_.root, "", nullptr, {"type"});
+  CheckRules(type, self, &file_.root, "");
 }
 
 void ObjectReader::ReadFields(const TypeInfo& type, void* self, const json& object, const std::string& pointer,
@@ -424,6 +488,8 @@ void ObjectReader::ReadValue(const FieldType& type, void* field, const json& val
       if (!value.is_array()) wrong();
       if (readingAsset_) Fail(pointer, "an asset cannot hold scene-wired events");
       SceneEventBase* event = type.event(field);
+      // An override gives the whole list anew.
+      if (replacing_) event->RemoveAllPersistentListeners();
       for (std::size_t i = 0; i < value.size(); ++i) {
         std::string at = ChildPointer(pointer, i);
         const json& l = value[i];
@@ -443,14 +509,15 @@ void ObjectReader::ReadValue(const FieldType& type, void* field, const json& val
 
 void ObjectReader::ReadContentRef(const FieldType& type, void* field, const std::string& path,
                                   const std::string& pointer) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(loader_.Resolve(path), ec)) Fail(pointer, "missing file '" + path + "'");
   if (type.ref == RefKind::Template) {
-    // A template still loading (one that refers to itself, or to a template that refers back)
-    // comes back as it is: a reference does not build it.
-    type.refSet(field, loader_.LoadTemplate(path));
+    type.refSet(field, LoadTemplateAt(path, pointer));
     return;
   }
+  std::filesystem::path disk;
+  std::string reason;
+  if (!loader_.TryResolve(path, disk, reason)) Fail(pointer, reason);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(disk, ec)) Fail(pointer, "missing file '" + path + "'");
   Asset* asset = loader_.LoadAsset(path);
   if (!type.refSet(field, asset)) {
     const TypeInfo* have = TypeRegistry::TypeOf(asset);
@@ -460,12 +527,100 @@ void ObjectReader::ReadContentRef(const FieldType& type, void* field, const std:
   }
 }
 
+namespace {
+
+std::string Number(double v) {
+  std::ostringstream s;
+  s.precision(9);
+  s << v;
+  return s.str();
+}
+
+std::string RangeText(const FieldRules& r) {
+  if (r.hasMin && r.hasMax) return "from " + Number(r.min) + " to " + Number(r.max);
+  if (r.hasMin) return "at least " + Number(r.min);
+  return "at most " + Number(r.max);
+}
+
+}  // namespace
+
+void ObjectReader::CheckRules(const TypeInfo& type, void* self, const json* given, const std::string& pointer) const {
+  for (const FieldInfo* f : type.AllFields()) {
+    if (!f->rules.any() && f->type->kind != FieldKind::Struct &&
+        !(f->type->kind == FieldKind::Array && f->type->element->kind == FieldKind::Struct))
+      continue;
+    const json* value = nullptr;
+    if (given && given->is_object())
+      if (auto it = given->find(f->name); it != given->end()) value = &*it;
+    CheckValue(*f->type, f->rules, f->name, f->access(self), value, value ? ChildPointer(pointer, f->name) : pointer);
+  }
+}
+
+void ObjectReader::CheckValue(const FieldType& type, const FieldRules& rules, const std::string& name, void* field,
+                              const json* given, const std::string& at) const {
+  // A value the content left out keeps its default, which must keep the rules too.
+  const std::string unset = given ? "" : " (not given)";
+  switch (type.kind) {
+    case FieldKind::Array: {
+      const std::size_t n = type.arraySize(field);
+      if (n < rules.minCount)
+        Fail(at, "'" + name + "' has " + std::to_string(n) + (n == 1 ? " entry" : " entries") + unset + "; it needs at least " +
+                     std::to_string(rules.minCount));
+      if (n > rules.maxCount)
+        Fail(at, "'" + name + "' has " + std::to_string(n) + " entries; it takes at most " + std::to_string(rules.maxCount));
+      FieldRules each = rules;
+      each.minCount = 0;
+      each.maxCount = static_cast<std::size_t>(-1);
+      for (std::size_t i = 0; i < n; ++i) {
+        const json* v = given && given->is_array() && i < given->size() ? &(*given)[i] : nullptr;
+        CheckValue(*type.element, each, name + "[" + std::to_string(i) + "]", type.arrayAt(field, i), v,
+                   v ? ChildPointer(at, i) : at);
+      }
+      return;
+    }
+    case FieldKind::Struct: {
+      const TypeInfo* s = TypeRegistry::Find(*type.type);
+      if (s) CheckRules(*s, field, given, at);
+      return;
+    }
+    case FieldKind::Ref:
+      if (rules.required && !type.refGet(field))
+        Fail(at, "required reference '" + name + "' is " + (given ? "empty" : "not given"));
+      return;
+    case FieldKind::String: {
+      const std::string& s = *static_cast<const std::string*>(field);
+      if (rules.required && s.empty()) Fail(at, "'" + name + "' must not be empty" + unset);
+      if (rules.contentPath && !s.empty()) {
+        std::filesystem::path disk;
+        std::string reason;
+        if (!loader_.TryResolve(s, disk, reason)) Fail(at, reason);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(disk, ec)) Fail(at, "missing file '" + s + "'");
+      }
+      return;
+    }
+    default:
+      if (!(rules.hasMin || rules.hasMax) || !type.numberAt) return;
+      for (int i = 0; i < type.numberCount; ++i) {
+        const double v = type.numberAt(field, i);
+        if ((rules.hasMin && !(v >= rules.min)) || (rules.hasMax && !(v <= rules.max))) {
+          std::string what = type.numberCount == 1 ? "'" + name + "'" : "component " + std::to_string(i) + " of '" + name + "'";
+          Fail(at, what + " is " + Number(v) + unset + ", outside its range: " + RangeText(rules));
+        }
+      }
+      return;
+  }
+}
+
 void ObjectReader::ResolveReferences(const std::vector<GameObject*>& roots) {
   roots_ = roots;
   for (const PendingRef& r : refs_) ResolveRef(r);
   for (const PendingListener& l : listeners_) ResolveListener(l);
   refs_.clear();
   listeners_.clear();
+  // Rules last: a required reference is only known to be set once every path is resolved.
+  for (const PendingCheck& c : checks_) CheckRules(*c.type, c.self, c.given, c.pointer);
+  checks_.clear();
 }
 
 ObjectReader::Target ObjectReader::FindTarget(const std::string& path, GameObject* owner,

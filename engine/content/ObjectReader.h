@@ -11,6 +11,7 @@
 namespace roll {
 
 class Asset;
+class ObjectTemplate;
 class ContentLoader;
 class GameObject;
 class SceneEventBase;
@@ -46,6 +47,12 @@ private:
     std::string pointer;
     GameObject* owner;
   };
+  struct PendingCheck {
+    const TypeInfo* type;
+    void* self;
+    const nlohmann::json* given;  // the fields as the content gave them
+    std::string pointer;
+  };
   struct Target {
     GameObject* object = nullptr;
     std::string componentType;  // after '#', empty when none
@@ -53,6 +60,11 @@ private:
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const { file_.Fail(pointer, reason); }
   GameObject* PlaceTemplate(const nlohmann::json& entry, const std::string& pointer, Transform* parent);
+  ObjectTemplate* LoadTemplateAt(const std::string& path, const std::string& pointer);
+  void ApplyOverride(GameObject* copy, const std::string& key, const nlohmann::json& fields, const std::string& pointer);
+  void CheckRules(const TypeInfo& type, void* self, const nlohmann::json* given, const std::string& pointer) const;
+  void CheckValue(const FieldType& type, const FieldRules& rules, const std::string& name, void* field,
+                  const nlohmann::json* given, const std::string& at) const;
   void ReadComponent(GameObject* go, const nlohmann::json& entry, const std::string& pointer);
   void ReadFields(const TypeInfo& type, void* self, const nlohmann::json& object, const std::string& pointer,
                   GameObject* owner, std::initializer_list<const char*> reserved);
@@ -67,10 +79,11 @@ private:
   ContentLoader& loader_;
   const JsonFile& file_;
   bool readingAsset_ = false;
-  int depth_ = 0;
+  bool replacing_ = false;  // reading a placement's overrides
   std::vector<GameObject*> roots_;
   std::vector<PendingRef> refs_;
   std::vector<PendingListener> listeners_;
+  std::vector<PendingCheck> checks_;
 };
 
 }  // namespace roll

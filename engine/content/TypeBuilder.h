@@ -18,22 +18,132 @@ T* SelfOf(void* self) {
     return static_cast<T*>(self);
 }
 
+template <class F>
+inline constexpr bool kIsNumber = std::is_same_v<F, int> || std::is_same_v<F, float> || std::is_same_v<F, double>;
+template <class F>
+inline constexpr bool kHasNumbers =
+    kIsNumber<F> || std::is_same_v<F, Vector2> || std::is_same_v<F, Vector3> || std::is_same_v<F, Color>;
+template <class F>
+constexpr bool CanBeRequired() {
+  if constexpr (IsVector<F>::value)
+    return IsRef<typename IsVector<F>::Element>::value;
+  else
+    return IsRef<F>::value || std::is_same_v<F, std::string>;
+}
+template <class F>
+constexpr bool CanHaveRange() {
+  if constexpr (IsVector<F>::value)
+    return kHasNumbers<typename IsVector<F>::Element>;
+  else
+    return kHasNumbers<F>;
+}
+
 }  // namespace detail
 
+template <class T>
+class TypeBuilder;
+
+/// The field just declared by `TypeBuilder::Field`, to state what its value must be. Each
+/// rule is checked by the loader when the scene, template copy or asset holding the field is
+/// built, and a value that breaks it is a ContentError naming the file and the place; run-time
+/// code then trusts the field. Rules a field's type cannot have do not compile.
+///
+///   t.Field("target", &CameraFollow::target).Required()        // a reference that must be set
+///       .Field("speed", &CameraFollow::speed).Range(0, 10)      // a number within [0, 10]
+///       .Field("moveSpeed", &Mover::moveSpeed).Min(0.01)        // a lower bound only
+///       .Field("rotateEases", &PendulumRotator::rotateEases).MinCount(4)
+///       .Field("checkpoints", &Race::checkpoints).NonEmpty().Required()  // ≥ 1 entry, none null
+///       .Field("file", &AudioClip::file_).Required().ContentPath();
+///
+/// Defaults count: a field left out of the content keeps its C++ default, and that default
+/// must keep the rules too (a required reference left out is an error).
+template <class T, class F>
+class FieldBuilder {
+public:
+  FieldBuilder(TypeBuilder<T>& builder, TypeInfo& info, std::size_t index)
+      : builder_(builder), info_(info), index_(index) {}
+
+  /// A reference (or every entry of a list of references) must point at something; a string
+  /// must not be empty.
+  FieldBuilder& Required() {
+    static_assert(detail::CanBeRequired<F>(), "Required() applies to a Ref, a list of Refs or a string");
+    rules().required = true;
+    return *this;
+  }
+  /// The value lies within [lo, hi]: a number, each component of a vector or colour, each
+  /// entry of a list of numbers.
+  FieldBuilder& Range(double lo, double hi) { return Min(lo).Max(hi); }
+  FieldBuilder& Min(double lo) {
+    static_assert(detail::CanHaveRange<F>(), "a range applies to numbers, vectors, colours and lists of these");
+    rules().hasMin = true;
+    rules().min = lo;
+    return *this;
+  }
+  FieldBuilder& Max(double hi) {
+    static_assert(detail::CanHaveRange<F>(), "a range applies to numbers, vectors, colours and lists of these");
+    rules().hasMax = true;
+    rules().max = hi;
+    return *this;
+  }
+  /// A list holds at least `n` entries (at most `most`).
+  FieldBuilder& MinCount(std::size_t n) {
+    static_assert(detail::IsVector<F>::value, "MinCount() applies to lists");
+    rules().minCount = n;
+    return *this;
+  }
+  FieldBuilder& Count(std::size_t least, std::size_t most) {
+    MinCount(least);
+    rules().maxCount = most;
+    return *this;
+  }
+  FieldBuilder& NonEmpty() {
+    if constexpr (std::is_same_v<F, std::string>)
+      return Required();
+    else
+      return MinCount(1);
+  }
+  /// A string naming a file inside the content folder (relative, no way out of the folder,
+  /// the file must exist).
+  FieldBuilder& ContentPath() {
+    static_assert(std::is_same_v<F, std::string>, "ContentPath() applies to strings");
+    rules().contentPath = true;
+    return *this;
+  }
+
+  /// The next field or operation of the type.
+  template <class F2, class C>
+  FieldBuilder<T, F2> Field(std::string name, F2 C::*member) {
+    return builder_.Field(std::move(name), member);
+  }
+  template <class... Fn>
+  TypeBuilder<T>& Operation(std::string name, Fn... fn) {
+    return builder_.Operation(std::move(name), fn...);
+  }
+  operator TypeBuilder<T>&() { return builder_; }
+
+private:
+  FieldRules& rules() { return info_.fields[index_].rules; }
+
+  TypeBuilder<T>& builder_;
+  TypeInfo& info_;
+  std::size_t index_;
+};
+
 /// Declares the serialised fields and the operations of type T, in its `static void
-/// Reflect(roll::TypeBuilder<T>&)`. Field names are the names used in content files.
+/// Reflect(roll::TypeBuilder<T>&)`. Field names are the names used in content files. What a
+/// field's value must be (required, a range, a count) is stated right after it: see FieldBuilder.
 template <class T>
 class TypeBuilder {
 public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class F, class C>
-  TypeBuilder& Field(std::string name, F C::*member) {
+  FieldBuilder<T, F> Field(std::string name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or one of its bases");
     static_assert(!std::is_function_v<F>, "Field takes a data member; use Operation for functions");
     info_.fields.push_back({std::move(name), FieldTypeOf<F>(),
-                            [member](void* self) -> void* { return &(detail::SelfOf<T>(self)->*member); }});
-    return *this;
+                            [member](void* self) -> void* { return &(detail::SelfOf<T>(self)->*member); }, {}});
+    return FieldBuilder<T, F>(*this, info_, info_.fields.size() - 1);
   }
 
   template <class R, class C>

@@ -45,6 +45,34 @@ struct FieldType {
   std::int64_t (*enumGet)(const void* field) = nullptr;
   SceneEventBase* (*event)(void* field) = nullptr;
   ArgType eventArg;  // Event
+  /// Numbers, vectors and colours: how many numbers the value holds (1 for a number, 3 for
+  /// a Vector3) and the i-th of them, for range checks.
+  int numberCount = 0;
+  double (*numberAt)(const void* field, int i) = nullptr;
+};
+
+/// What a field's value must be once its object is loaded, declared in `Reflect` beside the
+/// field (see TypeBuilder). The loader checks every rule after a scene, template copy or asset
+/// is built and references are resolved, so code reading the field trusts it.
+struct FieldRules {
+  /// A reference must point at something (in a list of references, every entry); a string
+  /// must not be empty.
+  bool required = false;
+  /// Numbers: the value; vectors and colours: each component; lists of numbers: each entry.
+  bool hasMin = false;
+  bool hasMax = false;
+  double min = 0;
+  double max = 0;
+  /// Lists: how many entries.
+  std::size_t minCount = 0;
+  std::size_t maxCount = static_cast<std::size_t>(-1);
+  /// Strings: a content path of an existing file inside the content folder (an empty string
+  /// is allowed unless the field is also required).
+  bool contentPath = false;
+
+  bool any() const {
+    return required || hasMin || hasMax || minCount > 0 || maxCount != static_cast<std::size_t>(-1) || contentPath;
+  }
 };
 
 /// One serialised field of a registered type. `access` maps an instance to the field: for
@@ -54,6 +82,7 @@ struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
   std::function<void*(void* self)> access;
+  FieldRules rules;
 };
 
 /// An operation callable by name with no argument or one.

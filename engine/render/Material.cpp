@@ -28,7 +28,7 @@ bool Material::Validate(std::string& reason) {
 
 void Material::Reflect(TypeBuilder<Material>& t) {
   t.Field("color", &Material::color_)
-      .Field("texture", &Material::texture_)
+      .Field("texture", &Material::texture_).ContentPath()
       .Field("tiling", &Material::tiling_)
       .Field("offset", &Material::offset_)
       .Field("emission", &Material::emission_)

@@ -57,7 +57,7 @@ Bounds MeshRenderer::bounds() const {
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Field("material", &MeshRenderer::asset_)
       .Field("color", &MeshRenderer::color_)
-      .Field("texture", &MeshRenderer::texture_)
+      .Field("texture", &MeshRenderer::texture_).ContentPath()
       .Field("tiling", &MeshRenderer::tiling_)
       .Field("offset", &MeshRenderer::offset_)
       .Field("emission", &MeshRenderer::emission_)

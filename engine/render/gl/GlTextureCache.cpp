@@ -32,7 +32,17 @@ GLuint GlTextureCache::Get(const std::string& path) {
 }
 
 GLuint GlTextureCache::Load(const std::string& path) {
-  const std::string file = ContentLoader::initialized() ? ContentLoader::Get().Resolve(path).string() : path;
+  std::string file = path;
+  if (ContentLoader::initialized()) {
+    // Content checks texture paths at load; one set by code is held to the same folder.
+    std::filesystem::path disk;
+    std::string reason;
+    if (!ContentLoader::Get().TryResolve(path, disk, reason)) {
+      log::Error("render", "cannot load texture: {}; drawing it white", reason);
+      return white_;
+    }
+    file = disk.string();
+  }
   int w = 0, h = 0, channels = 0;
   // GL's first row is the bottom one, so v = 0 is the bottom of the picture.
   stbi_set_flip_vertically_on_load(1);

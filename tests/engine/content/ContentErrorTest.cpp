@@ -141,6 +141,95 @@ const BadCase kBadScenes[] = {
     {"listener without target", R"({ "objects": [ { "components": [ { "type": "Probe",
   "onPing": [ { "operation": "Ping" } ] } ] } ] })",
      "no \"target\"", "/objects/0/components/0/onPing/0", 2},
+    // Rules declared beside the fields.
+    {"required reference null", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "points": ["/A"],
+    "target": null } ] } ] })",
+     "required reference 'target' is empty", "/objects/0/components/0/target", 2},
+    {"required reference not given", R"({ "objects": [ { "name": "A", "components": [
+    { "type": "Strict", "points": ["/A"] } ] } ] })",
+     "required reference 'target' is not given", "/objects/0/components/0", 2},
+    {"required list with a null entry", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A",
+    "points": ["/A",
+      null] } ] } ] })",
+     "required reference 'points[1]' is empty", "/objects/0/components/0/points/1", 3},
+    {"empty list that needs entries", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A",
+    "points": [] } ] } ] })",
+     "'points' has 0 entries; it needs at least 1", "/objects/0/components/0/points", 2},
+    {"number above its range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "speed": 20 } ] } ] })",
+     "'speed' is 20, outside its range: from 0.1 to 10", "/objects/0/components/0/speed", 2},
+    {"int below its minimum", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "lives": 0 } ] } ] })",
+     "'lives' is 0, outside its range: at least 1", "/objects/0/components/0/lives", 2},
+    {"vector component out of range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "size": [1, -2, 1] } ] } ] })",
+     "component 1 of 'size' is -2", "/objects/0/components/0/size", 2},
+    {"list entry out of range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "weights": [0.5,
+      2] } ] } ] })",
+     "'weights[1]' is 2", "/objects/0/components/0/weights/1", 3},
+    {"list too long", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "weights": [0, 0, 0, 0] } ] } ] })",
+     "takes at most 3", "/objects/0/components/0/weights", 2},
+    {"empty string that must not be", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "label": "" } ] } ] })",
+     "'label' must not be empty", "/objects/0/components/0/label", 2},
+    {"rule of a struct field", R"({ "objects": [ { "components": [ { "type": "Probe", "laps": [ {},
+    { "number": -1 } ] } ] } ] })",
+     "'number' is -1, outside its range: at least 0", "/objects/0/components/0/laps/1/number", 2},
+    // Content paths stay inside the content folder.
+    {"content path leading out", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "file": "../../../../../../../../etc/passwd" } ] } ] })",
+     "leads out of the content folder", "/objects/0/components/0/file", 2},
+    {"absolute content path", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "file": "/etc/passwd" } ] } ] })",
+     "is not a content path", "/objects/0/components/0/file", 2},
+    {"missing content path", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    "file": "assets/nope.json" } ] } ] })",
+     "missing file 'assets/nope.json'", "/objects/0/components/0/file", 2},
+    {"template path leading out", R"({ "objects": [
+  { "template": "../../../../../../../../../etc/passwd" } ] })",
+     "leads out of the content folder", "/objects/0/template", 2},
+    {"absolute template path", R"({ "objects": [
+  { "template": "/etc/passwd" } ] })",
+     "is not a content path", "/objects/0/template", 2},
+    {"template field leading out", R"({ "objects": [ { "components": [ { "type": "Probe",
+  "spawn": "templates/../../../../../../../../../etc/passwd" } ] } ] })",
+     "leads out of the content folder", "/objects/0/components/0/spawn", 2},
+    {"asset path leading out", R"({ "objects": [ { "components": [ { "type": "Probe",
+  "track": "../data/../../../../../../../../../etc/passwd" } ] } ] })",
+     "leads out of the content folder", "/objects/0/components/0/track", 2},
+    {"absolute asset path", R"({ "objects": [ { "components": [ { "type": "Probe",
+  "track": "/etc/passwd" } ] } ] })",
+     "is not a content path", "/objects/0/components/0/track", 2},
+    // Overrides of a placed template's fields are checked like any field.
+    {"override of an unknown field", R"({ "objects": [ { "template": "templates/racer.json", "overrides": {
+    "Body#Receiver": { "gian": 2 } } } ] })",
+     "unknown field 'gian' of Receiver", "/objects/0/overrides/Body#Receiver/gian", 2},
+    {"override of the wrong type", R"({ "objects": [ { "template": "templates/racer.json", "overrides": {
+    "#Probe": { "count": "many" } } } ] })",
+     "wrong type", "/objects/0/overrides/#Probe/count", 2},
+    {"override of a missing object", R"({ "objects": [ { "template": "templates/racer.json", "overrides": {
+    "Wheel#Probe": { "count": 1 } } } ] })",
+     "no object 'Wheel' in the placed template", "/objects/0/overrides/Wheel#Probe", 2},
+    {"override of a missing component", R"({ "objects": [ { "template": "templates/racer.json", "overrides": {
+    "#Receiver": { "gain": 1 } } } ] })",
+     "has no Receiver", "/objects/0/overrides/#Receiver", 2},
+    {"override without a component", R"({ "objects": [ { "template": "templates/racer.json", "overrides": {
+    "Body": { "gain": 1 } } } ] })",
+     "an override is keyed \"path#Component\"", "/objects/0/overrides/Body", 2},
+    {"override out of range", R"({ "objects": [ { "template": "templates/strict.json", "overrides": {
+    "#Strict": { "speed": 0 } } } ] })",
+     "'speed' is 0, outside its range", "/objects/0/overrides/#Strict/speed", 2},
+    {"override emptying a required reference", R"({ "objects": [ { "template": "templates/strict.json", "overrides": {
+    "#Strict": { "target": null } } } ] })",
+     "required reference 'target' is empty", "/objects/0/overrides/#Strict/target", 2},
+    {"override reference dangling", R"({ "objects": [ { "template": "templates/strict.json", "overrides": {
+    "#Strict": { "target": "/Nowhere" } } } ] })",
+     "dangling reference '/Nowhere'", "/objects/0/overrides/#Strict/target", 2},
+    {"overrides of the wrong type", R"({ "objects": [ { "template": "templates/strict.json",
+    "overrides": [] } ] })",
+     "wrong type", "/objects/0/overrides", 2},
     {"unknown key of a listener", R"({ "objects": [ { "components": [ { "type": "Probe",
   "onPing": [ { "target": "/A", "operation": "SetActive", "arg": true } ] } ] } ] })",
      "unknown field 'arg'", "/objects/0/components/0/onPing/0/arg", 2},
@@ -215,6 +304,152 @@ TEST_F(ContentErrors, TemplateCyclesAreFound) {
   // Placing a template inside itself directly is a cycle too.
   ContentError e = LoadError(R"({ "objects": [ { "template": "templates/loop_b.json" } ] })");
   EXPECT_NE(e.reason().find("template cycle"), std::string::npos) << e.what();
+  // So is a template field naming its own template (a burst that is the obstacle itself).
+  try {
+    Loader().LoadTemplate("templates/spawner.json");
+    FAIL();
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "templates/spawner.json");
+    EXPECT_EQ(e.location(), "/object/components/0/spawn");
+    EXPECT_EQ(e.reason(), "template cycle: templates/spawner.json -> templates/spawner.json");
+  }
+}
+
+// A content folder of its own, written by the test.
+class TempContent : public ContentTest {
+protected:
+  TempContent() {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("roll_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    Write("settings/layers.json", R"({ "layers": { "0": "Default" } })");
+  }
+  ~TempContent() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((dir_ / path).parent_path());
+    std::ofstream(dir_ / path) << text;
+  }
+  void Start() { ContentLoader::Init(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(TempContent, NumbersTooLargeForADoubleAreContentErrorsInEveryFile) {
+  // In a scene, a template, an asset, the layer table and the scene index alike.
+  for (const std::string& n : {std::string("1e999"), std::string("-1E400"), std::string(400, '9')}) {
+    SCOPED_TRACE(n);
+    Write("templates/t.json", "{ \"object\": {\n  \"position\": [0, " + n + ", 0] } }");
+    Write("assets/a.json", "{ \"type\": \"OtherAsset\",\n  \"x\": " + n + " }");
+    Start();
+    ContentError e = LoadError("{ \"objects\": [\n  { \"position\": [" + n + ", 0, 0] } ] }", "scenes/huge.json");
+    EXPECT_EQ(e.file(), "scenes/huge.json");
+    EXPECT_EQ(e.line(), 2);
+    EXPECT_NE(e.reason().find("number overflow"), std::string::npos) << e.what();
+    for (const char* path : {"templates/t.json", "assets/a.json"}) {
+      try {
+        if (std::string(path).rfind("templates", 0) == 0)
+          Loader().LoadTemplate(path);
+        else
+          Loader().LoadAsset(path);
+        ADD_FAILURE() << path;
+      } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), path);
+        EXPECT_EQ(e.line(), 2) << e.what();
+      }
+    }
+    Write("scenes/index.json", "{ \"scenes\": [\n  " + n + " ] }");
+    try {
+      JsonSceneSource source(dir_);
+      ADD_FAILURE();
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), "scenes/index.json");
+      EXPECT_EQ(e.line(), 2);
+    }
+    Write("settings/layers.json", "{ \"layers\": { \"0\": \"Default\" },\n \"x\": " + n + " }");
+    try {
+      ContentLoader::Init(dir_);
+      ADD_FAILURE();
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), "settings/layers.json");
+      EXPECT_EQ(e.line(), 2);
+    }
+    Write("settings/layers.json", R"({ "layers": { "0": "Default" } })");
+  }
+}
+
+TEST_F(TempContent, NestingThroughTemplatesIsCapped) {
+  // A chain of 300 templates, each placing the next.
+  for (int i = 0; i < 300; ++i)
+    Write("templates/chain/" + std::to_string(i) + ".json",
+          R"({ "object": { "children": [ { "template": "templates/chain/)" + std::to_string(i + 1) + R"(.json" } ] } })");
+  Write("templates/chain/300.json", R"({ "object": {} })");
+  // 24 templates, each placing the next twice: 2^24 objects.
+  for (int i = 0; i < 24; ++i) {
+    std::string next = "templates/twice/" + std::to_string(i + 1) + ".json";
+    Write("templates/twice/" + std::to_string(i) + ".json",
+          R"({ "object": { "children": [ { "template": ")" + next + R"(" }, { "template": ")" + next + R"(" } ] } })");
+  }
+  Write("templates/twice/24.json", R"({ "object": {} })");
+  // Deep children inside one file.
+  std::string deep = "{}";
+  for (int i = 0; i < 200; ++i) deep = "{ \"children\": [" + deep + "] }";
+  Write("templates/deep.json", "{ \"object\": " + deep + " }");
+  Start();
+  for (const char* path : {"templates/chain/0.json", "templates/deep.json"}) {
+    try {
+      Loader().LoadTemplate(path);
+      ADD_FAILURE() << path;
+    } catch (const ContentError& e) {
+      EXPECT_NE(e.reason().find("nested deeper than"), std::string::npos) << e.what();
+      EXPECT_FALSE(e.location().empty()) << e.what();
+    }
+  }
+  try {
+    Loader().LoadTemplate("templates/twice/0.json");
+    FAIL();
+  } catch (const ContentError& e) {
+    EXPECT_NE(e.reason().find("objects in one load"), std::string::npos) << e.what();
+  }
+  // A shorter chain of the same kind loads.
+  EXPECT_NO_THROW(Loader().LoadTemplate("templates/chain/260.json"));
+  EXPECT_NO_THROW(Loader().LoadTemplate("templates/twice/14.json"));
+}
+
+TEST_F(TempContent, CyclesThroughFieldsAndPlacementsTogether) {
+  // A's field names B, and B places A.
+  Write("templates/a.json", R"({ "object": { "components": [ { "type": "Probe", "spawn": "templates/b.json" } ] } })");
+  Write("templates/b.json", R"({ "object": { "children": [ { "template": "templates/a.json" } ] } })");
+  // An asset naming a template that names the asset is fine: assets hold no copies.
+  Write("assets/t.json", R"({ "type": "TrackAsset", "laps": [ {} ], "prop": "templates/c.json" })");
+  Write("templates/c.json", R"({ "object": { "components": [ { "type": "Probe", "track": "assets/t.json" } ] } })");
+  Start();
+  try {
+    Loader().LoadTemplate("templates/a.json");
+    FAIL();
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "templates/b.json");
+    EXPECT_EQ(e.reason(), "template cycle: templates/a.json -> templates/b.json -> templates/a.json");
+  }
+  EXPECT_NO_THROW(Loader().LoadAsset("assets/t.json"));
+}
+
+TEST_F(TempContent, SymbolicLinksOutOfTheFolderAreRefused) {
+  const std::filesystem::path outside = dir_.string() + "_outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "t.json") << R"({ "object": {} })";
+  Write("templates/real.json", R"({ "object": {} })");
+  std::filesystem::create_symlink(outside / "t.json", dir_ / "templates/link.json");
+  std::filesystem::create_directory_symlink(outside, dir_ / "templates/away");
+  std::filesystem::create_symlink(dir_ / "templates/real.json", dir_ / "templates/inner.json");
+  Start();
+  for (const char* path : {"templates/link.json", "templates/away/t.json"}) {
+    ContentError e = LoadError(std::string(R"({ "objects": [ { "template": ")") + path + R"(" } ] })");
+    EXPECT_NE(e.reason().find("leads out of the content folder"), std::string::npos) << e.what();
+    EXPECT_EQ(e.location(), "/objects/0/template");
+    EXPECT_THROW(Loader().LoadTemplate(path), ContentError);
+  }
+  // A link that stays inside is followed.
+  EXPECT_NO_THROW(Load(R"({ "objects": [ { "template": "templates/inner.json" } ] })"));
+  std::filesystem::remove_all(outside);
 }
 
 TEST_F(ContentErrors, AssetFaults) {

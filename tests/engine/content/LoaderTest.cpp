@@ -209,10 +209,41 @@ TEST_F(ContentLoading, TemplatesPlacedInAScene) {
   EXPECT_EQ(holder->anchor.get(), roots[2]->transform());
 }
 
-TEST_F(ContentLoading, ATemplateMayReferToItself) {
-  ObjectTemplate* spawner = Loader().LoadTemplate("templates/spawner.json");
-  GameObject* go = Instantiate(*spawner);
-  EXPECT_EQ(go->GetComponent<Probe>()->spawn.get(), spawner);
+TEST_F(ContentLoading, APlacementOverridesFieldsOfTheTemplatesComponents) {
+  auto roots = Load(R"({ "objects": [
+    { "name": "Goal" },
+    { "template": "templates/racer.json", "name": "Tuned", "overrides": {
+        "#Probe": { "count": 5, "other": "/Goal", "laps": [ { "number": 4 } ], "onPing": [] },
+        "Body#Receiver": { "gain": 2.5, "enabled": false },
+        "Body#Probe": { "label": "body", "lap": { "time": 3 } } } },
+    { "template": "templates/racer.json", "name": "Plain" },
+    { "template": "templates/strict.json", "overrides": { "#Strict": { "speed": 9, "points": [ "Tip" ] } } } ] })");
+  GameObject* tuned = roots[1];
+  Probe* root = tuned->GetComponent<Probe>();
+  EXPECT_EQ(root->count, 5);
+  EXPECT_EQ(root->other.get(), roots[0]);  // paths resolve in the placing file
+  ASSERT_EQ(root->laps.size(), 1u);
+  EXPECT_EQ(root->laps[0].number, 4);
+  EXPECT_EQ(root->onPing.listenerCount(), 0);  // a list is given anew
+  EXPECT_EQ(root->peer.get(), tuned->transform()->Find("Body")->GetComponent<Probe>());  // the rest stays
+  auto* receiver = tuned->transform()->Find("Body")->GetComponent<Receiver>();
+  EXPECT_FLOAT_EQ(receiver->gain, 2.5f);
+  EXPECT_FALSE(receiver->enabled());
+  Probe* body = tuned->transform()->Find("Body")->GetComponent<Probe>();
+  EXPECT_EQ(body->label, "body");
+  EXPECT_FLOAT_EQ(body->lap.time, 3.0f);
+  EXPECT_EQ(body->anchor.get(), tuned->transform());
+
+  // Other copies and later copies keep the template's values.
+  Probe* plain = roots[2]->GetComponent<Probe>();
+  EXPECT_EQ(plain->count, 0);
+  EXPECT_EQ(plain->onPing.listenerCount(), 1);
+  EXPECT_EQ(Instantiate(*Loader().LoadTemplate("templates/racer.json"))->GetComponent<Probe>()->count, 0);
+
+  Strict* strict = roots[3]->GetComponent<Strict>();
+  EXPECT_FLOAT_EQ(strict->speed, 9.0f);
+  ASSERT_EQ(strict->points.size(), 1u);
+  EXPECT_EQ(strict->points[0].get(), roots[3]->transform()->Find("Tip"));
 }
 
 TEST_F(ContentLoading, AssetsAreLoadedOnceAndKept) {

@@ -3,7 +3,7 @@
 #include "engine/content/Reflection.h"
 
 void Lap::Reflect(roll::TypeBuilder<Lap>& t) {
-  t.Field("number", &Lap::number).Field("time", &Lap::time).Field("notes", &Lap::notes);
+  t.Field("number", &Lap::number).Min(0).Field("time", &Lap::time).Field("notes", &Lap::notes);
 }
 
 void Probe::Awake() {
@@ -55,6 +55,18 @@ void LoudReceiver::Reflect(roll::TypeBuilder<LoudReceiver>& t) {
   t.Field("volume", &LoudReceiver::volume).Operation("Shout", &LoudReceiver::Shout);
 }
 
+void Strict::Reflect(roll::TypeBuilder<Strict>& t) {
+  t.Field("target", &Strict::target).Required()
+      .Field("points", &Strict::points).NonEmpty().Required()
+      .Field("speed", &Strict::speed).Range(0.1, 10)
+      .Field("lives", &Strict::lives).Min(1)
+      .Field("size", &Strict::size).Min(0)
+      .Field("weights", &Strict::weights).Range(0, 1).Count(0, 3)
+      .Field("file", &Strict::file).ContentPath()
+      .Field("label", &Strict::label).NonEmpty()
+      .Field("burst", &Strict::burst);
+}
+
 bool TrackAsset::Validate(std::string& reason) {
   if (laps.empty()) {
     reason = "a track needs at least one lap";
@@ -76,5 +88,6 @@ ROLL_STRUCT(Lap)
 ROLL_COMPONENT(Probe, roll::Component)
 ROLL_COMPONENT(Receiver, roll::Component)
 ROLL_COMPONENT(LoudReceiver, Receiver)
+ROLL_COMPONENT(Strict, roll::Component)
 ROLL_ASSET(TrackAsset, roll::Asset)
 ROLL_ASSET(OtherAsset, roll::Asset)

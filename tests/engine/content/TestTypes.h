@@ -90,6 +90,21 @@ public:
   static void Reflect(roll::TypeBuilder<LoudReceiver>& t);
 };
 
+/// A component whose fields carry rules: required references, ranges, counts, a content path.
+class Strict : public roll::Component {
+public:
+  roll::Ref<roll::Transform> target;
+  std::vector<roll::Ref<roll::Transform>> points;
+  float speed = 1;
+  int lives = 3;
+  roll::Vector3 size{1, 1, 1};
+  std::vector<float> weights;
+  std::string file;
+  std::string label = "strict";
+  roll::Ref<roll::ObjectTemplate> burst;
+  static void Reflect(roll::TypeBuilder<Strict>& t);
+};
+
 class TrackAsset : public roll::Asset {
 public:
   std::string title;
