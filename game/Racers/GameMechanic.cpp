@@ -1,5 +1,7 @@
 #include "game/Racers/GameMechanic.h"
 
+#include "engine/physics/Collider.h"
+
 #include "engine/render/DebugDraw.h"
 
 #include "engine/core/GameObject.h"
@@ -69,6 +71,8 @@ void GameMechanic::FinishRace(int position) {
   if (visual) visual->SetActive(false);
   if (myBody) myBody->SetIsKinematic(true);
   if (gyroscope) gyroscope->gameObject()->SetActive(false);
+  // A finished racer is no obstacle: the racers behind it pass through the line.
+  for (Collider* collider : gameObject()->GetComponentsInChildren<Collider>()) collider->SetEnabled(false);
   SetEnabled(false);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace roll;
@@ -100,9 +99,6 @@ void SandboxRace::RacerFinishRace(GameMechanic* racer) {
   f.isPlayer = racer == player.get();
   finishes.push_back(f);
   racer->FinishRace(position);
-  // A finished racer is invisible and kinematic but still solid; it leaves the course so
-  // that it never stands in the way of the racers still coming.
-  for (auto* collider : racer->gameObject()->GetComponentsInChildren<Collider>()) collider->SetEnabled(false);
   log::Info("race", "{} finished in place {} after {:.2f} s", f.name, f.place, f.time);
   if (static_cast<int>(finishes.size()) == racerCount) {
     log::Info("race", "all finished: {} racers in {:.2f} s", finishes.size(), f.time);

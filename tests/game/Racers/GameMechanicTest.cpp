@@ -176,6 +176,9 @@ TEST_F(GameMechanicTest, FinishedRacerVanishesStopsAndNoLongerSteers) {
   EXPECT_TRUE(racer->myBody->isKinematic());
   EXPECT_FALSE(racer->gyroscope->gameObject()->activeSelf());
   EXPECT_FALSE(racer->enabled());
+  for (Collider* c : racer->gameObject()->GetComponentsInChildren<Collider>(true)) EXPECT_FALSE(c->enabled());
+  Run(1);
+  EXPECT_FALSE(Physics::CheckSphere(racer->transform()->position(), 0.1f));  // nothing solid left on the line
 
   const Vector3 where = racer->transform()->position();
   racer->h = 0;
