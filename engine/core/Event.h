@@ -11,7 +11,9 @@ namespace roll {
 
 /// A static event: a list of handlers called in subscription order.
 ///
-/// It starts with one do-nothing handler, so raising it with no subscribers is safe. Handlers
+/// It starts with one do-nothing handler (implicit: an empty list), so raising it with no
+/// subscribers is safe. An event is constant-initialised, so a static event can be touched
+/// from any translation unit's start-up, whatever the order of initialisation. Handlers
 /// are (object, member function) pairs, subscribed and unsubscribed as such; `Unsubscribe`
 /// removes the most recent matching subscription. `Raise` calls the handlers over a snapshot
 /// of the list: a handler added while raising is not called this time, one removed is still
@@ -19,7 +21,7 @@ namespace roll {
 template <class... Args>
 class Event {
 public:
-  Event() { handlers_.push_back(Handler{}); }
+  constexpr Event() = default;
 
   template <class T>
   void Subscribe(T* object, void (T::*method)(Args...)) {
@@ -48,7 +50,7 @@ public:
   }
 
   void Raise(Args... args) const {
-    if (handlers_.size() == 1) return;  // only the do-nothing handler
+    if (handlers_.empty()) return;  // only the do-nothing handler
     auto snapshot = handlers_;
     for (auto& h : snapshot) {
       if (!h.call) continue;
@@ -58,9 +60,9 @@ public:
   }
 
   /// Subscribers, the do-nothing handler excluded.
-  std::size_t subscriberCount() const { return handlers_.size() - 1; }
+  std::size_t subscriberCount() const { return handlers_.size(); }
   /// Back to the do-nothing handler alone.
-  void Clear() { handlers_.assign(1, Handler{}); }
+  void Clear() { handlers_.clear(); }
 
 private:
   using Thunk = void (*)(void* object, const unsigned char* method, Args&...);

@@ -20,7 +20,7 @@ public:
   static constexpr const char* kPoolName = "BounceParticles";
 
   /// Raised on each bounce of the player's racer (a body on the layer "Player").
-  static inline roll::Event<> OnPlayerBounceAudio;
+  static inline constinit roll::Event<> OnPlayerBounceAudio;
 
   /// Extra direction of the throw; only its direction counts.
   roll::Vector3 bounceVector = roll::Vector3::up();

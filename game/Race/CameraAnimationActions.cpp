@@ -1,3 +1,3 @@
 #include "game/Race/CameraAnimationActions.h"
 
-roll::Event<> CameraAnimationActions::OnCameraAnimationEnd;
+constinit roll::Event<> CameraAnimationActions::OnCameraAnimationEnd;

@@ -5,8 +5,8 @@
 int RaceActions::finishPosition = 0;
 bool RaceActions::isFinishRace = false;
 
-roll::Event<> RaceActions::OnStartCountDown;
-roll::Event<> RaceActions::OnStartRace;
-roll::Event<GameMechanic*> RaceActions::OnRacerFinishRace;
-roll::Event<> RaceActions::OnPlayerFinishRace;
-roll::Event<const FinishedRacer&> RaceActions::OnAddRankingTable;
+constinit roll::Event<> RaceActions::OnStartCountDown;
+constinit roll::Event<> RaceActions::OnStartRace;
+constinit roll::Event<GameMechanic*> RaceActions::OnRacerFinishRace;
+constinit roll::Event<> RaceActions::OnPlayerFinishRace;
+constinit roll::Event<const FinishedRacer&> RaceActions::OnAddRankingTable;

@@ -33,10 +33,27 @@ protected:
   ~EventTest() override { gScored.Clear(); }
 };
 
+// Constant-initialised, so another translation unit's start-up may subscribe to it or raise it
+// before or after this file's dynamic initialisation runs.
+constinit Event<int> gEarly;
+int gEarlyCalls = 0;
+void EarlyHandler(int) { ++gEarlyCalls; }
+const bool gSubscribedAtStartUp = [] {
+  gEarly.Subscribe(&EarlyHandler);
+  return true;
+}();
+
 TEST_F(EventTest, RaisingWithoutSubscribersIsSafe) {
   Event<> e;
   e.Raise();
   EXPECT_EQ(e.subscriberCount(), 0u);
+}
+
+TEST_F(EventTest, AStaticEventIsReadyDuringStartUp) {
+  ASSERT_TRUE(gSubscribedAtStartUp);
+  gEarly.Raise(1);
+  EXPECT_EQ(gEarlyCalls, 1);
+  EXPECT_EQ(gEarly.subscriberCount(), 1u);
 }
 
 TEST_F(EventTest, EnableDisableCyclesSubscribeExactlyOnce) {
