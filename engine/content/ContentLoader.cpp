@@ -77,7 +77,19 @@ bool ContentLoader::ResolveInside(const std::filesystem::path& root, const std::
 }
 
 bool ContentLoader::TryResolve(const std::string& path, std::filesystem::path& out, std::string& reason) const {
-  return ResolveInside(contentDir_, path, out, reason);
+  if (!ResolveInside(contentDir_, path, out, reason)) return false;
+  std::error_code ec;
+  if (searchDirs_.empty() || std::filesystem::exists(out, ec)) return true;
+  // Not in the content folder: the first search folder that has it, each kept to itself.
+  for (const std::filesystem::path& dir : searchDirs_) {
+    std::filesystem::path found;
+    std::string ignored;
+    if (ResolveInside(dir, path, found, ignored) && std::filesystem::exists(found, ec)) {
+      out = found;
+      return true;
+    }
+  }
+  return true;
 }
 
 std::filesystem::path ContentLoader::Resolve(const std::string& path) const {

@@ -32,6 +32,9 @@ public:
   static void Shutdown();
 
   const std::filesystem::path& contentDir() const { return contentDir_; }
+  /// Adds a folder searched, after the content folder, for content paths that are not there:
+  /// the build's generated content (UI art rasterised at build time).
+  void AddSearchDir(std::filesystem::path dir) { searchDirs_.push_back(std::move(dir)); }
 
   /// The template in a content path ("templates/fx/bounce.json"), loaded and checked on first
   /// use (nested templates included), then kept for the run.
@@ -61,8 +64,9 @@ public:
   std::string ReadFile(const std::string& path) const;
   /// The same, parsed.
   std::shared_ptr<const JsonFile> ParseFile(const std::string& path) const;
-  /// Where a content path is on disk: inside the content folder, symbolic links followed. A
-  /// path that is absolute or leads out of the folder is a ContentError naming the path.
+  /// Where a content path is on disk: inside the content folder, symbolic links followed, else
+  /// in the first search folder that has it. A path that is absolute or leads out of the folder
+  /// is a ContentError naming the path.
   std::filesystem::path Resolve(const std::string& path) const;
   /// The same without throwing: false, with the reason, for a path that leaves the folder.
   bool TryResolve(const std::string& path, std::filesystem::path& out, std::string& reason) const;
@@ -99,6 +103,7 @@ private:
   };
 
   std::filesystem::path contentDir_;
+  std::vector<std::filesystem::path> searchDirs_;
   std::map<std::string, std::unique_ptr<JsonTemplate>> templates_;  // loaded, or loading
   std::map<std::string, std::unique_ptr<Asset>> assets_;             // loaded, or loading
   /// Templates being built or loaded right now, outermost first: one met again through a

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 using namespace roll;
 
@@ -30,6 +32,7 @@ protected:
     Clean();
     Prefs::DeleteAll();
     ContentLoader::Init(ROLL_CONTENT_DIR);
+    ContentLoader::Get().AddSearchDir(ROLL_GENERATED_CONTENT_DIR);
     Physics::LoadCollisionMatrix();
     scenes = std::make_unique<JsonSceneSource>(ROLL_CONTENT_DIR);
     SceneManager::SetSource(scenes.get());
@@ -61,6 +64,16 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(GameFlow, UiArtIsRasterisedFromItsSvgSources) {
+  for (const char* name : {"panel", "button_green", "coin", "gem", "medal_gold", "gear", "restart", "sound_on",
+                           "sound_off", "music_on", "music_off", "vibration_on", "vibration_off", "hand",
+                           "loading_bg"}) {
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_regular_file(ContentLoader::Get().Resolve(std::string("ui/") + name + ".png"), ec))
+        << name;
+  }
+}
 
 TEST_F(GameFlow, EverySceneOfTheBuildTableLoads) {
   ASSERT_GE(scenes->sceneCount(), 4);
