@@ -30,9 +30,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +45,7 @@ using namespace roll;
 
 namespace {
 
+constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitContent = 3;
 
@@ -61,11 +65,48 @@ struct Options {
   int height = 960;
 };
 
+// Accepts 0 to INT_MAX written in decimal digits; says what was wanted otherwise.
+CLI::Validator WholeNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        int value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= 0) return {};
+        return "'" + text + "' is not a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max());
+      },
+      "N");
+}
+
+// The file a --scene-file names: a content path when the content folder has it, else a path
+// from the current folder (made absolute). Empty, with `error` set, when neither exists.
+std::string FindSceneFile(const std::string& name, const fs::path& content, std::string& error) {
+  std::error_code ec;
+  fs::path path(name);
+  if (path.is_relative() && fs::is_regular_file(content / path, ec)) return name;
+  if (fs::is_regular_file(path, ec)) return fs::absolute(path, ec).string();
+  error = "--scene-file " + name + ": no such file" +
+          (path.is_relative() ? " here or in the content folder " + content.string() : std::string());
+  return {};
+}
+
+// Set by SIGINT and SIGTERM in a headless run, which has no window to close.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signal) { gStopSignal = signal; }
+
+// The saved progress. Null when another game holds the data folder: two games on one store
+// would each overwrite the other's progress, so the second one does not start.
 std::unique_ptr<KeyValueStore> OpenStore(const Options& o) {
   fs::path dir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
   std::string error;
   if (!dir.empty() && EnsureDataDir(dir, &error)) {
-    if (auto store = KeyValueStore::Open(dir / "prefs.db")) return store;
+    StoreOpenError openError;
+    if (auto store = KeyValueStore::Open(dir / "prefs.db", &openError)) return store;
+    if (openError.kind == StoreOpenError::Kind::InUse) {
+      std::cerr << "rollrace: another Rollrace is running on the data folder " << dir.string()
+                << "; close it first, or give this one its own --data-dir\n";
+      return nullptr;
+    }
   } else {
     log::Warn("app", "no data folder ({}); progress will not be kept", error.empty() ? "none found" : error);
   }
@@ -138,13 +179,16 @@ int Run(const Options& o) {
     }
   }
 
+  // Before the window, so a second game on the same data folder says so without opening one.
+  auto store = OpenStore(o);
+  if (!store) return kExitCannotStart;
+
   Backends backends;
-  if (!o.headless && !OpenBackends(o, backends)) return 1;
+  if (!o.headless && !OpenBackends(o, backends)) return kExitCannotStart;
   if (o.headless || !o.inputScript.empty()) Input::SetSource(&script);
   DebugDraw::SetEnabled(o.debugDraw);
   if (o.debugDraw) AddTriggerVolumeDrawing();
 
-  auto store = OpenStore(o);
   Prefs::Use(store.get());
   LocalSocialPlatform social;
   SocialPlatform::Use(&social);
@@ -159,10 +203,24 @@ int Run(const Options& o) {
     Physics::LoadCollisionMatrix();
     JsonSceneSource scenes(content);
     SceneManager::SetSource(&scenes);
-    if (!o.sceneFile.empty())
-      ContentLoader::Get().LoadSceneFile(o.sceneFile);
-    else if (!SceneManager::LoadSceneNow(o.scene))
+    if (!o.sceneFile.empty()) {
+      std::string error;
+      std::string file = FindSceneFile(o.sceneFile, content, error);
+      if (file.empty()) {
+        std::cerr << "rollrace: " << error << "\n";
+        code = kExitContent;
+      } else {
+        ContentLoader::Get().LoadSceneFile(file);
+      }
+    } else if (!SceneManager::LoadSceneNow(o.scene)) {
       code = kExitUsage;
+    }
+    if (code == 0 && o.headless && !o.frames) {
+      // Nothing else ends a headless run of a scene that never quits; stop it cleanly.
+      std::signal(SIGINT, OnStopSignal);
+      std::signal(SIGTERM, OnStopSignal);
+      log::Info("app", "running headless until the game quits, as fast as it can; stop it with Ctrl+C, or give --frames N");
+    }
 
     // Headless runs (and scripted ones) step a fixed 1/60 s per frame, so a seed gives one race.
     FixedStepClock fixed;
@@ -171,9 +229,10 @@ int Run(const Options& o) {
     PlayerLoop loop(clock);
     for (int frame = 0; code == 0 && (!o.frames || frame < *o.frames); ++frame) {
       if (backends.window) backends.window->PumpEvents();
-      if (Application::quitRequested()) break;
+      if (Application::quitRequested() || gStopSignal) break;
       loop.RunFrame();
     }
+    if (gStopSignal) log::Info("app", "stopped by signal {}", static_cast<int>(gStopSignal));
     if (code == 0 && !o.screenshot.empty() && !Renderer::Screenshot(o.screenshot)) code = 1;
     World::Get().Reset();
     SceneManager::SetSource(nullptr);
@@ -194,9 +253,9 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("rollrace ") + ROLLRACE_VERSION);
   app.add_flag("--headless", o.headless, "Run without window or sound, at a fixed 1/60 s per frame");
   app.add_option("--seed", o.seed, "Seed of the random generator (same seed, same race)");
-  app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "Stop after this many frames")->check(WholeNumber());
   app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rollrace)");
-  app.add_option("--scene", o.scene, "Start at this build index")->check(CLI::NonNegativeNumber);
+  app.add_option("--scene", o.scene, "Start at this build index")->check(WholeNumber());
   app.add_option("--scene-file", o.sceneFile, "Open this scene file instead of the build table");
   app.add_option("--content", o.contentDir, "The content folder (default: the repository's or the installed one)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE on exit (with --frames)");
@@ -210,7 +269,7 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
-    std::cerr << "rollrace: " << e.what() << "\n\n" << app.help();
+    std::cerr << "rollrace: " << e.what() << "\nRun 'rollrace --help' to see the options.\n";
     return kExitUsage;
   }
   log::Level level;

@@ -5,11 +5,12 @@
 
 namespace roll {
 
-/// A fault in an input script: `what()` is "<source>:<line>: <reason>".
+/// A fault in an input script: `what()` is "<source>:<line>: <reason>", or "<source>: <reason>"
+/// for a fault of the whole file (line 0).
 class InputScriptError : public std::runtime_error {
 public:
   InputScriptError(std::string source, int line, std::string reason)
-      : std::runtime_error(source + ":" + std::to_string(line) + ": " + reason),
+      : std::runtime_error(source + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),
         source_(std::move(source)),
         line_(line),
         reason_(std::move(reason)) {}

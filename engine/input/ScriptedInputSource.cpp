@@ -3,9 +3,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputScriptError.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -181,11 +185,35 @@ void ScriptedInputSource::LoadScript(std::string_view text, const std::string& s
 }
 
 void ScriptedInputSource::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path.string(), 0, "cannot open the input script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  LoadScript(text.str(), path.string());
+  auto fail = [&](const std::string& reason) { throw InputScriptError(path.string(), 0, reason); };
+  // Non-blocking, so that a FIFO fails the type check below instead of waiting for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fail(std::string("cannot open the input script: ") + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(std::string("cannot read the input script: ") + std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) fail("is a folder; the input script must be a file");
+  if (!S_ISREG(info.st_mode)) fail("is not a regular file (a FIFO, socket or device); the input script must be a file");
+  if (info.st_size > static_cast<off_t>(kMaxScriptBytes))
+    fail("is " + std::to_string(info.st_size) + " bytes; an input script may have at most " +
+         std::to_string(kMaxScriptBytes));
+
+  // Reads past the limit by at most one chunk, in case the file grew since it was looked at.
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(std::string("cannot read the input script: ") + std::strerror(errno));
+    if (n == 0) break;
+    text.append(chunk, static_cast<std::size_t>(n));
+    if (text.size() > kMaxScriptBytes)
+      fail("is over " + std::to_string(kMaxScriptBytes) + " bytes, the most an input script may have");
+  }
+  LoadScript(text, path.string());
 }
 
 void ScriptedInputSource::Poll(std::vector<InputEvent>& events) {

@@ -44,7 +44,10 @@ public:
   /// Adds the events of a script; throws `InputScriptError` naming `sourceName` and the line
   /// of the first bad line, and then adds nothing.
   void LoadScript(std::string_view text, const std::string& sourceName = "<script>");
-  /// `LoadScript` on a file's text; an unreadable file is an `InputScriptError` on line 0.
+  /// Largest input script `LoadFile` reads, in bytes.
+  static constexpr std::size_t kMaxScriptBytes = 16u << 20;
+  /// `LoadScript` on a file's text. A missing or unreadable file, a folder, a FIFO or device,
+  /// or a file over `kMaxScriptBytes` is an `InputScriptError` on line 0.
   void LoadFile(const std::filesystem::path& path);
 
   /// Events not yet reported.

@@ -38,8 +38,11 @@ void Fail(std::string* error, const std::string& reason) {
   std::string text = "cannot open a window: " + reason +
                      "; run with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen to render "
                      "without a display";
-  log::Error("platform", "{}", text);
-  if (error) *error = text;
+  // A caller that takes the reason reports it; logging it too would show it twice.
+  if (error)
+    *error = text;
+  else
+    log::Error("platform", "{}", text);
 }
 
 }  // namespace

@@ -1,12 +1,21 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/WalCheck.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace roll {
@@ -16,9 +25,15 @@ namespace {
 
 enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
-enum class OpenOutcome { Ok, Damaged, Failed };
+enum class OpenOutcome { Ok, Damaged, ReadOnly, Failed };
 
 constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// How long a statement waits for a lock held by another connection (a tool reading the
+// store, say) before it gives up with "database is locked".
+constexpr int kBusyTimeoutMs = 2000;
+// A store's log holds a few pages; a log larger than this is not read to be checked.
+constexpr std::uintmax_t kMaxCheckedWalSize = 64u << 20;
 
 // Resets a statement when a call is done with it, so that no read transaction stays open and
 // the next call starts without old bindings.
@@ -63,16 +78,22 @@ bool Exists(const fs::path& file) {
   return fs::exists(fs::symlink_status(file, ec));
 }
 
+// "<name>.damaged-<timestamp>[-n]" beside `file`, a name that neither a file nor any of its
+// side files has yet.
+fs::path AsideName(const fs::path& file) {
+  std::string base = file.filename().string() + ".damaged-" + UtcTimestamp();
+  for (int n = 0;; ++n) {
+    fs::path aside = file.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
+    bool taken = Exists(aside);
+    for (const char* suffix : kSideSuffixes) taken = taken || Exists(WithSuffix(aside, suffix));
+    if (!taken) return aside;
+  }
+}
+
 // Renames the store file and its side files to a name no file has yet; the side files keep
 // their suffixes, so the copy still opens as a database with its journal.
 bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
-  std::string base = file.filename().string() + ".damaged-" + UtcTimestamp();
-  for (int n = 0;; ++n) {
-    aside = file.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
-    bool taken = Exists(aside);
-    for (const char* suffix : kSideSuffixes) taken = taken || Exists(WithSuffix(aside, suffix));
-    if (!taken) break;
-  }
+  aside = AsideName(file);
   std::error_code ec;
   fs::rename(file, aside, ec);
   if (ec) {
@@ -91,9 +112,120 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
   return true;
 }
 
+// Keeps a damaged log aside as "<name>.damaged-…-wal" beside a copy of the store it belongs
+// to, so the pair still opens together, and lets the store open without it.
+bool MoveLogAside(const fs::path& file, fs::path& aside, std::string& error) {
+  aside = AsideName(file);
+  std::error_code ec;
+  fs::copy_file(file, aside, ec);
+  if (!ec) fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path side = WithSuffix(file, suffix);
+    if (!Exists(side)) continue;
+    fs::rename(side, WithSuffix(aside, suffix), ec);
+    if (ec) {
+      error = side.filename().string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string ReadWhole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An advisory lock on "<store>.lock", held while the store is open: SQLite's own locks only
+// last a transaction, and two games writing one store would each overwrite the other's
+// progress with what they hold in memory.
+class StoreLock {
+public:
+  StoreLock() = default;
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  ~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  StoreOpenError::Kind Acquire(const fs::path& lockFile, std::string& why) {
+    // Non-blocking and without following links: a FIFO or a link put there must not hang or
+    // redirect the open.
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd_ < 0) {
+      why = lockFile.string() + ": " + std::strerror(errno);
+      return errno == EACCES || errno == EROFS ? StoreOpenError::Kind::ReadOnly : StoreOpenError::Kind::Unusable;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+      why = lockFile.string() + " is not a regular file";
+      return StoreOpenError::Kind::Unusable;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) {
+        why = lockFile.string() + ": " + std::strerror(errno);
+        return StoreOpenError::Kind::Unusable;
+      }
+      char text[32] = {};
+      ssize_t n = ::pread(fd_, text, sizeof text - 1, 0);
+      std::string holder = n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+      while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+      why = "in use by another process" + (holder.empty() ? std::string() : " (process " + holder + ")");
+      return StoreOpenError::Kind::InUse;
+    }
+    std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+      // The pid only makes the other process's message friendlier; the lock holds without it.
+    }
+    return StoreOpenError::Kind::None;
+  }
+
+private:
+  int fd_ = -1;
+};
+
+// The store and its side files must be regular files when they exist: SQLite would block
+// forever opening a FIFO, and a folder or a device is no store.
+bool AllRegular(const fs::path& file, std::string& why) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    fs::path path = WithSuffix(file, suffix);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) continue;
+    if (!S_ISREG(info.st_mode)) {
+      why = path.string() + " is not a regular file";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Creates the store file private to its owner, so that SQLite gives its -wal and -shm the same
+// mode; an existing store and side files lose any group or other access.
+bool MakePrivate(const fs::path& file, std::string& why) {
+  if (!Exists(file)) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno != EEXIST) {
+      why = file.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    fs::path path = WithSuffix(file, suffix);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) ::chmod(path.c_str(), info.st_mode & 0700);
+  }
+  return true;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
+  StoreLock lock;  // released after the database is closed
   sqlite3* db = nullptr;
   fs::path file;
   sqlite3_stmt* get = nullptr;
@@ -105,15 +237,21 @@ struct KeyValueStore::Impl {
   Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
-  ~Impl() {
-    for (sqlite3_stmt* statement : {get, set, has, remove, removeAll}) sqlite3_finalize(statement);
+  ~Impl() { Close(); }
+  void Close() {
+    for (sqlite3_stmt** statement : {&get, &set, &has, &remove, &removeAll}) {
+      sqlite3_finalize(*statement);
+      *statement = nullptr;
+    }
     sqlite3_close(db);
+    db = nullptr;
   }
 
   std::string Name() const { return file.empty() ? std::string("in-memory store") : file.string(); }
 
   OpenOutcome Fail(int rc, std::string& why) const {
     why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if ((rc & 0xff) == SQLITE_READONLY) return OpenOutcome::ReadOnly;
     return IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
   }
   // Looks at an existing file through a read-only connection: a writable one would checkpoint
@@ -133,6 +271,7 @@ OpenOutcome KeyValueStore::Impl::Connect(const char* location, int flags, std::s
   int rc = sqlite3_open_v2(location, &db, flags, nullptr);
   if (rc != SQLITE_OK) return Fail(rc, why);
   sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   return OpenOutcome::Ok;
 }
 
@@ -222,38 +361,75 @@ OpenOutcome KeyValueStore::Impl::Probe(const fs::path& file, std::string& why) {
   return probe.Check(why) == OpenOutcome::Damaged ? OpenOutcome::Damaged : OpenOutcome::Ok;
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
-  std::unique_ptr<Impl> impl;
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file, StoreOpenError* error) {
+  auto fail = [&](StoreOpenError::Kind kind, const std::string& message) -> std::unique_ptr<KeyValueStore> {
+    log::Error("store", "{}", message);
+    if (error) *error = {kind, message};
+    return nullptr;
+  };
+  using Kind = StoreOpenError::Kind;
   std::string why;
+
+  if (!AllRegular(file, why)) return fail(Kind::Unusable, "cannot open " + file.string() + ": " + why);
+  // Without write access every save would fail while the game goes on as if it had worked.
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (::access(folder.c_str(), W_OK) != 0 && errno != ENOENT)
+    return fail(Kind::ReadOnly, "cannot save progress in " + file.string() + ": the folder is read-only");
+  if (Exists(file) && ::access(file.c_str(), W_OK) != 0)
+    return fail(Kind::ReadOnly, "cannot save progress in " + file.string() + ": the file is read-only");
+
+  auto impl = std::make_unique<Impl>();
+  impl->file = file;
+  if (Kind held = impl->lock.Acquire(WithSuffix(file, ".lock"), why); held != Kind::None)
+    return fail(held, held == Kind::InUse ? file.string() + " is " + why : "cannot open " + file.string() + ": " + why);
+  if (!MakePrivate(file, why)) return fail(Kind::Unusable, "cannot open " + file.string() + ": " + why);
+
+  // `impl` keeps its lock across the reopen after a damaged store was moved aside.
   auto openWritable = [&] {
-    impl = std::make_unique<Impl>();
-    impl->file = file;
     OpenOutcome outcome = impl->Connect(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    if (outcome == OpenOutcome::Ok && sqlite3_db_readonly(impl->db, "main") == 1) {
+      why = "the file is read-only";
+      outcome = OpenOutcome::ReadOnly;
+    }
     if (outcome == OpenOutcome::Ok) outcome = impl->Configure(why);
     if (outcome == OpenOutcome::Ok) outcome = impl->Check(why);
     return outcome;
   };
 
   OpenOutcome outcome = Exists(file) ? Impl::Probe(file, why) : OpenOutcome::Ok;
+  // A damaged log beside a sound store: SQLite would drop it without a word.
+  const fs::path wal = WithSuffix(file, "-wal");
+  std::error_code ec;
+  if (std::uintmax_t size = fs::file_size(wal, ec);
+      outcome == OpenOutcome::Ok && !ec && size > 0 && size <= kMaxCheckedWalSize) {
+    if (IsDamagedWal(ReadWhole(wal), &why)) {
+      fs::path aside;
+      std::string moveError;
+      if (!MoveLogAside(file, aside, moveError))
+        return fail(Kind::Unusable, wal.string() + " is damaged (" + why + ") and could not be moved aside: " + moveError);
+      log::Warn("store", "{} was damaged ({}); kept it as {} beside a copy of the store, which opens without it",
+                wal.string(), why, WithSuffix(aside, "-wal").filename().string());
+    }
+  }
+
   if (outcome == OpenOutcome::Ok) outcome = openWritable();
 
   if (outcome == OpenOutcome::Damaged) {
-    impl.reset();  // the file must be closed before it is renamed
+    impl->Close();  // the file must be closed before it is renamed
     fs::path aside;
     std::string moveError;
-    if (!MoveAside(file, aside, moveError)) {
-      log::Error("store", "{} is damaged ({}) and could not be moved aside: {}", file.string(), why, moveError);
-      return nullptr;
-    }
+    if (!MoveAside(file, aside, moveError))
+      return fail(Kind::Unusable,
+                  file.string() + " is damaged (" + why + ") and could not be moved aside: " + moveError);
     log::Warn("store", "{} was damaged ({}); kept it as {} and started an empty store", file.string(), why,
               aside.filename().string());
+    if (!MakePrivate(file, why)) return fail(Kind::Unusable, "cannot open " + file.string() + ": " + why);
     outcome = openWritable();
   }
 
-  if (outcome != OpenOutcome::Ok) {
-    log::Error("store", "cannot open {}: {}", file.string(), why);
-    return nullptr;
-  }
+  if (outcome == OpenOutcome::ReadOnly)
+    return fail(Kind::ReadOnly, "cannot save progress in " + file.string() + ": " + why);
+  if (outcome != OpenOutcome::Ok) return fail(Kind::Unusable, "cannot open " + file.string() + ": " + why);
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
 

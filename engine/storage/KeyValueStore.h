@@ -7,17 +7,38 @@
 
 namespace roll {
 
+/// Why `KeyValueStore::Open` gave no store.
+struct StoreOpenError {
+  enum class Kind {
+    None,
+    /// Another process has the store open (another game on the same data folder).
+    InUse,
+    /// The file or its folder cannot be written, so no change could be kept.
+    ReadOnly,
+    /// Anything else: not a regular file, no room, an I/O error.
+    Unusable,
+  };
+  Kind kind = Kind::None;
+  /// One line naming the file and what is wrong.
+  std::string message;
+};
+
 /// Typed key-value store (int, float, string) kept in one SQLite file.
 /// Every Set*/Delete* is one transaction and is on disk when it returns true; false means
 /// nothing was changed and an error was logged. Reading a key with another type than it was
 /// stored with gives the default. Use a store from one thread only.
 class KeyValueStore {
 public:
-  /// Opens `file`, creating it if absent (its folder must exist). A file that is not a
-  /// usable store is moved aside as "<name>.damaged-<UTC yyyymmddThhmmss>[-n]", together with
-  /// its -wal/-shm/-journal files, a warning is logged and an empty store is opened in its
-  /// place. Returns null, with an error logged, when no store can be opened there at all.
-  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+  /// Opens `file`, creating it if absent (its folder must exist) with mode 0600, as SQLite
+  /// then makes its -wal and -shm files. A file that is not a usable store is moved aside as
+  /// "<name>.damaged-<UTC yyyymmddThhmmss>[-n]", together with its -wal/-shm/-journal files,
+  /// a warning is logged and an empty store is opened in its place; a damaged -wal beside a
+  /// sound store is moved aside under that name with a copy of the store, and the store opens
+  /// without it. One process at a time holds a store: a second `Open` of the same file fails
+  /// with `InUse` until the first store is closed (the lock is "<name>.lock" beside it).
+  /// Returns null, with an error logged and `error` filled in, when no writable store can be
+  /// opened there: the file is held, read-only, or not a regular file, or SQLite fails.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, StoreOpenError* error = nullptr);
   /// A store that lives only as long as the returned object.
   static std::unique_ptr<KeyValueStore> OpenInMemory();
 

@@ -23,8 +23,59 @@ expect() {  # expect <code> <description> <command...>
 
 expect 0 "600 headless frames" "$exe" --headless --frames 600 --data-dir "$tmp/data" --content "$content"
 [ -d "$tmp/data" ] && [ "$(stat -c %a "$tmp/data")" = 700 ] || { echo "FAIL: data folder not made with mode 0700"; failures=$((failures + 1)); }
+# A usage error is one line naming what is wrong, and a pointer to --help (not the whole help).
+one_error() {  # one_error <description> <text the error must hold>
+  if [ "$(wc -l <"$tmp/out")" -ne 2 ] || ! grep -qF -- "$2" "$tmp/out" || ! grep -q -- "rollrace --help" "$tmp/out"; then
+    echo "FAIL: $1: expected one error line holding '$2' and a pointer to --help, got:"
+    sed 's/^/    /' "$tmp/out"
+    failures=$((failures + 1))
+  fi
+}
 expect 2 "unknown flag" "$exe" --bogus
-grep -q -- "--headless" "$tmp/out" || { echo "FAIL: usage not printed for an unknown flag"; failures=$((failures + 1)); }
+one_error "unknown flag" "--bogus"
+for frames in -1 abc 1e3 99999999999; do
+  expect 2 "--frames $frames" "$exe" --headless --frames "$frames"
+  one_error "--frames $frames" "'$frames' is not a whole number from 0 to 2147483647"
+done
+expect 2 "--scene x" "$exe" --headless --scene x
+one_error "--scene x" "'x' is not a whole number"
+
+# An input script must be a regular file of bounded size; anything else is named at once.
+mkfifo "$tmp/fifo"
+for script in "$tmp" "$tmp/fifo" /dev/zero "$tmp/missing.txt"; do
+  expect 2 "--input-script $script" timeout 20 "$exe" --headless --frames 1 --data-dir "$tmp/data" --input-script "$script"
+  if [ "$(wc -l <"$tmp/out")" -ne 1 ] || ! grep -qF "rollrace: input script: $script: " "$tmp/out"; then
+    echo "FAIL: --input-script $script: expected one line naming the file:"; sed 's/^/    /' "$tmp/out"; failures=$((failures + 1))
+  fi
+done
+
+# Without a display the reason is printed once.
+expect 1 "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$exe" --frames 1 --data-dir "$tmp/data"
+[ "$(grep -c "no display found" "$tmp/out")" -eq 1 ] || { echo "FAIL: the no-display error is not printed once:"; cat "$tmp/out"; failures=$((failures + 1)); }
+
+# A second game on the same data folder refuses to start instead of playing on without saving.
+expect 1 "second game on one data folder" flock "$tmp/data/prefs.db.lock" "$exe" --headless --frames 1 --data-dir "$tmp/data"
+grep -q "another Rollrace is running on the data folder $tmp/data" "$tmp/out" ||
+  { echo "FAIL: the second game does not say why it stops:"; cat "$tmp/out"; failures=$((failures + 1)); }
+for f in prefs.db prefs.db-wal prefs.db-shm prefs.db.lock; do
+  [ ! -e "$tmp/data/$f" ] || [ "$(stat -c %a "$tmp/data/$f")" = 600 ] || { echo "FAIL: $f is not 0600"; failures=$((failures + 1)); }
+done
+
+# Headless without --frames says how to stop, and stops cleanly on SIGINT.
+# (timeout passes the SIGINT on, and ends the run should the notice never come.)
+: >"$tmp/out"
+coproc runner { exec timeout -s KILL 120 "$exe" --headless --data-dir "$tmp/data" 2>&1; }
+while IFS= read -r line <&"${runner[0]}"; do
+  echo "$line" >>"$tmp/out"
+  case $line in *Ctrl+C*) break ;; esac
+done
+pid=$runner_PID
+kill -INT "$pid"
+cat <&"${runner[0]}" >>"$tmp/out"
+wait "$pid"
+got=$?
+[ "$got" -eq 0 ] && grep -q "stopped by signal" "$tmp/out" ||
+  { echo "FAIL: headless run without --frames: exit $got"; cat "$tmp/out"; failures=$((failures + 1)); }
 expect 0 "help" "$exe" --help
 expect 0 "version" "$exe" --version
 expect 2 "bad log level" "$exe" --headless --log-level loud
@@ -37,6 +88,9 @@ expect 3 "unknown field in a scene" "$exe" --headless --frames 1 --data-dir "$tm
 grep -q "start.json:2" "$tmp/out" && grep -q "/objects/0/colour" "$tmp/out" ||
   { echo "FAIL: the content error does not name the file, line and location:"; cat "$tmp/out"; failures=$((failures + 1)); }
 expect 3 "missing scene file" "$exe" --headless --frames 1 --data-dir "$tmp/data" --content "$tmp/bad" --scene-file /nonexistent.json
+expect 3 "missing relative scene file" "$exe" --headless --frames 1 --data-dir "$tmp/data" --content "$content" --scene-file content/scenes/nothere.json
+grep -qF -- "--scene-file content/scenes/nothere.json: no such file here or in the content folder $content" "$tmp/out" &&
+  ! grep -q "content/content" "$tmp/out" || { echo "FAIL: the missing scene file is not named as given:"; cat "$tmp/out"; failures=$((failures + 1)); }
 
 expect 0 "sandbox race, 7200 headless frames" "$exe" --headless --frames 7200 --data-dir "$tmp/data" --content "$content" --scene-file scenes/sandbox/course.json
 grep -q "\[race\] Bot .* finished in place 1 after" "$tmp/out" || { echo "FAIL: the sandbox race logged no finish"; cat "$tmp/out"; failures=$((failures + 1)); }

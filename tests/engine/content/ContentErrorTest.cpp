@@ -22,6 +22,9 @@ struct BadCase {
   int line;
 };
 
+// So that a failing case names itself in the test log.
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
 // Each object entry sits on its own line, so that the line of the fault is known.
 const BadCase kBadScenes[] = {
     {"unknown component type", R"({ "objects": [

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputScriptError.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -109,6 +110,41 @@ TEST_F(InputTest, ScriptLoadsFromAFile) {
     EXPECT_EQ(e.line(), 0);
     EXPECT_EQ(e.source(), path.string());
   }
+}
+
+TEST_F(InputTest, ScriptFileMustBeARegularFileOfBoundedSize) {
+  // Each used to hang (FIFO), read until memory ran out (/dev/zero) or pass as an empty script.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("roll_input_scripts_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  {
+    std::ofstream big(dir / "big.txt");
+  }
+  fs::resize_file(dir / "big.txt", ScriptedInputSource::kMaxScriptBytes + 1);  // sparse: costs no disk
+  struct Case {
+    fs::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir, "is a folder"},
+      {dir / "fifo", "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {dir / "big.txt", "at most"},
+      {dir / "missing.txt", "cannot open"},
+  };
+  for (const Case& c : cases) {
+    try {
+      script.LoadFile(c.path);
+      ADD_FAILURE() << "no error for " << c.path;
+    } catch (const InputScriptError& e) {
+      EXPECT_EQ(e.line(), 0) << c.path;
+      EXPECT_NE(e.reason().find(c.reason), std::string::npos) << c.path << " -> " << e.reason();
+      EXPECT_EQ(std::string(e.what()), c.path.string() + ": " + e.reason());
+    }
+  }
+  EXPECT_EQ(script.pendingCount(), 0u);
+  fs::remove_all(dir);
 }
 
 TEST(KeyCodeNames, RoundTripAndAliases) {

@@ -17,6 +17,9 @@ struct Expected {
   int vertices;  // −1: not pinned down
 };
 
+// So that a failing case names itself in the test log.
+void PrintTo(const Expected& e, std::ostream* out) { *out << PrimitiveMesh::Name(e.type); }
+
 // Sizes as the game's content assumes them; vertex counts where a shape has a natural one.
 const Expected kShapes[] = {
     {PrimitiveType::Cube, {1, 1, 1}, true, 24},           {PrimitiveType::Sphere, {1, 1, 1}, true, -1},

@@ -37,6 +37,9 @@ TEST(Window, WithoutADisplayOpeningFailsAndPointsToHeadless) {
   EXPECT_EQ(Window::Open({}, &error), nullptr);
   EXPECT_NE(error.find("no display"), std::string::npos) << error;
   EXPECT_NE(error.find("--headless"), std::string::npos) << error;
-  EXPECT_TRUE(capture.Contains(log::Level::Error, "platform", "--headless"));
+  EXPECT_FALSE(capture.Contains(log::Level::Error, "platform", "")) << "the caller reports the reason it took";
   EXPECT_EQ(Window::current(), nullptr);
+
+  EXPECT_EQ(Window::Open({}), nullptr);
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "platform", "--headless")) << "a reason nobody takes is logged";
 }

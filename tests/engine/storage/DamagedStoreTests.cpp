@@ -58,6 +58,9 @@ struct DamageCase {
   std::function<void(const fs::path& file)> damage;
 };
 
+// So that a failing case names itself in the test log.
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
 class DamagedStore : public ::testing::TestWithParam<DamageCase> {};
 
 const DamageCase kDamageCases[] = {
