@@ -58,6 +58,7 @@ struct Options {
   std::string sceneFile;
   std::string contentDir;
   std::string logLevel = "info";
+  std::string steering;  // "keys", "strokes", or empty for the stored choice
   std::string screenshot;
   std::string inputScript;
   bool debugDraw = false;
@@ -112,6 +113,16 @@ std::unique_ptr<KeyValueStore> OpenStore(const Options& o) {
   }
   log::Warn("app", "using a store in memory; progress will not be kept");
   return KeyValueStore::OpenInMemory();
+}
+
+// A phone steers by swipes, a desktop by keys; a desktop player may choose mouse strokes
+// instead, and the choice is remembered.
+constexpr const char* kMouseSteeringKey = "Mouse Steering";
+
+void ChooseSteering(const Options& o) {
+  if (Input::steering() == SteeringInput::Strokes) return;  // touch is the input here
+  if (!o.steering.empty()) Prefs::SetInt(kMouseSteeringKey, o.steering == "strokes" ? 1 : 0);
+  if (Prefs::GetInt(kMouseSteeringKey, 0) == 1) Input::SetSteering(SteeringInput::Strokes);
 }
 
 // The window, renderer, input and sound of a windowed run; empty when headless.
@@ -190,6 +201,7 @@ int Run(const Options& o) {
   if (o.debugDraw) AddTriggerVolumeDrawing();
 
   Prefs::Use(store.get());
+  ChooseSteering(o);
   LocalSocialPlatform social;
   SocialPlatform::Use(&social);
   Random::InitState(o.seed);
@@ -260,6 +272,8 @@ int main(int argc, char** argv) {
   app.add_option("--content", o.contentDir, "The content folder (default: the repository's or the installed one)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE on exit (with --frames)");
   app.add_option("--input-script", o.inputScript, "Play recorded input from FILE (fixed 1/60 s frames)");
+  app.add_option("--steering", o.steering, "keys or strokes: steer a desktop game by A, D, W, S or by mouse strokes (remembered)")
+      ->check(CLI::IsMember({"keys", "strokes"}));
   app.add_flag("--debug-draw", o.debugDraw, "Draw ground checks, sensor rays and trigger volumes");
   app.add_option("--width", o.width, "Window width in screen units")->check(CLI::Range(64, 8192));
   app.add_option("--height", o.height, "Window height in screen units")->check(CLI::Range(64, 8192));

@@ -206,6 +206,18 @@ void Input::SetSource(InputSource* source) {
 
 InputSource* Input::source() { return S().source; }
 
+namespace {
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+constexpr SteeringInput kPlatformSteering = SteeringInput::Strokes;
+#else
+constexpr SteeringInput kPlatformSteering = SteeringInput::Keys;
+#endif
+SteeringInput gSteering = kPlatformSteering;
+}  // namespace
+
+SteeringInput Input::steering() { return gSteering; }
+void Input::SetSteering(SteeringInput steering) { gSteering = steering; }
+
 void Input::Reset() {
   State& s = S();
   bool installed = s.installed;

@@ -21,8 +21,16 @@ class InputSource;
 ///
 /// The first finger that goes down while no other finger is on the screen is also reported
 /// as the left mouse button: its press, moves and release drive button 0 and `mousePosition`.
+/// How the player steers on this device: by strokes of a finger or the mouse, or by keys.
+enum class SteeringInput { Keys, Strokes };
+
 class Input {
 public:
+  /// Strokes where touch is the input (phones and tablets), keys on a desktop, unless the app
+  /// chose otherwise at start (a desktop player may steer by mouse strokes). Kept by `Reset`.
+  static SteeringInput steering();
+  static void SetSteering(SteeringInput steering);
+
   static int touchCount();
   /// The touches of this frame in the order they began; throws std::out_of_range for an
   /// index outside [0, touchCount()).

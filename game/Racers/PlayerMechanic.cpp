@@ -5,6 +5,12 @@
 
 using namespace roll;
 
+void PlayerMechanic::Awake() {
+  GameMechanic::Awake();
+  // The device decides between strokes and keys, whatever the racer was saved with.
+  mobile = Input::steering() == SteeringInput::Strokes;
+}
+
 void PlayerMechanic::Start() { mainCamera = Camera::main(); }
 
 void PlayerMechanic::Inputs() {

@@ -12,9 +12,11 @@ public:
   roll::Ref<SwipeControls> swipe;
   /// Magnitude of each input axis; only its sign changes the push.
   float swipeSensevity = 1;
-  /// True: steer from swipes; false: steer from the keys.
+  /// True: steer from swipes; false: steer from the keys. Set at creation from the device's
+  /// choice (`Input::steering()`).
   bool mobile = false;
 
+  void Awake() override;
   void Start() override;
 
   static void Reflect(roll::TypeBuilder<PlayerMechanic>& t);

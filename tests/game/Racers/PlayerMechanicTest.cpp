@@ -41,6 +41,15 @@ const Vector3 kCameraRight{0, 0, -1};
 
 }  // namespace
 
+namespace {
+// The device steers by strokes for the life of this object (a phone, or a desktop set up for
+// mouse strokes).
+struct StrokeDevice {
+  StrokeDevice() { Input::SetSteering(SteeringInput::Strokes); }
+  ~StrokeDevice() { Input::SetSteering(SteeringInput::Keys); }
+};
+}  // namespace
+
 TEST_F(PlayerMechanicTest, KeysPushOnceInTheCameraFrame) {
   const float d = std::sqrt(0.5f);
   struct Case {
@@ -89,10 +98,11 @@ TEST_F(PlayerMechanicTest, HoldingAKeyPushesOnlyOnce) {
   EXPECT_EQ(player->RelativeInput(), Vector3::zero());
 }
 
-TEST_F(PlayerMechanicTest, SwipesSteerWhenMobile) {
+TEST_F(PlayerMechanicTest, SwipesSteerWhereStrokesAreTheInput) {
+  StrokeDevice strokes;
   auto* player = MakePlayer();
-  player->mobile = true;
   player->gameObject()->SetActive(true);
+  EXPECT_TRUE(player->mobile);
   // Keys are ignored in mobile steering.
   script.KeyDown(2, KeyCode::W);
   Run(5);
@@ -107,8 +117,8 @@ TEST_F(PlayerMechanicTest, SwipesSteerWhenMobile) {
 }
 
 TEST_F(PlayerMechanicTest, SwipeWhileAirborneIsLost) {
+  StrokeDevice strokes;
   auto* player = MakePlayer(6);
-  player->mobile = true;
   player->gameObject()->SetActive(true);
   script.Press(2, {300, 300});
   script.Move(3, {100, 100});

@@ -96,7 +96,8 @@ TEST_F(RacerContentTest, ScenesSetEveryRacerFieldByName) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->swipe.get(), roots[1]->GetComponent<SwipeControls>());
   EXPECT_EQ(player->swipeSensevity, 2);
-  EXPECT_TRUE(player->mobile);
+  // The device's choice replaces the saved value at creation: keys on a desktop.
+  EXPECT_FALSE(player->mobile);
   EXPECT_EQ(player->forceMode, ForceMode::Force);
   EXPECT_EQ(player->maxVelocity, 10);
   EXPECT_EQ(player->checkerRadius, 2);
