@@ -34,6 +34,9 @@ public:
   virtual bool IsPlaying(AudioSourceId source) const = 0;
   /// The source is gone: stops it and forgets it.
   virtual void Release(AudioSourceId source) = 0;
+  /// Gets the clip ready to play without a hitch (decodes a short clip; opens a streamed one).
+  /// Called when content loads a clip; playing a clip that was never preloaded works too.
+  virtual void Preload(const AudioClip&) {}
 
   /// The listener's volume, 0 to 1, over every source.
   virtual void SetMasterVolume(float volume) = 0;

@@ -1,14 +1,19 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OggInfo.h"
+
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Reflection.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace roll {
 
-std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
+std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   auto clip = std::make_unique<AudioClip>();
   clip->file_ = file.string();
   clip->SetName(file.stem().string());
@@ -28,14 +33,16 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSecon
 }
 
 bool AudioClip::ReadFrom(const std::filesystem::path& disk, std::string& reason) {
-  if (!WavInfo::Read(disk, info_, reason)) return false;
+  std::string ext = disk.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!(ext == ".ogg" ? ReadOggInfo(disk, info_, reason) : WavInfo::Read(disk, info_, reason))) return false;
   diskPath_ = disk;
   return true;
 }
 
 bool AudioClip::Validate(std::string& reason) {
   if (file_.empty()) {
-    reason = "an audio clip needs \"file\", the content path of its WAV";
+    reason = "an audio clip needs \"file\", the content path of its WAV or Ogg Vorbis file";
     return false;
   }
   std::filesystem::path disk = file_;
@@ -45,10 +52,13 @@ bool AudioClip::Validate(std::string& reason) {
     return false;
   }
   if (name().empty()) SetName(disk.stem().string());
+  AudioSystem::backend().Preload(*this);
   return true;
 }
 
-void AudioClip::Reflect(TypeBuilder<AudioClip>& t) { t.Field("file", &AudioClip::file_); }
+void AudioClip::Reflect(TypeBuilder<AudioClip>& t) {
+  t.Field("file", &AudioClip::file_).Field("stream", &AudioClip::stream_);
+}
 
 }  // namespace roll
 

@@ -12,15 +12,18 @@ namespace roll {
 template <class T>
 class TypeBuilder;
 
-/// A sound: a WAV file, described by its length and format. The samples are read by the audio
-/// backend that plays it; the clip itself never holds them, so it costs nothing headless.
+/// A sound: a WAV or Ogg Vorbis file, described by its length and format. The samples are read
+/// by the audio backend that plays it; the clip itself never holds them, so it costs nothing
+/// headless.
 ///
-/// In content a clip is an asset whose "file" field is the WAV's content path:
-/// `{"type": "AudioClip", "file": "audio/bounce.wav"}`; the header is read at load, and a
-/// missing or unreadable file is a content error.
+/// In content a clip is an asset whose "file" field is the sound's content path:
+/// `{"type": "AudioClip", "file": "audio/bounce.ogg"}`; the header is read at load, and a
+/// missing or unreadable file is a content error. `"stream": true` marks long music: the
+/// backend decodes it bit by bit while it plays instead of all at once (one streamed clip
+/// plays at a time).
 class AudioClip : public Asset {
 public:
-  /// The WAV's path as given ("audio/bounce.wav").
+  /// The file's path as given ("audio/bounce.ogg").
   const std::string& file() const { return file_; }
   /// Where the WAV is on disk; empty for a clip made with `Create`.
   const std::filesystem::path& diskPath() const { return diskPath_; }
@@ -32,9 +35,14 @@ public:
   /// Sample frames.
   std::uint64_t samples() const { return info_.frames; }
   const WavInfo& info() const { return info_; }
+  /// Decoded while it plays rather than up front (music).
+  bool stream() const { return stream_; }
+  void SetStream(bool stream) { stream_ = stream; }
 
-  /// A clip read from a WAV on disk; throws `ContentError` naming the file when it cannot be read.
-  static std::unique_ptr<AudioClip> LoadWav(const std::filesystem::path& file);
+  /// A clip read from a WAV or Ogg Vorbis file on disk (told apart by the ".ogg" extension);
+  /// throws `ContentError` naming the file when it cannot be read.
+  static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
+  static std::unique_ptr<AudioClip> LoadWav(const std::filesystem::path& file) { return Load(file); }
   /// A clip with a length and a format but no file (synthesised sounds, tests).
   static std::unique_ptr<AudioClip> Create(std::string name, float lengthSeconds, int channels = 1,
                                            int frequency = 44100);
@@ -49,6 +57,7 @@ private:
   std::string file_;
   std::filesystem::path diskPath_;
   WavInfo info_;
+  bool stream_ = false;
 };
 
 }  // namespace roll

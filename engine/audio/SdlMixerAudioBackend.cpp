@@ -9,8 +9,33 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 namespace roll {
 namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints every step of a failed device lookup to stderr (nine lines on a machine without a
+// sound card) before SDL reports the failure itself. SDL loads ALSA at run time, so the same
+// library is loaded here and told to keep quiet; the game logs one warning of its own instead.
+void SilenceAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+  // The library stays loaded: SDL uses it, and the handler must outlive every call.
+}
+#else
+void SilenceAlsa() {}
+#endif
 
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
@@ -28,16 +53,25 @@ struct SdlMixerAudioBackend::Chunk {
   }
 };
 
+struct SdlMixerAudioBackend::Music {
+  Mix_Music* music = nullptr;
+  ~Music() {
+    if (music) Mix_FreeMusic(music);
+  }
+};
+
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* error) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
     return nullptr;
   };
+  SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio");
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kBufferFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fail("cannot open the sound device");
   }
+  Mix_Init(MIX_INIT_OGG);
   std::unique_ptr<SdlMixerAudioBackend> b(new SdlMixerAudioBackend());
   b->channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kStartChannels)));
   return b;
@@ -45,7 +79,9 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* er
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
   Mix_HaltChannel(-1);
-  chunks_.clear();  // chunks must go before the device closes
+  Mix_HaltMusic();
+  chunks_.clear();  // chunks and music must go before the device closes
+  musics_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -57,16 +93,55 @@ void SdlMixerAudioBackend::ForChannels(AudioSourceId source, F f) const {
 }
 
 SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::ChunkOf(const AudioClip& clip) {
-  auto it = chunks_.find(&clip);
+  if (clip.diskPath().empty()) {
+    log::Warn("audio", "clip '{}' has no sound file to play", clip.name());
+    return nullptr;
+  }
+  const std::string path = clip.diskPath().string();
+  auto it = chunks_.find(path);
   if (it == chunks_.end()) {
     auto c = std::make_unique<Chunk>();
-    if (clip.diskPath().empty())
-      log::Warn("audio", "clip '{}' has no sound file to play", clip.name());
-    else if (!(c->chunk = Mix_LoadWAV(clip.diskPath().string().c_str())))
-      log::Warn("audio", "cannot decode '{}': {}", clip.diskPath().string(), Mix_GetError());
-    it = chunks_.emplace(&clip, std::move(c)).first;
+    if (!(c->chunk = Mix_LoadWAV(path.c_str()))) log::Warn("audio", "cannot decode '{}': {}", path, Mix_GetError());
+    it = chunks_.emplace(path, std::move(c)).first;
   }
   return it->second->chunk ? it->second.get() : nullptr;
+}
+
+SdlMixerAudioBackend::Music* SdlMixerAudioBackend::MusicOf(const AudioClip& clip) {
+  if (clip.diskPath().empty()) {
+    log::Warn("audio", "clip '{}' has no sound file to play", clip.name());
+    return nullptr;
+  }
+  const std::string path = clip.diskPath().string();
+  auto it = musics_.find(path);
+  if (it == musics_.end()) {
+    auto m = std::make_unique<Music>();
+    if (!(m->music = Mix_LoadMUS(path.c_str()))) log::Warn("audio", "cannot open '{}': {}", path, Mix_GetError());
+    it = musics_.emplace(path, std::move(m)).first;
+  }
+  return it->second->music ? it->second.get() : nullptr;
+}
+
+void SdlMixerAudioBackend::Preload(const AudioClip& clip) {
+  if (clip.diskPath().empty()) return;
+  if (clip.stream())
+    MusicOf(clip);
+  else
+    ChunkOf(clip);
+}
+
+void SdlMixerAudioBackend::ApplyMusicVolume() const {
+  if (!musicSource_) return;
+  // The mixer's master volume covers the channels only; the music stream is scaled here.
+  auto it = sources_.find(musicSource_);
+  float v = it == sources_.end() ? 1.0f : (it->second.mute ? 0.0f : it->second.volume);
+  Mix_VolumeMusic(MixerVolume(v * masterVolume_));
+}
+
+void SdlMixerAudioBackend::StopMusic(AudioSourceId source) {
+  if (!source || musicSource_ != source) return;
+  Mix_HaltMusic();
+  musicSource_ = 0;
 }
 
 void SdlMixerAudioBackend::ApplyVolume(int channel) const {
@@ -104,8 +179,23 @@ void SdlMixerAudioBackend::Play(AudioSourceId source, const AudioClip& clip, boo
       channels_[static_cast<std::size_t>(ch)] = {};
     }
   });
-  sources_[source].paused = false;
-  StartOn(source, clip, true, loop ? -1 : 0, 1);
+  StopMusic(source);
+  Source& s = sources_[source];
+  s.paused = false;
+  if (!clip.stream()) {
+    StartOn(source, clip, true, loop ? -1 : 0, 1);
+    return;
+  }
+  Music* music = MusicOf(clip);
+  if (!music) return;
+  musicSource_ = source;
+  ApplyMusicVolume();
+  if (Mix_PlayMusic(music->music, loop ? -1 : 1) != 0) {
+    log::Warn("audio", "cannot play '{}': {}", clip.name(), Mix_GetError());
+    musicSource_ = 0;
+    return;
+  }
+  if (paused_) Mix_PauseMusic();
 }
 
 void SdlMixerAudioBackend::Stop(AudioSourceId source) {
@@ -113,17 +203,21 @@ void SdlMixerAudioBackend::Stop(AudioSourceId source) {
     Mix_HaltChannel(ch);
     channels_[static_cast<std::size_t>(ch)] = {};
   });
+  StopMusic(source);
   sources_[source].paused = false;
 }
 
 void SdlMixerAudioBackend::Pause(AudioSourceId source) {
   sources_[source].paused = true;
   ForChannels(source, [](int ch) { Mix_Pause(ch); });
+  if (musicSource_ == source) Mix_PauseMusic();
 }
 
 void SdlMixerAudioBackend::UnPause(AudioSourceId source) {
   sources_[source].paused = false;
-  if (!paused_) ForChannels(source, [](int ch) { Mix_Resume(ch); });
+  if (paused_) return;
+  ForChannels(source, [](int ch) { Mix_Resume(ch); });
+  if (musicSource_ == source) Mix_ResumeMusic();
 }
 
 void SdlMixerAudioBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volumeScale) {
@@ -133,11 +227,13 @@ void SdlMixerAudioBackend::PlayOneShot(AudioSourceId source, const AudioClip& cl
 void SdlMixerAudioBackend::SetVolume(AudioSourceId source, float volume) {
   sources_[source].volume = volume;
   ForChannels(source, [&](int ch) { ApplyVolume(ch); });
+  if (musicSource_ == source) ApplyMusicVolume();
 }
 
 void SdlMixerAudioBackend::SetMute(AudioSourceId source, bool mute) {
   sources_[source].mute = mute;
   ForChannels(source, [&](int ch) { ApplyVolume(ch); });
+  if (musicSource_ == source) ApplyMusicVolume();
 }
 
 void SdlMixerAudioBackend::SetLoop(AudioSourceId, bool) {}
@@ -145,6 +241,7 @@ void SdlMixerAudioBackend::SetLoop(AudioSourceId, bool) {}
 bool SdlMixerAudioBackend::IsPlaying(AudioSourceId source) const {
   bool playing = false;
   ForChannels(source, [&](int ch) { playing = playing || (Mix_Playing(ch) && !Mix_Paused(ch)); });
+  if (musicSource_ == source) playing = playing || (Mix_PlayingMusic() && !Mix_PausedMusic());
   return playing;
 }
 
@@ -153,7 +250,11 @@ void SdlMixerAudioBackend::Release(AudioSourceId source) {
   sources_.erase(source);
 }
 
-void SdlMixerAudioBackend::SetMasterVolume(float volume) { Mix_MasterVolume(MixerVolume(volume)); }
+void SdlMixerAudioBackend::SetMasterVolume(float volume) {
+  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  Mix_MasterVolume(MixerVolume(masterVolume_));
+  ApplyMusicVolume();
+}
 
 void SdlMixerAudioBackend::SetPaused(bool paused) {
   paused_ = paused;
@@ -165,12 +266,18 @@ void SdlMixerAudioBackend::SetPaused(bool paused) {
     else if (!sources_[c.source].paused)
       Mix_Resume(static_cast<int>(ch));
   }
+  if (!musicSource_) return;
+  if (paused)
+    Mix_PauseMusic();
+  else if (!sources_[musicSource_].paused)
+    Mix_ResumeMusic();
 }
 
 void SdlMixerAudioBackend::Update(float) {
   // Forget channels whose sound has ended, so a source no longer counts them.
   for (std::size_t ch = 0; ch < channels_.size(); ++ch)
     if (channels_[ch].source && !Mix_Playing(static_cast<int>(ch))) channels_[ch] = {};
+  if (musicSource_ && !Mix_PlayingMusic()) musicSource_ = 0;
 }
 
 std::vector<int> SdlMixerAudioBackend::channelsOf(AudioSourceId source) const {

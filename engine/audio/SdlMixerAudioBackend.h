@@ -11,8 +11,10 @@ namespace roll {
 
 /// Sound through SDL_mixer. Each playing clip takes a mixer channel of its own: a source's clip
 /// one, each of its one-shots another, so any number overlap (more channels are made when all
-/// are busy). Samples are decoded from the clip's WAV on its first play and kept for the run.
-/// A change of `loop` takes effect at the next `Play`.
+/// are busy). Samples are decoded from the clip's file when it is preloaded (or on its first
+/// play) and kept for the run. A streamed clip (music) is decoded while it plays, on SDL_mixer's
+/// music stream, of which there is one: a streamed clip started on one source stops the one of
+/// another. A change of `loop` takes effect at the next `Play`.
 class SdlMixerAudioBackend final : public AudioBackend {
 public:
   /// Opens the default sound device; null, with the reason in `error`, when there is none.
@@ -31,15 +33,19 @@ public:
   void SetLoop(AudioSourceId source, bool loop) override;
   bool IsPlaying(AudioSourceId source) const override;
   void Release(AudioSourceId source) override;
+  void Preload(const AudioClip& clip) override;
   void SetMasterVolume(float volume) override;
   void SetPaused(bool paused) override;
   void Update(float deltaTime) override;
 
   /// The mixer channels the source's sounds play on (its clip first, if it plays).
   std::vector<int> channelsOf(AudioSourceId source) const;
+  /// The source whose clip plays on the music stream, or 0.
+  AudioSourceId streamingSource() const { return musicSource_; }
 
 private:
   struct Chunk;
+  struct Music;
   struct Channel {
     AudioSourceId source = 0;
     bool main = false;  // the source's own clip, not a one-shot
@@ -54,12 +60,19 @@ private:
   SdlMixerAudioBackend() = default;
   /// The decoded samples of the clip, or null (logged once) when it cannot be decoded.
   Chunk* ChunkOf(const AudioClip& clip);
+  Music* MusicOf(const AudioClip& clip);
+  void ApplyMusicVolume() const;
+  void StopMusic(AudioSourceId source);
   void StartOn(AudioSourceId source, const AudioClip& clip, bool main, int loops, float scale);
   void ApplyVolume(int channel) const;
   template <class F>
   void ForChannels(AudioSourceId source, F f) const;
 
-  std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> chunks_;
+  // Keyed by the file on disk: a clip object may go and another come at its address.
+  std::unordered_map<std::string, std::unique_ptr<Chunk>> chunks_;
+  std::unordered_map<std::string, std::unique_ptr<Music>> musics_;
+  AudioSourceId musicSource_ = 0;
+  float masterVolume_ = 1;
   std::unordered_map<AudioSourceId, Source> sources_;
   std::vector<Channel> channels_;
   bool paused_ = false;
