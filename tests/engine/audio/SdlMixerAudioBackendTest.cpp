@@ -119,3 +119,41 @@ TEST_F(SdlMixerTest, ClipWithoutAFilePlaysNothing) {
   EXPECT_FALSE(mixer->IsPlaying(3));
   EXPECT_TRUE(log.Contains(log::Level::Warn, "audio", "synth"));
 }
+
+TEST_F(SdlMixerTest, MusicStreamsAndFollowsVolumeMuteMasterAndPause) {
+  if (!mixer) GTEST_SKIP() << "no dummy sound device: " << error;
+  auto music = AudioClip::Load(fs::path(ROLL_CONTENT_DIR) / "audio" / "menu_music.ogg");
+  music->SetStream(true);
+  mixer->Preload(*music);
+  mixer->Play(1, *music, true);
+  EXPECT_EQ(mixer->streamingSource(), 1u);
+  EXPECT_TRUE(mixer->channelsOf(1).empty()) << "no mixer channel: the music stream";
+  EXPECT_TRUE(mixer->IsPlaying(1));
+  EXPECT_TRUE(Mix_PlayingMusic());
+
+  mixer->SetVolume(1, 0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  mixer->SetMasterVolume(0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4) << "the listener's volume covers the music";
+  mixer->SetMute(1, true);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  EXPECT_TRUE(mixer->IsPlaying(1)) << "muted music runs on";
+  mixer->SetMute(1, false);
+
+  mixer->SetPaused(true);
+  EXPECT_TRUE(Mix_PausedMusic());
+  EXPECT_FALSE(mixer->IsPlaying(1));
+  mixer->SetPaused(false);
+  EXPECT_FALSE(Mix_PausedMusic());
+
+  // One-shots of the same source still take channels of their own.
+  mixer->PlayOneShot(1, *clip, 1);
+  EXPECT_EQ(mixer->channelsOf(1).size(), 1u);
+
+  // A streamed clip on another source takes the stream over.
+  mixer->Play(2, *music, true);
+  EXPECT_EQ(mixer->streamingSource(), 2u);
+  mixer->Stop(2);
+  EXPECT_EQ(mixer->streamingSource(), 0u);
+  EXPECT_FALSE(Mix_PlayingMusic());
+}
