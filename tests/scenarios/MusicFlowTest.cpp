@@ -1,0 +1,118 @@
+// The music and the sound settings through the real scenes, headless: the boot scene starts the
+// menu music, which plays on through the menu, and the race changes it smoothly.
+#include "game/Audio/AmbianceMusicController.h"
+#include "game/Core/SDKInit.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/JsonSceneSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/social/LocalSocialPlatform.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace roll;
+using AmbianceMusicSystem::AmbianceMusicController;
+using Op = AudioCall::Op;
+
+namespace {
+
+class MusicFlow : public ::testing::Test {
+protected:
+  MusicFlow() {
+    Clean();
+    Prefs::DeleteAll();
+    ContentLoader::Init(ROLL_CONTENT_DIR);
+    ContentLoader::Get().AddSearchDir(ROLL_GENERATED_CONTENT_DIR);
+    Physics::LoadCollisionMatrix();
+    scenes = std::make_unique<JsonSceneSource>(ROLL_CONTENT_DIR);
+    SceneManager::SetSource(scenes.get());
+    SocialPlatform::Use(&social);
+    AudioSystem::SetBackend(&backend);
+  }
+  ~MusicFlow() override {
+    Clean();
+    SceneManager::SetSource(nullptr);
+    SocialPlatform::Use(nullptr);
+    ContentLoader::Shutdown();
+    Prefs::DeleteAll();
+  }
+  static void Clean() {
+    SceneManager::Reset();
+    World::Get().Reset();
+    Time::Reset();
+    Physics::Reset();
+    Tweens::Reset();
+    Input::Reset();
+    Application::Reset();
+    AudioSystem::Reset();
+    SDKInit::instance = nullptr;
+  }
+  static int Active() { return SceneManager::GetActiveScene()->buildIndex(); }
+
+  /// The file names of the clips the music source was told to play, in order.
+  std::vector<std::string> MusicPlayed() const {
+    std::vector<std::string> out;
+    auto* music = AmbianceMusicController::instance();
+    for (const AudioCall& c : backend.Calls(Op::Play))
+      if (music && c.source == music->Source()->sourceId()) out.push_back(c.clip->file());
+    return out;
+  }
+
+  std::unique_ptr<JsonSceneSource> scenes;
+  LocalSocialPlatform social;
+  RecordingAudioBackend backend;
+  FixedStepClock clock;
+  PlayerLoop loop{clock};
+};
+
+}  // namespace
+
+TEST_F(MusicFlow, MenuMusicFromTheBootSceneThenTheRaceMusicFadedIn) {
+  SceneManager::LoadSceneNow(0);
+  ASSERT_TRUE(loop.RunUntil([] { return Active() == 2; }, 600));
+  auto* music = AmbianceMusicController::instance();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->gameObject()->scene(), World::Get().persistentScene());
+  loop.RunFrames(60);
+  EXPECT_EQ(MusicPlayed(), std::vector<std::string>{"audio/menu_music.ogg"}) << "once, across the menu's load";
+  EXPECT_TRUE(music->Source()->isPlaying());
+  EXPECT_TRUE(music->Source()->loop());
+  const float volume = music->DefaultVolume();
+  EXPECT_GT(volume, 0.3f);
+  EXPECT_FLOAT_EQ(music->Source()->volume(), volume);
+
+  SceneManager::LoadScene(3);
+  ASSERT_TRUE(loop.RunUntil([] { return Active() == 3; }, 600));
+  loop.RunFrames(30);
+  EXPECT_LT(music->Source()->volume(), volume) << "fading out";
+  loop.RunFrames(200);
+  EXPECT_EQ(MusicPlayed(), (std::vector<std::string>{"audio/menu_music.ogg", "audio/race_music.ogg"}));
+  EXPECT_FLOAT_EQ(music->Source()->volume(), volume);
+  EXPECT_EQ(AmbianceMusicController::instance(), music);
+}
+
+TEST_F(MusicFlow, StoredSettingsAreAppliedAtEveryStart) {
+  Prefs::SetInt("SoundSettings", 1);
+  Prefs::SetInt("AmbianceMusicSettings", 1);
+  SceneManager::LoadSceneNow(0);
+  ASSERT_TRUE(loop.RunUntil([] { return Active() == 2; }, 600));
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
+  EXPECT_FLOAT_EQ(backend.masterVolume(), 0);
+  ASSERT_NE(AmbianceMusicController::instance(), nullptr);
+  EXPECT_TRUE(AmbianceMusicController::instance()->Source()->mute());
+  EXPECT_TRUE(AmbianceMusicController::instance()->Source()->isPlaying()) << "muted, not stopped";
+}
