@@ -69,6 +69,7 @@ void PlayerLoop::RunFrame() {
   const int maxSteps = std::max(1, static_cast<int>(std::floor(Time::maximumDeltaTime_ / step + 1e-6)));
   int steps = 0;
   while (Time::fixedTime_ + step <= Time::time_ + 1e-9 && steps < maxSteps) {
+    if (steps == 0) RunPhase(Phase::BeforeFixedSteps);
     Time::fixedTime_ += step;
     Time::inFixedStep_ = true;
     world.RunFixedUpdates();
@@ -80,6 +81,7 @@ void PlayerLoop::RunFrame() {
   }
   // Time the steps could not catch up with is dropped rather than owed.
   if (Time::fixedTime_ + step <= Time::time_) Time::fixedTime_ = Time::time_;
+  RunPhase(Phase::AfterFixedSteps);
 
   // 5. - 8.
   world.RunUpdates();

@@ -17,7 +17,9 @@ namespace roll {
 /// Modules other than core plug their work into the phases below.
 class PlayerLoop {
 public:
-  enum class Phase { Input, FixedTweens, Physics, Tweens, Animators, Render, FrameEnd, Count };
+  /// `BeforeFixedSteps` runs once before the first physics step of a frame (not in a frame
+  /// without one), `AfterFixedSteps` once after the last, in every frame.
+  enum class Phase { Input, BeforeFixedSteps, FixedTweens, Physics, AfterFixedSteps, Tweens, Animators, Render, FrameEnd, Count };
 
   explicit PlayerLoop(Clock& clock) : clock_(&clock) {}
 

@@ -28,6 +28,7 @@ public:
   static bool inFixedTimeStep() { return inFixedStep_; }
   /// Scaled time up to which physics steps have run.
   static float fixedTime() { return static_cast<float>(fixedTime_); }
+  static double fixedTimeAsDouble() { return fixedTime_; }
 
   /// Back to the state at start-up (tests).
   static void Reset();

@@ -11,18 +11,16 @@ double SteadyNow() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The OS wakes a sleeping thread late by up to a millisecond or two, so the last stretch is
-// spent yielding rather than sleeping.
-void SleepPrecisely(double seconds) {
+// Sleeps to the deadline on the steady clock, never spinning: the OS wakes the thread a
+// fraction of a millisecond late at worst, and the pacer's schedule absorbs that lateness.
+void SleepUntil(double seconds) {
   using namespace std::chrono;
-  const double until = SteadyNow() + seconds;
-  if (seconds > 0.002) std::this_thread::sleep_for(duration<double>(seconds - 0.0015));
-  while (SteadyNow() < until) std::this_thread::yield();
+  std::this_thread::sleep_until(steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds)));
 }
 
 }  // namespace
 
-FramePacer::FramePacer() : FramePacer(SteadyNow, SleepPrecisely) {}
+FramePacer::FramePacer() : FramePacer(SteadyNow, SleepUntil) {}
 
 FramePacer::FramePacer(NowFunction now, SleepFunction sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
 

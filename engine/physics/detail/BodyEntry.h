@@ -71,6 +71,19 @@ struct BodyEntry {
   bool activeBeforeStep = false;
   Vector3 velocityBeforeStep;
 
+  // Drawing between steps (interpolation on): the world poses after the last two steps, the
+  // local pose the last step left, and the local pose of the blend shown since, if any.
+  bool hasStepPoses = false;
+  bool showsBlend = false;
+  Vector3 previousPosition;
+  Quaternion previousRotation;
+  Vector3 stepPosition;
+  Quaternion stepRotation;
+  Vector3 stepLocalPosition;
+  Quaternion stepLocalRotation;
+  Vector3 shownLocalPosition;
+  Quaternion shownLocalRotation;
+
   /// The Bullet transform for an origin pose, and back.
   btTransform CenterTransform(Vector3 position, Quaternion rotation) const;
   void OriginPose(const btTransform& center, Vector3& position, Quaternion& rotation) const;

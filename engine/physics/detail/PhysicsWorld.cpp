@@ -136,6 +136,8 @@ PhysicsWorld::PhysicsWorld() {
   gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   collisionMask_.fill(~0u);
   PlayerLoop::AddSystem(PlayerLoop::Phase::Physics, [] { PhysicsWorld::Get().Simulate(Time::fixedDeltaTime()); });
+  PlayerLoop::AddSystem(PlayerLoop::Phase::BeforeFixedSteps, [] { PhysicsWorld::Get().ShowStepPoses(); });
+  PlayerLoop::AddSystem(PlayerLoop::Phase::AfterFixedSteps, [] { PhysicsWorld::Get().ShowBlendedPoses(); });
 }
 
 // Filtering
@@ -533,6 +535,7 @@ void PhysicsWorld::Teleport(BodyEntry& b, Vector3 position, Quaternion rotation)
   // The same pose as the previous one, so a kinematic body gets no velocity from the jump.
   body.setInterpolationWorldTransform(center);
   b.motion.setWorldTransform(center);
+  b.hasStepPoses = false;  // a jump is never drawn as a glide
   if (!b.wasKinematic) body.activate(true);
   if (b.inWorld) {
     movedByCode_.push_back(&body);
@@ -913,6 +916,77 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
+void PhysicsWorld::RecordStepPoses() {
+  for (BodyEntry* bp : bodies_) {
+    BodyEntry& b = *bp;
+    b.showsBlend = false;
+    if (!b.inWorld || b.rb->interpolation() != RigidbodyInterpolation::Interpolate) {
+      b.hasStepPoses = false;
+      continue;
+    }
+    Vector3 p;
+    Quaternion q;
+    BodyPose(b, p, q);
+    if (b.hasStepPoses) {
+      b.previousPosition = b.stepPosition;
+      b.previousRotation = b.stepRotation;
+    } else {
+      b.previousPosition = p;
+      b.previousRotation = q;
+    }
+    b.stepPosition = p;
+    b.stepRotation = q;
+    b.stepLocalPosition = b.transform->localPosition();
+    b.stepLocalRotation = b.transform->localRotation();
+    b.hasStepPoses = true;
+  }
+}
+
+void PhysicsWorld::ShowStepPoses() {
+  for (BodyEntry* bp : bodies_) {
+    BodyEntry& b = *bp;
+    if (!b.showsBlend) continue;
+    b.showsBlend = false;
+    Transform* t = b.transform;
+    // A local pose the game has set since keeps that move (the step takes it up as a jump).
+    // Otherwise the step's local pose comes back; a parent that moved meanwhile still carries
+    // the body, since the change flag stays as it was.
+    if (!b.inWorld || !(t->localPosition() == b.shownLocalPosition) || !(t->localRotation() == b.shownLocalRotation))
+      continue;
+    const bool changed = t->hasChanged();
+    t->SetLocalPositionAndRotation(b.stepLocalPosition, b.stepLocalRotation);
+    t->SetHasChanged(changed);
+    if (!changed)
+      for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
+  }
+}
+
+void PhysicsWorld::ShowBlendedPoses() {
+  const double step = Time::fixedDeltaTime();
+  if (step <= 0) return;
+  const float f = Mathf::Clamp(static_cast<float>((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / step), 0.0f, 1.0f);
+  for (BodyEntry* bp : bodies_) {
+    BodyEntry& b = *bp;
+    if (!b.inWorld || !b.hasStepPoses || b.rb->interpolation() != RigidbodyInterpolation::Interpolate) continue;
+    Transform* t = b.transform;
+    if (t->hasChanged()) {
+      b.showsBlend = false;
+      continue;
+    }
+    const Vector3 p = Vector3::Lerp(b.previousPosition, b.stepPosition, f);
+    const Quaternion q = Quaternion::Lerp(b.previousRotation, b.stepRotation, f);
+    if (Transform* parent = t->parent())
+      t->SetLocalPositionAndRotation(parent->InverseTransformPoint(p), Quaternion::Inverse(parent->rotation()) * q);
+    else
+      t->SetLocalPositionAndRotation(p, q);
+    t->SetHasChanged(false);
+    for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
+    b.shownLocalPosition = t->localPosition();
+    b.shownLocalRotation = t->localRotation();
+    b.showsBlend = true;
+  }
+}
+
 void PhysicsWorld::Simulate(float dt) {
   if (dt <= 0) return;
   if (dispatching_) {
@@ -929,6 +1003,7 @@ void PhysicsWorld::Simulate(float dt) {
   movedByCode_.clear();
   world_->stepSimulation(dt, 1, dt);
   WriteBack();
+  RecordStepPoses();
   contacts_.Collect(*dispatcher_, *this);
   dispatching_ = true;
   contacts_.Dispatch();

@@ -55,6 +55,13 @@ public:
 
   void SyncTransforms();
   void Simulate(float dt);
+  /// Interpolated bodies: puts back the last step's pose before the frame's physics steps, so
+  /// the fixed hooks and the step see the simulation's own pose.
+  void ShowStepPoses();
+  /// Interpolated bodies: after the frame's physics steps, shows the pose between the last two
+  /// steps that matches the frame's time, so motion at 50 steps a second draws smoothly at any
+  /// frame rate (one step behind the simulation at most).
+  void ShowBlendedPoses();
   void Reset();
 
   std::uint32_t CollisionMask(int layer) const { return collisionMask_[static_cast<std::size_t>(layer & 31)]; }
@@ -100,6 +107,7 @@ private:
   bool MoveChildren(BodyEntry& b);
   void ApplyPending(float dt);
   void WriteBack();
+  void RecordStepPoses();
   void RefreshProxies();
   /// Wakes the sleeping dynamic bodies that touch any of `objects`; called before they leave
   /// the world and after they are moved by code, so nothing is left resting on air.
