@@ -1,0 +1,96 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The figures of the balancing report, computed from the result files of headless races.
+namespace Balance {
+
+/// One racer of one race, as its result file gives it.
+struct RacerResult {
+  std::string name;
+  bool isPlayer = false;
+  /// 0-based finishing place; empty when the racer did not finish.
+  std::optional<int> position;
+  /// Seconds from the start to the finish; meaningful only when finished.
+  double time = 0;
+  int respawns = 0;
+  /// The spawn point the racer started on, when the result says.
+  std::optional<int> slot;
+};
+
+/// One race: what the game wrote, or why nothing usable came back.
+struct RaceResult {
+  int world = 0;
+  std::uint32_t seed = 0;
+  /// Exit status of the game; -1 when it did not exit normally.
+  int exitCode = 0;
+  /// Empty when the result was read; otherwise why the race counts as failed.
+  std::string error;
+  std::vector<RacerResult> racers;
+  int frames = 0;
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+
+  bool ok() const { return error.empty(); }
+  /// Time of the last finish; empty when nobody finished.
+  std::optional<double> Length() const;
+  /// The player's start slot, when the result gives it.
+  std::optional<int> PlayerSlot() const;
+  const RacerResult* Player() const;
+};
+
+/// Reads a result as the game writes it, taking only what it needs and tolerating the rest:
+/// unknown fields are ignored; a racer without a place, or with a negative one, has not
+/// finished. Fills `race.error` when the text is not a result.
+void ReadResult(const std::string& text, RaceResult& race);
+
+/// The figures of one world.
+struct WorldSummary {
+  int world = 0;
+  int races = 0;
+  int failedRaces = 0;
+  int racers = 0;
+  int finished = 0;
+  double finishRate = 0;
+  /// Over the races in which somebody finished: the time of the last finish.
+  double medianLength = 0;
+  double p90Length = 0;
+  double medianWinnerTime = 0;
+  double respawnsPerRacer = 0;
+  /// Racers per race (the most common count), and so 1/N for a fair start.
+  int racersPerRace = 0;
+  int playerWins = 0;
+  struct Slot {
+    int slot = 0;
+    int races = 0;
+    int wins = 0;
+    double winRate = 0;
+  };
+  /// By start slot, in slot order; empty when the results do not give the player's slot.
+  std::vector<Slot> slots;
+  /// Races whose result had no player slot.
+  int racesWithoutSlot = 0;
+};
+
+/// The value below which `q` (0 to 1) of the sorted values lie, interpolated between ranks.
+double Quantile(std::vector<double> values, double q);
+
+WorldSummary Summarize(int world, const std::vector<RaceResult>& races);
+
+/// The summary file: one entry per world with the figures and whether each target is met
+/// (at least 95 % of racers finish, a median race of 40 to 90 s, every slot's win rate
+/// within half of 1/N either way).
+nlohmann::ordered_json SummaryJson(const std::vector<WorldSummary>& worlds);
+
+/// The header and one row per racer per race (a failed race gets one row with its error).
+std::string CsvHeader();
+std::string CsvRows(const RaceResult& race);
+/// A field quoted for CSV when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text);
+
+}  // namespace Balance
