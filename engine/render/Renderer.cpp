@@ -119,8 +119,8 @@ bool Renderer::Supports(ShaderLanguage language) {
 }
 
 bool Renderer::CompileShaders(ShaderLanguage language, std::string* error) {
-  GlShader lit, shadow, color;
-  return GlSceneRenderer::BuildShaders(DialectOf(language), lit, shadow, color, error);
+  GlShader lit, shadow, color, ui;
+  return GlSceneRenderer::BuildShaders(DialectOf(language), lit, shadow, color, ui, error);
 }
 
 }  // namespace roll

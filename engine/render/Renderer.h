@@ -16,13 +16,16 @@ struct RenderStats {
   int shadowCasters = 0;
   int particles = 0;
   int debugLines = 0;
+  /// Draw calls and quads of the UI pass (its draw calls are counted in `drawCalls` too).
+  int uiDrawCalls = 0;
+  int uiQuads = 0;
 };
 
 /// The two GLSL dialects the shaders are written for.
 enum class ShaderLanguage { Glsl330, GlslEs300 };
 
 /// Draws every active `MeshRenderer` as the main camera sees it, lit by the sun with its
-/// shadows, then the particles and, when enabled, the debug shapes. Runs in the loop's Render
+/// shadows, then the particles, when enabled the debug shapes, and over it all the UI canvases. Runs in the loop's Render
 /// phase; render systems added after it draw over the scene into the same frame, which is
 /// shown in the window at the end of the frame. Without a window (headless) nothing is drawn
 /// and nothing here needs a GPU.

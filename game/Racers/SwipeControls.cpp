@@ -1,11 +1,13 @@
 #include "game/Racers/SwipeControls.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 
 using namespace roll;
 
 void SwipeControls::Update() {
   swipeLeft = swipeRight = swipeUp = swipeDown = false;
+  if (EventSystem::PointerTakenByUI()) return Reset();  // a stroke on a button steers nothing
 
   if (Input::GetMouseButtonDown(0)) {
     isDraging = true;

@@ -60,16 +60,24 @@ void SetBlending(bool on) {
 
 }  // namespace
 
-GlSceneRenderer::GlSceneRenderer(GlslDialect dialect) : dialect_(dialect), shadowMap_(kShadowResolution) {}
+GlSceneRenderer::GlSceneRenderer(GlslDialect dialect)
+    : dialect_(dialect), ui_(dialect, textures_), shadowMap_(kShadowResolution) {}
 
 bool GlSceneRenderer::BuildShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color,
-                                   std::string* error) {
+                                   GlShader& ui, std::string* error) {
+  return BuildSceneShaders(dialect, lit, shadow, color, error) && GlUiRenderer::BuildShader(dialect, ui, error);
+}
+
+bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color,
+                                        std::string* error) {
   return lit.Build("lit", shaders::kLitVert, shaders::kLitFrag, dialect, error) &&
          shadow.Build("shadow", shaders::kShadowVert, shaders::kShadowFrag, dialect, error) &&
          color.Build("color", shaders::kColorVert, shaders::kColorFrag, dialect, error);
 }
 
-bool GlSceneRenderer::Build(std::string* error) { return BuildShaders(dialect_, lit_, shadow_, color_, error); }
+bool GlSceneRenderer::Build(std::string* error) {
+  return BuildSceneShaders(dialect_, lit_, shadow_, color_, error) && ui_.Build(error);
+}
 
 void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats) {
   opaque_.clear();
@@ -207,6 +215,7 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   if (!camera) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui_.Draw(width, height, stats);
     return;
   }
   const Color bg = camera->backgroundColor;
@@ -266,6 +275,7 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
 
   DrawParticles(*camera, viewProjection, stats);
   DrawDebug(viewProjection, stats);
+  ui_.Draw(width, height, stats);
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
 }

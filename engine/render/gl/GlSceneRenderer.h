@@ -9,6 +9,7 @@
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/GlUiRenderer.h"
 
 #include <memory>
 #include <string>
@@ -28,8 +29,9 @@ public:
 
   /// Compiles the shaders; false with the log.
   bool Build(std::string* error);
-  /// Builds the renderer's three programs in `dialect` into the given shaders.
-  static bool BuildShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color, std::string* error);
+  /// Builds the renderer's programs in `dialect` into the given shaders.
+  static bool BuildShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color, GlShader& ui,
+                           std::string* error);
 
   /// Draws the frame into the frame target of the given size.
   void Render(int width, int height, RenderStats& stats);
@@ -37,6 +39,9 @@ public:
   bool hasFrame() const { return hasFrame_; }
 
 private:
+  static bool BuildSceneShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color,
+                                std::string* error);
+
   struct Item {
     const Mesh* mesh;
     const Material* material;
@@ -62,6 +67,7 @@ private:
   GlslDialect dialect_;
   GlShader lit_, shadow_, color_;
   GlTextureCache textures_;
+  GlUiRenderer ui_;
   GlShadowMap shadowMap_;
   GlColorBatch batch_;
   GlFrameTarget target_;

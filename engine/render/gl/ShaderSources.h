@@ -11,5 +11,7 @@ extern const char* const kShadowVert;
 extern const char* const kShadowFrag;
 extern const char* const kColorVert;
 extern const char* const kColorFrag;
+extern const char* const kUiVert;
+extern const char* const kUiFrag;
 
 }  // namespace roll::shaders

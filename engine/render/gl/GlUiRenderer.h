@@ -1,0 +1,47 @@
+#pragma once
+
+// Private to the renderer.
+
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+namespace roll {
+
+/// The UI pass: draws every canvas over the finished 3D frame, from the batched draw list the
+/// UI layer builds. Glyph atlas pages are uploaded when they change; sprites come from the
+/// renderer's texture cache.
+class GlUiRenderer {
+public:
+  GlUiRenderer(GlslDialect dialect, GlTextureCache& textures);
+  ~GlUiRenderer();
+  GlUiRenderer(const GlUiRenderer&) = delete;
+  GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+  bool Build(std::string* error);
+  static bool BuildShader(GlslDialect dialect, GlShader& shader, std::string* error);
+
+  /// Draws the UI into the bound frame target of the given size.
+  void Draw(int width, int height, RenderStats& stats);
+
+private:
+  void UploadAtlas();
+
+  GlslDialect dialect_;
+  GlTextureCache& textures_;
+  GlShader shader_;
+  GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+  GLuint spriteSampler_ = 0, atlasSampler_ = 0;
+  std::vector<GLuint> atlasTextures_;
+  std::vector<int> atlasVersions_;
+  int atlasGeneration_ = -1;
+  UiDrawList list_;
+};
+
+}  // namespace roll

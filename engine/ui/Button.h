@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/content/SceneEvent.h"
+#include "engine/ui/Selectable.h"
+
+namespace roll {
+
+template <class>
+class TypeBuilder;
+
+/// A control that raises `onClick` when a press is released over it, if it is interactable
+/// then. While pressed it draws its subtree at `pressScale` about its centre and tints its
+/// target graphic with the pressed colour. `onClick` is wired in content like any scene event:
+///
+///     { "type": "Button", "onClick": [{ "target": "/Menu#MainMenuUIController",
+///                                       "operation": "OnClickRaceButton" }] }
+class Button : public Selectable, public IPointerClickHandler {
+public:
+  SceneEvent<> onClick;
+  /// Scale of the drawn subtree while pressed (1: none).
+  float pressScale = 0.94f;
+
+  void OnPointerClick(PointerEventData& e) override;
+
+  /// Content fields: "onClick", "pressScale" (and those of Selectable).
+  static void Reflect(TypeBuilder<Button>& t);
+};
+
+}  // namespace roll

@@ -1,0 +1,16 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/content/Reflection.h"
+
+namespace roll {
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
+  t.Field("alpha", &CanvasGroup::alpha_)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+ROLL_COMPONENT(CanvasGroup, roll::Component)
+
+}  // namespace roll

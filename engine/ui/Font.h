@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/content/Asset.h"
+
+#include <string>
+#include <vector>
+
+namespace roll {
+
+template <class>
+class TypeBuilder;
+class FontFace;
+
+/// A font for text labels: a chain of font files, tried in order for each character, so a
+/// display font can leave accents, scripts and CJK it lacks to the fonts after it. A
+/// character none of them has draws as a box. Content file:
+///
+///     { "type": "Font", "faces": ["/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+///                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"] }
+///
+/// Fonts come from the system's font packages: a face is a path under /usr/share/fonts
+/// (absolute, or relative to that folder).
+class Font final : public Asset {
+public:
+  static constexpr const char* kFontRoot = "/usr/share/fonts";
+
+  const std::vector<FontFace*>& chain() const { return chain_; }
+
+  /// DejaVu Sans with the CJK fallback, for labels without a font; null when the fonts are
+  /// not installed (a logged error; such labels draw nothing).
+  static const Font* Default();
+
+  /// Opens every face; fails on a path outside the font folder or a file FreeType cannot read.
+  bool Validate(std::string& reason) override;
+  /// Builds a font from code (tests); false with the reason like `Validate`.
+  bool SetFaces(std::vector<std::string> faces, std::string& reason);
+
+  /// Content fields: "faces".
+  static void Reflect(TypeBuilder<Font>& t);
+
+private:
+  std::vector<std::string> faces_;
+  std::vector<FontFace*> chain_;
+};
+
+}  // namespace roll

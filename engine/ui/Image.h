@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+
+namespace roll {
+
+enum class ImageType { Simple, Sliced };
+
+/// Draws a sprite, tinted by the colour, over its rect; without a sprite, a plain rectangle of
+/// the colour. `Sliced` keeps the sprite's borders at their size and stretches the middle
+/// (rounded panels of any size); `preserveAspect` fits a simple image inside its rect without
+/// distorting it.
+class Image final : public Graphic {
+public:
+  Sprite* sprite() const { return sprite_.get(); }
+  void SetSprite(Sprite* s) { sprite_ = Ref<Sprite>(s); }
+  ImageType type = ImageType::Simple;
+  bool preserveAspect = false;
+  /// A sliced image without its middle draws only the frame.
+  bool fillCenter = true;
+
+  /// Sizes the rect to the sprite's native size.
+  void SetNativeSize();
+
+  void Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) override;
+
+  /// Content fields: "sprite", "type", "preserveAspect", "fillCenter" (and those of Graphic).
+  static void Reflect(TypeBuilder<Image>& t);
+
+private:
+  Ref<Sprite> sprite_;
+};
+
+}  // namespace roll

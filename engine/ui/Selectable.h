@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace roll {
+
+template <class>
+class TypeBuilder;
+
+/// Tints of a control's target graphic in each state, multiplied into its colour.
+struct ColorBlock {
+  Color normalColor = Color::white();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  float colorMultiplier = 1.0f;
+  /// Content fields: "normalColor", "pressedColor", "disabledColor", "colorMultiplier".
+  static void Reflect(TypeBuilder<ColorBlock>& t);
+};
+
+/// Base of the controls (button, input field, scroll bar): the `interactable` switch, the
+/// press state and the state tint of `targetGraphic` (the graphic on the same object when
+/// none is given). A control reacts only when it and every canvas group above it (up to one
+/// that ignores its parents) are interactable.
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+  bool interactable() const { return interactable_; }
+  void SetInteractable(bool on) { interactable_ = on; }
+  /// Its own switch and the canvas groups above.
+  bool IsInteractable() const;
+  bool isPressed() const { return pressed_; }
+
+  Graphic* targetGraphic() const;
+  ColorBlock colors;
+
+  void OnPointerDown(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
+  void OnDisable() override;
+
+  /// Sets the target graphic's tint for the current state; the UI pass calls it every frame.
+  void UpdateVisualState();
+
+  /// Content fields: "interactable", "targetGraphic", "colors".
+  static void Reflect(TypeBuilder<Selectable>& t);
+
+protected:
+  bool pressed_ = false;
+
+private:
+  bool interactable_ = true;
+  Ref<Graphic> targetGraphic_;
+};
+
+}  // namespace roll

@@ -1,0 +1,212 @@
+#include "engine/ui/Text.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace roll {
+namespace {
+
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+
+}  // namespace
+
+void Text::SetText(std::string text) { text_ = std::move(text); }
+
+const Font* Text::font() const {
+  if (const Font* f = font_.get()) return f;
+  return Font::Default();
+}
+
+const ShapedText& Text::shaped() {
+  const Font* f = font();
+  if (!hasShape_ || shapedFont_ != f || shapedText_ != text_) {
+    static const std::vector<FontFace*> kNone;
+    shape_ = ShapeText(text_, f ? f->chain() : kNone);
+    shapedText_ = text_;
+    shapedFont_ = f;
+    hasShape_ = true;
+    ++shapeVersion_;
+  }
+  return shape_;
+}
+
+std::vector<LaidLine> Text::Break(float size, float width) const {
+  const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  // A rect of no width does not wrap: nothing would fit, and the caller asked for no rect.
+  return BreakLines(shape_, wrap && width > 0 && size > 0 ? width / size : 0.0f);
+}
+
+float Text::BlockHeight(std::size_t lineCount, float size) const {
+  if (lineCount == 0) return 0;
+  const float asc = shape_.ascender, desc = shape_.descender;
+  return (asc - desc) * size + static_cast<float>(lineCount - 1) * shape_.lineHeight * size * lineSpacing;
+}
+
+const Text::Layout& Text::LayoutFor(const Rect& rect) {
+  shaped();
+  const LayoutKey key{shapeVersion_,
+                      rect.x,
+                      rect.y,
+                      rect.width,
+                      rect.height,
+                      fontSize,
+                      resizeTextMinSize,
+                      resizeTextMaxSize,
+                      resizeTextForBestFit,
+                      horizontalOverflow == HorizontalWrapMode::Wrap,
+                      verticalOverflow == VerticalWrapMode::Truncate,
+                      alignment,
+                      lineSpacing};
+  if (key == layoutKey_) return layout_;
+  layoutKey_ = key;
+
+  float size = static_cast<float>(std::max(1, fontSize));
+  std::vector<LaidLine> lines;
+  if (resizeTextForBestFit) {
+    // The largest whole size that fits, found by bisection (fitting only gets easier as the
+    // size falls).
+    int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
+    auto fits = [&](int s) {
+      const float fs = static_cast<float>(s);
+      auto l = Break(fs, rect.width);
+      if (BlockHeight(l.size(), fs) > rect.height + 0.01f) return false;
+      for (const LaidLine& line : l)
+        if (line.width * fs > rect.width + 0.01f) return false;
+      return true;
+    };
+    int best = lo;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      if (fits(mid)) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    size = static_cast<float>(best);
+  }
+  lines = Break(size, rect.width);
+
+  const float lineHeight = shape_.lineHeight * size * lineSpacing;
+  if (verticalOverflow == VerticalWrapMode::Truncate) {
+    std::size_t keep = 0;
+    while (keep < lines.size() && BlockHeight(keep + 1, size) <= rect.height + 0.01f) ++keep;
+    lines.resize(keep);
+  }
+  const float block = BlockHeight(std::max<std::size_t>(lines.size(), 1), size);
+  float top = rect.yMax();
+  if (Row(alignment) == 1) top = rect.center().y + block * 0.5f;
+  if (Row(alignment) == 2) top = rect.yMin() + block;
+
+  layout_.size = size;
+  layout_.lineHeight = lineHeight;
+  layout_.firstBaseline = top - shape_.ascender * size;
+  layout_.lineX.clear();
+  for (const LaidLine& line : lines) {
+    const float w = line.width * size;
+    float x = rect.xMin();
+    if (Column(alignment) == 1) x = rect.center().x - w * 0.5f;
+    if (Column(alignment) == 2) x = rect.xMax() - w;
+    layout_.lineX.push_back(x);
+  }
+  layout_.lines = std::move(lines);
+  return layout_;
+}
+
+float Text::PreferredWidth() {
+  shaped();
+  const float size = static_cast<float>(std::max(1, fontSize));
+  float widest = 0;
+  for (const LaidLine& line : BreakLines(shape_, 0)) widest = std::max(widest, line.width * size);
+  return widest;
+}
+
+float Text::PreferredHeight(float width) {
+  shaped();
+  const float size = static_cast<float>(std::max(1, fontSize));
+  return BlockHeight(std::max<std::size_t>(Break(size, width).size(), 1), size);
+}
+
+Text::Caret Text::CaretAt(std::size_t index) {
+  Caret c;
+  const float size = layout_.size > 0 ? layout_.size : static_cast<float>(std::max(1, fontSize));
+  c.height = (shape_.ascender - shape_.descender) * size;
+  c.baseline = layout_.firstBaseline;
+  if (layout_.lines.empty()) return c;
+  // Code point index → paragraph and offset.
+  std::size_t paragraph = 0, offset = index;
+  while (paragraph + 1 < shape_.paragraphs.size() && offset > shape_.paragraphs[paragraph].text.size()) {
+    offset -= shape_.paragraphs[paragraph].text.size() + 1;
+    ++paragraph;
+  }
+  std::size_t li = 0;
+  for (std::size_t i = 0; i < layout_.lines.size(); ++i) {
+    const LaidLine& l = layout_.lines[i];
+    if (l.paragraph < paragraph || (l.paragraph == paragraph && l.start <= offset)) li = i;
+  }
+  const LaidLine& line = layout_.lines[li];
+  const ShapedParagraph& para = shape_.paragraphs[line.paragraph];
+  float x = 0;
+  for (std::size_t i = line.start; i < std::min(offset, line.end); ++i) x += para.advance[i];
+  c.x = layout_.lineX[li] + x * size;
+  c.baseline = layout_.firstBaseline - static_cast<float>(li) * layout_.lineHeight;
+  return c;
+}
+
+void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
+  if (text_.empty() || !font()) return;
+  const Layout& l = LayoutFor(rect);
+  const float size = l.size;
+  if (size <= 0) return;
+  GlyphAtlas& atlas = GlyphAtlas::Get();
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
+  // Canvas units per atlas pixel.
+  const float unit = size / static_cast<float>(std::min(pixelSize, GlyphAtlas::kMaxPixelSize));
+  const float snap = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+  const auto toPixelGrid = [snap](float v) { return std::round(v * snap) / snap; };
+  for (std::size_t i = 0; i < l.lines.size(); ++i) {
+    const float baseline = toPixelGrid(l.firstBaseline - static_cast<float>(i) * l.lineHeight);
+    const float x0 = toPixelGrid(l.lineX[i]);
+    for (const LaidGlyph& g : l.lines[i].glyphs) {
+      const AtlasGlyph& a = atlas.Find(g.face, g.glyph, pixelSize);
+      if (a.empty) continue;
+      const float x = toPixelGrid(x0 + g.x * size) + a.left * unit;
+      const float y = baseline + g.y * size + a.bottom * unit;
+      sink.AddQuad(UiTexture::Atlas(a.page), Rect(x, y, a.width * unit, a.height * unit), a.uv, color());
+    }
+  }
+}
+
+void Text::Reflect(TypeBuilder<Text>& t) {
+  t.Field("text", &Text::text_)
+      .Field("font", &Text::font_)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("horizontalOverflow", &Text::horizontalOverflow)
+      .Field("verticalOverflow", &Text::verticalOverflow)
+      .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize)
+      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+      .Field("lineSpacing", &Text::lineSpacing);
+}
+
+ROLL_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
+                       {"UpperCenter", TextAnchor::UpperCenter},
+                       {"UpperRight", TextAnchor::UpperRight},
+                       {"MiddleLeft", TextAnchor::MiddleLeft},
+                       {"MiddleCenter", TextAnchor::MiddleCenter},
+                       {"MiddleRight", TextAnchor::MiddleRight},
+                       {"LowerLeft", TextAnchor::LowerLeft},
+                       {"LowerCenter", TextAnchor::LowerCenter},
+                       {"LowerRight", TextAnchor::LowerRight}})
+ROLL_ENUM(HorizontalWrapMode, {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}})
+ROLL_ENUM(VerticalWrapMode, {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}})
+ROLL_COMPONENT(Text, roll::Graphic)
+
+}  // namespace roll

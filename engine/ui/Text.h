@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextShaper.h"
+
+#include <string>
+
+namespace roll {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+/// A text label: UTF-8 text shaped with the font's chain of faces (kerning, right-to-left
+/// runs, fallback faces), laid out in its rect and drawn from the glyph atlas. Bytes that are
+/// not UTF-8 show as U+FFFD. `fontSize` is in canvas units; with `resizeTextForBestFit` the
+/// label takes the largest size in [resizeTextMinSize, resizeTextMaxSize] at which the text
+/// fits its rect. Layout is cached and redone only when the text, the font, the size or the
+/// rect changes.
+class Text final : public Graphic {
+public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+
+  const Font* font() const;
+  void SetFont(const Font* font) { font_ = Ref<Font>(const_cast<Font*>(font)); }
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+  float lineSpacing = 1.0f;
+
+  /// The laid-out lines for the rect as of the last layout (em units; see `fontSizeUsed`).
+  struct Layout {
+    std::vector<LaidLine> lines;
+    float size = 0;  // font size used
+    float lineHeight = 0;
+    float firstBaseline = 0;  // local y
+    std::vector<float> lineX;  // local x of each line's left end
+  };
+  const Layout& LayoutFor(const Rect& rect);
+  const ShapedText& shaped();
+  float fontSizeUsed() const { return layout_.size; }
+
+  /// The size the text wants: its widest line without wrapping, and its height when wrapped
+  /// at `width` (canvas units; 0 or less: not wrapped).
+  float PreferredWidth();
+  float PreferredHeight(float width);
+
+  /// The caret's place before code point `index` of the text: local x, baseline y and the line
+  /// (for input fields). Uses the last layout.
+  struct Caret {
+    float x = 0, baseline = 0, height = 0;
+  };
+  Caret CaretAt(std::size_t index);
+
+  void Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) override;
+
+  /// Content fields: "text", "font", "fontSize", "alignment", "horizontalOverflow",
+  /// "verticalOverflow", "resizeTextForBestFit", "resizeTextMinSize", "resizeTextMaxSize",
+  /// "lineSpacing" (and those of Graphic).
+  static void Reflect(TypeBuilder<Text>& t);
+
+private:
+  std::vector<LaidLine> Break(float size, float width) const;
+  float BlockHeight(std::size_t lineCount, float size) const;
+
+  std::string text_;
+  Ref<Font> font_;
+  // Caches.
+  std::string shapedText_;
+  const Font* shapedFont_ = nullptr;
+  bool hasShape_ = false;
+  ShapedText shape_;
+  Layout layout_;
+  struct LayoutKey {
+    int version = -1;
+    float x = 0, y = 0, width = 0, height = 0;
+    int fontSize = 0, minSize = 0, maxSize = 0;
+    bool bestFit = false, wrap = false, truncate = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 0;
+    bool operator==(const LayoutKey&) const = default;
+  } layoutKey_;
+  int shapeVersion_ = 0;
+};
+
+}  // namespace roll

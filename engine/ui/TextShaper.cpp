@@ -1,0 +1,266 @@
+#include "engine/ui/TextShaper.h"
+
+#include "engine/ui/Utf8.h"
+
+#include <hb.h>
+
+#include <algorithm>
+
+namespace roll {
+namespace {
+
+constexpr float kBoxAdvance = 0.6f;
+
+enum class Bidi { L, R, Number, Neutral, Mark };
+
+bool IsRtl(char32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+         (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+Bidi ClassOf(char32_t c) {
+  hb_unicode_funcs_t* u = hb_unicode_funcs_get_default();
+  const hb_unicode_general_category_t cat = hb_unicode_general_category(u, c);
+  switch (cat) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK: return Bidi::Mark;
+    case HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER: return Bidi::Number;
+    case HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_MODIFIER_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_TITLECASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_LETTER_NUMBER:
+    case HB_UNICODE_GENERAL_CATEGORY_OTHER_NUMBER: return IsRtl(c) ? Bidi::R : Bidi::L;
+    default: return IsRtl(c) ? Bidi::R : Bidi::Neutral;
+  }
+}
+
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0 || c == 0x2009; }
+
+bool IsCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+/// Embedding levels: right-to-left letters odd, left-to-right letters and digits even (digits
+/// among right-to-left letters one above them, so they read left to right inside), neutrals
+/// the level of the letters on both sides when those agree, else the paragraph's.
+std::vector<int> ResolveLevels(const std::u32string& text, int& base) {
+  const std::size_t n = text.size();
+  std::vector<Bidi> cls(n);
+  for (std::size_t i = 0; i < n; ++i) cls[i] = ClassOf(text[i]);
+  base = 0;
+  for (Bidi b : cls)
+    if (b == Bidi::L || b == Bidi::R) {
+      base = b == Bidi::R ? 1 : 0;
+      break;
+    }
+  // A mark takes the class of what it sits on.
+  for (std::size_t i = 0; i < n; ++i)
+    if (cls[i] == Bidi::Mark) cls[i] = i > 0 ? cls[i - 1] : Bidi::Neutral;
+  // Strong direction seen so far, for digits.
+  std::vector<int> levels(n, base);
+  Bidi lastStrong = base ? Bidi::R : Bidi::L;
+  for (std::size_t i = 0; i < n; ++i) {
+    switch (cls[i]) {
+      case Bidi::L:
+        levels[i] = base ? 2 : 0;
+        lastStrong = Bidi::L;
+        break;
+      case Bidi::R:
+        levels[i] = 1;
+        lastStrong = Bidi::R;
+        break;
+      case Bidi::Number: levels[i] = lastStrong == Bidi::R ? 2 : (base ? 2 : 0); break;
+      default: break;
+    }
+  }
+  // Neutrals: the direction on both sides (digits count as right-to-left among such letters).
+  auto dirAt = [&](std::size_t i) -> int {
+    if (cls[i] == Bidi::R) return 1;
+    if (cls[i] == Bidi::L) return 0;
+    if (cls[i] == Bidi::Number) return levels[i] == 2 && base ? 1 : (levels[i] == 2 ? 1 : 0);
+    return -1;
+  };
+  for (std::size_t i = 0; i < n;) {
+    if (dirAt(i) >= 0) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < n && dirAt(j) < 0) ++j;
+    const int before = i > 0 ? dirAt(i - 1) : base;
+    const int after = j < n ? dirAt(j) : base;
+    const int level = before == after ? (before == 1 ? 1 : (base ? 2 : 0)) : base;
+    for (std::size_t k = i; k < j; ++k) levels[k] = level;
+    i = j;
+  }
+  return levels;
+}
+
+}  // namespace
+
+ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces) {
+  ShapedText out;
+  if (!faces.empty()) {
+    out.ascender = faces.front()->ascender();
+    out.descender = faces.front()->descender();
+    out.lineHeight = faces.front()->lineHeight();
+  }
+  const std::u32string all = utf8::Decode(utf8);
+  hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
+
+  std::size_t begin = 0;
+  while (begin <= all.size()) {
+    std::size_t end = all.find(U'\n', begin);
+    if (end == std::u32string::npos) end = all.size();
+    ShapedParagraph para;
+    para.text = all.substr(begin, end - begin);
+    if (!para.text.empty() && para.text.back() == U'\r') para.text.pop_back();
+    const std::u32string& t = para.text;
+    const std::size_t n = t.size();
+    para.advance.assign(n, 0.0f);
+    para.clusterStart.assign(n, 0);
+    const std::vector<int> levels = ResolveLevels(t, para.baseLevel);
+
+    // Face and script of each character; spaces, marks and punctuation stay with the run
+    // before them when that face has them.
+    std::vector<int> face(n, -1);
+    std::vector<hb_script_t> script(n, HB_SCRIPT_COMMON);
+    for (std::size_t i = 0; i < n; ++i) {
+      const char32_t c = t[i];
+      script[i] = hb_unicode_script(ufuncs, c);
+      const bool weak = script[i] == HB_SCRIPT_COMMON || script[i] == HB_SCRIPT_INHERITED;
+      if (weak && i > 0 && face[i - 1] >= 0 && faces[static_cast<std::size_t>(face[i - 1])]->HasCharacter(c)) {
+        face[i] = face[i - 1];
+        script[i] = script[i - 1];
+        continue;
+      }
+      for (std::size_t f = 0; f < faces.size(); ++f)
+        if (faces[f]->HasCharacter(c)) {
+          face[i] = static_cast<int>(f);
+          break;
+        }
+      if (weak && i > 0) script[i] = script[i - 1];
+    }
+    for (std::size_t i = n; i-- > 1;)  // leading weak characters take the script after them
+      if ((script[i - 1] == HB_SCRIPT_COMMON || script[i - 1] == HB_SCRIPT_INHERITED) && face[i - 1] == face[i])
+        script[i - 1] = script[i];
+
+    for (std::size_t i = 0; i < n;) {
+      std::size_t j = i + 1;
+      while (j < n && levels[j] == levels[i] && face[j] == face[i] && script[j] == script[i]) ++j;
+      ShapedParagraph::Run run;
+      run.level = levels[i];
+      run.start = i;
+      run.end = j;
+      const bool rtl = levels[i] % 2 == 1;
+      if (face[i] >= 0) {
+        faces[static_cast<std::size_t>(face[i])]->Shape(t, i, j - i, rtl, static_cast<std::uint32_t>(script[i]),
+                                                        run.glyphs);
+      } else {
+        for (std::size_t k = i; k < j; ++k) {
+          ShapedGlyph g;
+          g.cluster = static_cast<std::uint32_t>(k);
+          g.advance = kBoxAdvance;
+          run.glyphs.push_back(g);
+        }
+        if (rtl) std::reverse(run.glyphs.begin(), run.glyphs.end());
+      }
+      for (const ShapedGlyph& g : run.glyphs) {
+        const std::size_t c = std::min<std::size_t>(g.cluster, n - 1);
+        para.advance[c] += g.advance;
+        para.clusterStart[c] = 1;
+      }
+      para.runs.push_back(std::move(run));
+      i = j;
+    }
+    out.paragraphs.push_back(std::move(para));
+    if (end >= all.size()) break;
+    begin = end + 1;
+  }
+  return out;
+}
+
+std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
+  std::vector<LaidLine> lines;
+  for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
+    const ShapedParagraph& para = text.paragraphs[p];
+    const std::u32string& t = para.text;
+    const std::size_t n = t.size();
+
+    // Greedy breaking over logical code points.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::size_t start = 0;
+    while (true) {
+      float width = 0;
+      std::size_t lastBreak = start;  // a break opportunity after start, or start for none
+      std::size_t i = start;
+      for (; i < n; ++i) {
+        const float w = para.advance[i];
+        if (maxWidth > 0 && width + w > maxWidth && i > start && !IsSpace(t[i]) && para.clusterStart[i]) break;
+        width += w;
+        if (IsSpace(t[i]) || t[i] == '-' || IsCjk(t[i]) || (i + 1 < n && IsCjk(t[i + 1]))) lastBreak = i + 1;
+      }
+      if (i >= n) {
+        ranges.emplace_back(start, n);
+        break;
+      }
+      std::size_t cut = lastBreak > start && lastBreak <= i ? lastBreak : i;
+      // Never split a cluster; a lone cluster wider than the line takes the line anyway.
+      while (cut > start && cut < n && !para.clusterStart[cut]) --cut;
+      if (cut == start) {
+        cut = start + 1;
+        while (cut < n && !para.clusterStart[cut]) ++cut;
+      }
+      ranges.emplace_back(start, cut);
+      start = cut;
+    }
+
+    for (auto [a, b] : ranges) {
+      LaidLine line;
+      line.paragraph = p;
+      line.start = a;
+      line.end = b;
+      std::size_t trimmed = b;
+      while (trimmed > a && IsSpace(t[trimmed - 1])) --trimmed;
+      for (std::size_t i = a; i < trimmed; ++i) line.width += para.advance[i];
+
+      // Runs of the line in logical order, then reversed per level for display.
+      std::vector<const ShapedParagraph::Run*> runs;
+      int maxLevel = 0, minOdd = 99;
+      for (const auto& run : para.runs)
+        if (run.end > a && run.start < b) {
+          runs.push_back(&run);
+          maxLevel = std::max(maxLevel, run.level);
+          if (run.level % 2 == 1) minOdd = std::min(minOdd, run.level);
+        }
+      for (int level = maxLevel; level >= minOdd && level >= 1; --level) {
+        for (std::size_t i = 0; i < runs.size();) {
+          if (runs[i]->level < level) {
+            ++i;
+            continue;
+          }
+          std::size_t j = i;
+          while (j < runs.size() && runs[j]->level >= level) ++j;
+          std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+          i = j;
+        }
+      }
+      float x = 0;
+      for (const auto* run : runs)
+        for (const ShapedGlyph& g : run->glyphs) {
+          if (g.cluster < a || g.cluster >= b) continue;
+          if (!IsSpace(t[std::min<std::size_t>(g.cluster, n - 1)]) || g.cluster < trimmed)
+            line.glyphs.push_back({g.face, g.glyph, x + g.xOffset, g.yOffset});
+          x += g.advance;
+        }
+      lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
+}  // namespace roll

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace roll {
+
+/// What a UI quad samples: a page of the glyph atlas (single channel, used as alpha; its
+/// white corner serves plain rectangles), or a sprite's PNG texture by content path.
+struct UiTexture {
+  enum class Kind : std::uint8_t { Atlas, Sprite };
+  Kind kind = Kind::Atlas;
+  int atlasPage = 0;
+  /// The sprite's texture path; owned by the sprite asset, which lives for the run.
+  const std::string* path = nullptr;
+
+  static UiTexture Atlas(int page) { return {Kind::Atlas, page, nullptr}; }
+  static UiTexture File(const std::string& path) { return {Kind::Sprite, 0, &path}; }
+  friend bool operator==(const UiTexture& a, const UiTexture& b) {
+    return a.kind == b.kind && (a.kind == Kind::Atlas ? a.atlasPage == b.atlasPage : *a.path == *b.path);
+  }
+};
+
+/// Screen pixels, origin at the bottom-left; colour as 8-bit RGBA (straight alpha).
+struct UiVertex {
+  float x, y, u, v;
+  std::uint8_t r, g, b, a;
+};
+
+/// One draw call: a run of indexed triangles with one texture and one scissor rectangle.
+struct UiDrawCommand {
+  UiTexture texture;
+  /// Scissor in pixels (origin bottom-left); `clipped` false draws everywhere.
+  bool clipped = false;
+  int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+/// Everything the UI draws in one frame, in draw order.
+struct UiDrawList {
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<UiDrawCommand> commands;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
+};
+
+/// Collects the quads of the graphics in draw order and batches them: a quad goes into the
+/// lowest layer above every earlier quad it overlaps that uses another texture or clip, so
+/// quads that do not overlap share draw calls whatever their order in the hierarchy, and the
+/// picture is the same as drawing one quad after another.
+class UiQuadSink {
+public:
+  /// Where the next graphic's quads go: its local-to-screen matrix, the colour multiplied into
+  /// every quad (tint and canvas-group alpha), and its clip in pixels (empty optional: none).
+  void BeginGraphic(const Matrix4x4& localToScreen, Color multiply, const Rect* clip);
+  /// A quad of the local rect `r` with texture coordinates `uv` (x, y = lower-left).
+  void AddQuad(const UiTexture& texture, Rect r, Rect uv, Color color);
+  /// A quad given by its four local corners (bottom-left, bottom-right, top-right, top-left).
+  void AddQuad(const UiTexture& texture, const Vector2 (&corners)[4], Rect uv, Color color);
+
+  /// Forgets everything (start of a frame). The screen size culls quads outside it.
+  void Reset(int screenWidth, int screenHeight);
+  /// Batches what was added into `out` (cleared first).
+  void Finish(UiDrawList& out);
+
+  int quadCount() const { return static_cast<int>(vertices_.size() / 4); }
+
+private:
+  struct Element {
+    UiTexture texture;
+    int clip;  // index into clips_, -1 none
+    int graphic;
+    std::uint32_t firstVertex, vertexCount;
+    float minX, minY, maxX, maxY;
+  };
+  struct Clip {
+    int x, y, width, height;
+  };
+
+  std::vector<UiVertex> vertices_;
+  std::vector<Element> elements_;
+  std::vector<Clip> clips_;
+  Matrix4x4 matrix_;
+  Color multiply_ = Color::white();
+  int clip_ = -1;
+  Rect clipRect_;
+  int graphic_ = 0;
+  float screenWidth_ = 0, screenHeight_ = 0;
+  // Scratch of Finish.
+  std::vector<int> depth_, order_, textureKey_;
+};
+
+}  // namespace roll

@@ -1,0 +1,189 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+
+namespace roll {
+namespace {
+
+bool gInstalled = false;
+
+template <class T>
+T* Enabled(const GameObject* go) {
+  T* c = go->GetComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+void LayoutTree(Transform* t, const Rect& parentRect) {
+  for (int i = 0; i < t->childCount(); ++i) {
+    Transform* child = t->GetChild(i);
+    GameObject* go = child->gameObject();
+    if (!go->activeSelf()) continue;
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    if (!rt) {
+      LayoutTree(child, Rect());
+      continue;
+    }
+    if (auto* fitter = Enabled<ContentSizeFitter>(go)) fitter->Fit(*rt, parentRect);
+    rt->Layout(parentRect);
+    if (auto* group = Enabled<LayoutGroup>(go)) group->Arrange(*rt);
+    LayoutTree(child, rt->rect());
+  }
+}
+
+/// Groups of one object, folded into the values inherited from above.
+void ApplyGroups(const GameObject* go, float* alpha, bool* blocks) {
+  for (const auto& c : go->components()) {
+    auto* g = dynamic_cast<CanvasGroup*>(c.get());
+    if (!g || !g->enabled()) continue;
+    if (alpha) *alpha = g->ignoreParentGroups ? g->alpha() : *alpha * g->alpha();
+    if (blocks) *blocks = g->ignoreParentGroups ? g->blocksRaycasts : (*blocks && g->blocksRaycasts);
+  }
+}
+
+void RaycastTree(Transform* t, Vector2 point, bool blocks, GameObject*& hit) {
+  GameObject* go = t->gameObject();
+  ApplyGroups(go, nullptr, &blocks);
+  RectTransform* rt = go->GetComponent<RectTransform>();
+  if (rt && Enabled<RectMask2D>(go) && !rt->ContainsScreenPoint(point)) return;
+  if (blocks && rt) {
+    Graphic* g = go->GetComponent<Graphic>();
+    if (g && g->enabled() && g->raycastTarget && rt->ContainsScreenPoint(point)) hit = go;
+  }
+  for (int i = 0; i < t->childCount(); ++i) {
+    Transform* child = t->GetChild(i);
+    if (child->gameObject()->activeSelf()) RaycastTree(child, point, blocks, hit);
+  }
+}
+
+struct DrawState {
+  float alpha = 1.0f;
+  bool clipped = false;
+  Rect clip;
+  bool scaled = false;
+  Matrix4x4 press = Matrix4x4::identity();  // the press scale of buttons above, in screen space
+  float pixelsPerUnit = 1.0f;
+};
+
+Rect ScreenBounds(const Matrix4x4& m, const Rect& r) {
+  const Vector3 c[4] = {m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}), m.MultiplyPoint3x4({r.xMax(), r.yMin(), 0}),
+                        m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}), m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector3& v : c) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+void DrawTree(Transform* t, DrawState s, UiQuadSink& sink, UiStats& stats) {
+  GameObject* go = t->gameObject();
+  ApplyGroups(go, &s.alpha, nullptr);
+  if (s.alpha <= 0.0f) return;
+  RectTransform* rt = go->GetComponent<RectTransform>();
+  Matrix4x4 world = t->localToWorldMatrix();
+  if (s.scaled) world = s.press * world;
+
+  if (auto* selectable = Enabled<Selectable>(go)) {
+    selectable->UpdateVisualState();
+    auto* button = dynamic_cast<Button*>(selectable);
+    if (button && rt && button->isPressed() && button->IsInteractable() && button->pressScale != 1.0f) {
+      const Vector2 c = rt->rect().center();
+      const Vector3 center = world.MultiplyPoint3x4({c.x, c.y, 0});
+      const float k = button->pressScale;
+      s.press = Matrix4x4::Translate(center) * Matrix4x4::Scale({k, k, 1}) * Matrix4x4::Translate(-center) * s.press;
+      s.scaled = true;
+      world = s.press * t->localToWorldMatrix();
+    }
+  }
+  if (rt && Enabled<RectMask2D>(go)) {
+    Rect r = ScreenBounds(world, rt->rect());
+    if (s.clipped)
+      r = Rect::MinMaxRect(std::max(r.xMin(), s.clip.xMin()), std::max(r.yMin(), s.clip.yMin()),
+                           std::min(r.xMax(), s.clip.xMax()), std::min(r.yMax(), s.clip.yMax()));
+    if (r.width <= 0 || r.height <= 0) return;
+    s.clip = r;
+    s.clipped = true;
+  }
+  if (rt) {
+    if (Graphic* g = go->GetComponent<Graphic>(); g && g->enabled()) {
+      const Color tint = g->tint();
+      sink.BeginGraphic(world, {tint.r, tint.g, tint.b, tint.a * s.alpha}, s.clipped ? &s.clip : nullptr);
+      g->Populate(sink, rt->rect(), s.pixelsPerUnit);
+      ++stats.graphics;
+    }
+  }
+  for (int i = 0; i < t->childCount(); ++i) {
+    Transform* child = t->GetChild(i);
+    if (child->gameObject()->activeSelf()) DrawTree(child, s, sink, stats);
+  }
+}
+
+}  // namespace
+
+void UiSystem::Install() {
+  if (gInstalled) return;
+  gInstalled = true;
+  // The input system goes first in the phase (adding it here when no source was set yet), so
+  // the pointers routed are this frame's.
+  Input::SetSource(Input::source());
+  PlayerLoop::AddSystem(PlayerLoop::Phase::Input, [] { EventSystem::Process(); });
+}
+
+void UiSystem::LayoutAll() { LayoutAll(Screen::width(), Screen::height()); }
+
+void UiSystem::LayoutAll(int width, int height) {
+  for (Canvas* canvas : Canvas::SortedRoots()) {
+    canvas->FitScreen(width, height);
+    RectTransform* rt = canvas->rectTransform();
+    if (auto* group = Enabled<LayoutGroup>(canvas->gameObject())) group->Arrange(*rt);
+    LayoutTree(canvas->transform(), rt->rect());
+  }
+}
+
+GameObject* UiSystem::Raycast(Vector2 screenPoint) {
+  const auto canvases = Canvas::SortedRoots();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    GameObject* hit = nullptr;
+    RaycastTree((*it)->transform(), screenPoint, true, hit);
+    if (hit) return hit;
+  }
+  return nullptr;
+}
+
+void UiSystem::BuildDrawList(int width, int height, UiDrawList& out, UiStats* stats) {
+  static UiQuadSink sink;
+  UiStats local;
+  LayoutAll(width, height);
+  sink.Reset(width, height);
+  const auto canvases = Canvas::SortedRoots();
+  for (Canvas* canvas : canvases) {
+    DrawState s;
+    s.pixelsPerUnit = canvas->scaleFactor();
+    DrawTree(canvas->transform(), s, sink, local);
+  }
+  sink.Finish(out);
+  local.canvases = static_cast<int>(canvases.size());
+  local.quads = sink.quadCount();
+  local.drawCalls = static_cast<int>(out.commands.size());
+  if (stats) *stats = local;
+}
+
+}  // namespace roll
