@@ -164,7 +164,19 @@ ObjectTemplate* ContentLoader::LoadTemplate(const std::string& path) {
   Scene* scratch = w.CreateScene("(template check)", key, -1);
   w.BeginConstruction(scratch);
   try {
-    tmpl->Build(nullptr);
+    GameObject* copy = tmpl->Build(nullptr);
+    // What tags the copy carries, and where.
+    std::vector<std::pair<Transform*, std::string>> stack{{copy->transform(), ""}};
+    while (!stack.empty()) {
+      auto [t, path] = stack.back();
+      stack.pop_back();
+      if (!t->gameObject()->activeSelf()) continue;
+      if (!t->gameObject()->CompareTag("Untagged")) tmpl->tagged_.push_back({t->gameObject()->tag(), path, t->childCount()});
+      for (int i = t->childCount() - 1; i >= 0; --i) {
+        Transform* c = t->GetChild(i);
+        stack.push_back({c, path.empty() ? c->gameObject()->name() : path + "/" + c->gameObject()->name()});
+      }
+    }
   } catch (...) {
     w.EndConstruction();
     w.UnloadScene(scratch);

@@ -12,6 +12,12 @@ JsonTemplate::JsonTemplate(ContentLoader& loader, std::string key, std::shared_p
   SetName(key_);
 }
 
+const JsonTemplate::Tagged* JsonTemplate::FindTagged(std::string_view tag) const {
+  for (const Tagged& t : tagged_)
+    if (t.tag == tag) return &t;
+  return nullptr;
+}
+
 GameObject* JsonTemplate::Build(Transform* parent) const {
   ROLL_ASSERT(World::Get().constructing(), "ObjectTemplate::Build outside a construction; use Instantiate");
   ContentLoader::LoadScope scope(loader_);

@@ -537,8 +537,8 @@ std::string Number(double v) {
 }
 
 std::string RangeText(const FieldRules& r) {
-  if (r.hasMin && r.hasMax) return "from " + Number(r.min) + " to " + Number(r.max);
-  if (r.hasMin) return "at least " + Number(r.min);
+  if (r.hasMin && r.hasMax) return (r.minExclusive ? "above " : "from ") + Number(r.min) + " to " + Number(r.max);
+  if (r.hasMin) return (r.minExclusive ? "above " : "at least ") + Number(r.min);
   return "at most " + Number(r.max);
 }
 
@@ -554,6 +554,13 @@ void ObjectReader::CheckRules(const TypeInfo& type, void* self, const json* give
       if (auto it = given->find(f->name); it != given->end()) value = &*it;
     CheckValue(*f->type, f->rules, f->name, f->access(self), value, value ? ChildPointer(pointer, f->name) : pointer);
   }
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = &type; t; t = t->base()) chain.push_back(t);
+  for (auto t = chain.rbegin(); t != chain.rend(); ++t)
+    for (const auto& check : (*t)->checks) {
+      std::string reason;
+      if (!check(self, reason)) Fail(pointer, reason.empty() ? "broken rule of a " + type.name : reason);
+    }
 }
 
 void ObjectReader::CheckValue(const FieldType& type, const FieldRules& rules, const std::string& name, void* field,
@@ -603,7 +610,8 @@ void ObjectReader::CheckValue(const FieldType& type, const FieldRules& rules, co
       if (!(rules.hasMin || rules.hasMax) || !type.numberAt) return;
       for (int i = 0; i < type.numberCount; ++i) {
         const double v = type.numberAt(field, i);
-        if ((rules.hasMin && !(v >= rules.min)) || (rules.hasMax && !(v <= rules.max))) {
+        const bool low = rules.hasMin && !(rules.minExclusive ? v > rules.min : v >= rules.min);
+        if (low || (rules.hasMax && !(v <= rules.max))) {
           std::string what = type.numberCount == 1 ? "'" + name + "'" : "component " + std::to_string(i) + " of '" + name + "'";
           Fail(at, what + " is " + Number(v) + unset + ", outside its range: " + RangeText(rules));
         }

@@ -53,7 +53,13 @@ class TypeBuilder;
 ///       .Field("moveSpeed", &Mover::moveSpeed).Min(0.01)        // a lower bound only
 ///       .Field("rotateEases", &PendulumRotator::rotateEases).MinCount(4)
 ///       .Field("checkpoints", &Race::checkpoints).NonEmpty().Required()  // ≥ 1 entry, none null
-///       .Field("file", &AudioClip::file_).Required().ContentPath();
+///       .Field("file", &AudioClip::file_).Required().ContentPath()
+///       .Field("rotateSpeed", &BaseRotator::rotateSpeed).Positive()     // strictly above 0
+///       .Check([](const Bot& b, std::string& why) {                      // a rule on the whole object
+///         if (b.minInputTime <= b.maxInputTime) return true;
+///         why = "minInputTime is above maxInputTime";
+///         return false;
+///       });
 ///
 /// Defaults count: a field left out of the content keeps its C++ default, and that default
 /// must keep the rules too (a required reference left out is an error).
@@ -77,6 +83,12 @@ public:
     static_assert(detail::CanHaveRange<F>(), "a range applies to numbers, vectors, colours and lists of these");
     rules().hasMin = true;
     rules().min = lo;
+    return *this;
+  }
+  /// A number (each component, each entry) strictly above 0: a speed that divides a distance.
+  FieldBuilder& Positive() {
+    Min(0);
+    rules().minExclusive = true;
     return *this;
   }
   FieldBuilder& Max(double hi) {
@@ -119,6 +131,10 @@ public:
   TypeBuilder<T>& Operation(std::string name, Fn... fn) {
     return builder_.Operation(std::move(name), fn...);
   }
+  template <class Fn>
+  TypeBuilder<T>& Check(Fn fn) {
+    return builder_.Check(std::move(fn));
+  }
   operator TypeBuilder<T>&() { return builder_; }
 
 private:
@@ -144,6 +160,18 @@ public:
     info_.fields.push_back({std::move(name), FieldTypeOf<F>(),
                             [member](void* self) -> void* { return &(detail::SelfOf<T>(self)->*member); }, {}});
     return FieldBuilder<T, F>(*this, info_, info_.fields.size() - 1);
+  }
+
+  /// A rule on the whole object, for what no single field's rule says (one field needed when
+  /// another is set, a minimum below a maximum, a component the object must also carry). `fn`
+  /// is `bool(const T&, std::string& reason)`; it runs when the object is loaded, after every
+  /// field's rules, and a false return is a ContentError at the object's entry with `reason`.
+  template <class Fn>
+  TypeBuilder& Check(Fn fn) {
+    info_.checks.push_back([fn = std::move(fn)](const void* self, std::string& reason) -> bool {
+      return fn(*detail::SelfOf<T>(const_cast<void*>(self)), reason);
+    });
+    return *this;
   }
 
   template <class R, class C>

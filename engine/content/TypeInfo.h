@@ -60,6 +60,7 @@ struct FieldRules {
   bool required = false;
   /// Numbers: the value; vectors and colours: each component; lists of numbers: each entry.
   bool hasMin = false;
+  bool minExclusive = false;  // the value must lie strictly above `min`
   bool hasMax = false;
   double min = 0;
   double max = 0;
@@ -119,6 +120,9 @@ struct TypeInfo {
   const std::type_info* baseType = nullptr;
   std::vector<FieldInfo> fields;  // this type's own fields, in declaration order
   std::vector<OperationInfo> operations;
+  /// Rules on the whole object, run after its fields' rules (see TypeBuilder::Check). `self`
+  /// is given as to FieldInfo::access.
+  std::vector<std::function<bool(const void* self, std::string& reason)>> checks;
   /// Makes a new instance (components and assets that are not abstract); null otherwise.
   std::function<std::unique_ptr<Object>()> create;
   std::uint32_t hooks = 0;  // components: `HookMaskOf<T>()`

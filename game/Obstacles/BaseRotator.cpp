@@ -6,7 +6,7 @@ void BaseRotator::Start() { StartRoutine(RotateLogic()); }
 
 void BaseRotator::Reflect(TypeBuilder<BaseRotator>& t) {
   t.Field("rotateVector", &BaseRotator::rotateVector)
-      .Field("rotateSpeed", &BaseRotator::rotateSpeed)
+      .Field("rotateSpeed", &BaseRotator::rotateSpeed).Positive()
       .Field("rotateMode", &BaseRotator::rotateMode)
       .Field("loopType", &BaseRotator::loopType);
 }

@@ -19,9 +19,9 @@ void Bouncer::Awake() {
   // The pool outlives this bouncer and its scene, so its creation function holds the template
   // (kept for the whole run) and never the bouncer itself.
   pool.CreateFunction = [burst = bounceParticle](ParticleSystem*) -> ParticleSystem* {
+    // The pool outlives the loaded content too: once the templates are gone it makes nothing.
     if (!burst) return nullptr;
     GameObject* copy = Instantiate(*burst);
-    if (!copy) return nullptr;
     if (auto* effect = copy->GetComponentInChildren<ParticleSystem>(true)) return effect;
     Object::Destroy(copy);
     return nullptr;
@@ -61,8 +61,8 @@ void Bouncer::Bounce(const Collision& collision) {
 
 void Bouncer::Reflect(TypeBuilder<Bouncer>& t) {
   t.Field("bounceVector", &Bouncer::bounceVector)
-      .Field("bounceForce", &Bouncer::bounceForce)
-      .Field("bounceParticle", &Bouncer::bounceParticle)
+      .Field("bounceForce", &Bouncer::bounceForce).Min(0)
+      .Field("bounceParticle", &Bouncer::bounceParticle).Required()
       .Field("bounceParticleOffset", &Bouncer::bounceParticleOffset)
       .Operation("Bounce", &Bouncer::Bounce);
 }

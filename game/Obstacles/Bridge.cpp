@@ -34,8 +34,8 @@ void Bridge::OnExitBridge(Collider* other) {
 }
 
 void Bridge::Reflect(TypeBuilder<Bridge>& t) {
-  t.Field("openWaitTime", &Bridge::openWaitTime)
-      .Field("closeWaitTime", &Bridge::closeWaitTime)
+  t.Field("openWaitTime", &Bridge::openWaitTime).Min(0)
+      .Field("closeWaitTime", &Bridge::closeWaitTime).Min(0)
       .Operation("OnEnterBridge", &Bridge::OnEnterBridge)
       .Operation("OnExitBridge", &Bridge::OnExitBridge);
 }

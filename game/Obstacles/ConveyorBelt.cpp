@@ -10,15 +10,12 @@ using namespace roll;
 
 Transform* ConveyorBelt::BodyTransformOf(Collider* other) { return other ? other->bodyTransform() : nullptr; }
 
-void ConveyorBelt::Start() {
-  if (meshRenderer) material = meshRenderer->material();
-}
+void ConveyorBelt::Start() { material = meshRenderer->material(); }
 
 void ConveyorBelt::Update() {
   const float t = materialTiling + beltSpeed * Time::deltaTime();
   materialTiling = t;
   materialMainTextureOffset.y = t;
-  if (!material) return;
   // The scroll starts over once it has covered the texture's vertical tiling; the offset of
   // this frame still shows the value reached.
   if (t >= material->mainTextureScale().y) materialTiling = 0;
@@ -76,7 +73,7 @@ Routine ConveyorBelt::ApplyMovement(Ref<Transform> racer) {
 void ConveyorBelt::Reflect(TypeBuilder<ConveyorBelt>& t) {
   t.Field("movingSpeed", &ConveyorBelt::movingSpeed)
       .Field("force", &ConveyorBelt::force)
-      .Field("meshRenderer", &ConveyorBelt::meshRenderer)
+      .Field("meshRenderer", &ConveyorBelt::meshRenderer).Required()
       .Field("beltSpeed", &ConveyorBelt::beltSpeed)
       .Operation("EnterMovingGround", &ConveyorBelt::EnterMovingGround)
       .Operation("ExitMovingGround", &ConveyorBelt::ExitMovingGround);

@@ -40,13 +40,13 @@ Routine Mover::MoveLogic() {
 }
 
 void Mover::Reflect(TypeBuilder<Mover>& t) {
-  t.Field("objectTransform", &Mover::objectTransform)
+  t.Field("objectTransform", &Mover::objectTransform).Required()
       .Field("startPosition", &Mover::startPosition)
       .Field("moveVector", &Mover::moveVector)
-      .Field("moveSpeed", &Mover::moveSpeed)
+      .Field("moveSpeed", &Mover::moveSpeed).Positive()
       .Field("loopType", &Mover::loopType)
-      .Field("openGateWaitTime", &Mover::openGateWaitTime)
-      .Field("closeGateWaitTime", &Mover::closeGateWaitTime);
+      .Field("openGateWaitTime", &Mover::openGateWaitTime).Min(0)
+      .Field("closeGateWaitTime", &Mover::closeGateWaitTime).Min(0);
 }
 
 ROLL_COMPONENT(Mover, roll::Component)

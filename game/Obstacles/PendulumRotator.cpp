@@ -6,9 +6,7 @@
 
 using namespace roll;
 
-Ease PendulumRotator::EaseOfStep(std::size_t index) const {
-  return index < rotateEases.size() ? rotateEases[index] : Ease::OutQuad;
-}
+Ease PendulumRotator::EaseOfStep(std::size_t index) const { return rotateEases[index]; }
 
 Routine PendulumRotator::RotateLogic() {
   const float x = rotateVector.x, y = rotateVector.y, z = rotateVector.z;
@@ -36,7 +34,7 @@ Routine PendulumRotator::RotateLogic() {
 }
 
 void PendulumRotator::Reflect(TypeBuilder<PendulumRotator>& t) {
-  t.Field("startPosition", &PendulumRotator::startPosition).Field("rotateEases", &PendulumRotator::rotateEases);
+  t.Field("startPosition", &PendulumRotator::startPosition).Field("rotateEases", &PendulumRotator::rotateEases).MinCount(4);
 }
 
 ROLL_COMPONENT(PendulumRotator, BaseBodyRotator)

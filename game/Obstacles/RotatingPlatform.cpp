@@ -30,7 +30,7 @@ void RotatingPlatform::ExitMovingGroundCollider(Collider* other) {
 }
 
 void RotatingPlatform::Reflect(TypeBuilder<RotatingPlatform>& t) {
-  t.Field("rotatingPlatform", &RotatingPlatform::rotatingPlatform)
+  t.Field("rotatingPlatform", &RotatingPlatform::rotatingPlatform).Required()
       .Operation("EnterMovingGroundCollider", &RotatingPlatform::EnterMovingGroundCollider)
       .Operation("ExitMovingGroundCollider", &RotatingPlatform::ExitMovingGroundCollider);
 }

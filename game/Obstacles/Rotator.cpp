@@ -13,7 +13,7 @@ Routine Rotator::RotateLogic() {
 }
 
 void Rotator::Reflect(TypeBuilder<Rotator>& t) {
-  t.Field("objectToRotateTransform", &Rotator::objectToRotateTransform).Field("rotateEase", &Rotator::rotateEase);
+  t.Field("objectToRotateTransform", &Rotator::objectToRotateTransform).Required().Field("rotateEase", &Rotator::rotateEase);
 }
 
 ROLL_COMPONENT(Rotator, BaseRotator)

@@ -17,5 +17,9 @@ public:
   roll::ObjectTemplate* WorldTemplate() const { return levelWorldTemplate.get(); }
   const std::string& LevelWorldImage() const { return levelWorldImage; }
 
+  /// The tag of the object whose children are the race opening's camera path; each world
+  /// brings one.
+  static constexpr const char* kCameraPathTag = "AnimationPointsParent";
+
   static void Reflect(roll::TypeBuilder<Level>& t);
 };

@@ -48,22 +48,9 @@ roll::ObjectTemplate* LevelsSO::CurrentWorldTemplate() const { return CurrentLev
 
 const std::string& LevelsSO::CurrentWorldImage() const { return CurrentLevel().LevelWorldImage(); }
 
-bool LevelsSO::Validate(std::string& reason) {
-  if (levels.empty()) {
-    reason = "levels needs at least one world";
-    return false;
-  }
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    if (!levels[i].levelWorldTemplate) {
-      reason = "levels[" + std::to_string(i) + "] has no levelWorldTemplate";
-      return false;
-    }
-  return true;
-}
-
 void LevelsSO::Reflect(roll::TypeBuilder<LevelsSO>& t) {
   t.Field("currentLevel", &LevelsSO::currentLevel)
-      .Field("levels", &LevelsSO::levels)
+      .Field("levels", &LevelsSO::levels).NonEmpty()
       .Field("moneyEarnings", &LevelsSO::moneyEarnings);
 }
 

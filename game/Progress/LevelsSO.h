@@ -40,7 +40,6 @@ public:
   const std::vector<float>& Rewards() const { return moneyEarnings; }
 
   /// Refuses an empty world list and a world without a template.
-  bool Validate(std::string& reason) override;
 
   static void Reflect(roll::TypeBuilder<LevelsSO>& t);
 

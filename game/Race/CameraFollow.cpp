@@ -33,14 +33,19 @@ void CameraFollow::LateUpdate() {
 }
 
 void CameraFollow::Reflect(TypeBuilder<CameraFollow>& t) {
-  t.Field("target", &CameraFollow::target)
-      .Field("rb", &CameraFollow::rb)
-      .Field("minVelocity", &CameraFollow::minVelocity)
+  t.Field("target", &CameraFollow::target).Required()
+      .Field("rb", &CameraFollow::rb).Required()
+      .Field("minVelocity", &CameraFollow::minVelocity).Min(0)
       .Field("max", &CameraFollow::max)
       .Field("min", &CameraFollow::min)
       .Field("cameraX", &CameraFollow::cameraX)
       .Field("_distanceFromTarget", &CameraFollow::_distanceFromTarget)
-      .Field("speed", &CameraFollow::speed);
+      .Field("speed", &CameraFollow::speed).Min(0)
+      .Check([](const CameraFollow& c, std::string& reason) {
+        if (c.min <= c.max) return true;
+        reason = "'min' is above 'max'";
+        return false;
+      });
 }
 
 ROLL_COMPONENT(CameraFollow, roll::Component)

@@ -60,9 +60,9 @@ void CameraStartAnimation::FinishFlight() {
 }
 
 void CameraStartAnimation::Reflect(TypeBuilder<CameraStartAnimation>& t) {
-  t.Field("cameraTransform", &CameraStartAnimation::cameraTransform)
-      .Field("duration", &CameraStartAnimation::duration)
-      .Field("animationStartDelay", &CameraStartAnimation::animationStartDelay)
+  t.Field("cameraTransform", &CameraStartAnimation::cameraTransform).Required()
+      .Field("duration", &CameraStartAnimation::duration).Min(0)
+      .Field("animationStartDelay", &CameraStartAnimation::animationStartDelay).Min(0)
       .Field("ease", &CameraStartAnimation::ease)
       .Field("fadeImage", &CameraStartAnimation::fadeImage)
       .Operation("PlayCameraAnimation", &CameraStartAnimation::PlayCameraAnimation);

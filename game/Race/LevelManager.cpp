@@ -10,7 +10,8 @@ void LevelManager::Start() {
 }
 
 void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
-  t.Field("levelSo", &LevelManager::levelSo).Field("cameraStartAnimation", &LevelManager::cameraStartAnimation);
+  t.Field("levelSo", &LevelManager::levelSo).Required()
+      .Field("cameraStartAnimation", &LevelManager::cameraStartAnimation).Required();
 }
 
 ROLL_COMPONENT(LevelManager, roll::Component)

@@ -28,7 +28,14 @@ void Respawn::OnCollisionEnter(const Collision& collision) {
 }
 
 void Respawn::Reflect(TypeBuilder<Respawn>& t) {
-  t.Field("checkPointMasks", &Respawn::checkPointMasks).Field("killerMasks", &Respawn::killerMasks);
+  t.Field("checkPointMasks", &Respawn::checkPointMasks)
+      .Field("killerMasks", &Respawn::killerMasks)
+      .Check([](const Respawn& r, std::string& reason) {
+        // The racer is put back at rest, so it must be a body.
+        if (r.gameObject()->GetComponent<Rigidbody>()) return true;
+        reason = "a Respawn needs a Rigidbody on its object";
+        return false;
+      });
 }
 
 ROLL_COMPONENT(Respawn, roll::Component)

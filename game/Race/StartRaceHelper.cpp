@@ -30,7 +30,7 @@ void StartRaceHelper::StartRace() { RaceActions::OnStartRace.Raise(); }
 void StartRaceHelper::FinishStartRaceAnimation() { gameObject()->SetActive(false); }
 
 void StartRaceHelper::Reflect(TypeBuilder<StartRaceHelper>& t) {
-  t.Field("animator", &StartRaceHelper::animator)
+  t.Field("animator", &StartRaceHelper::animator).Required()
       .Operation("OnCameraAnimationEnd", &StartRaceHelper::OnCameraAnimationEnd)
       .Operation("StartRace", &StartRaceHelper::StartRace)
       .Operation("FinishStartRaceAnimation", &StartRaceHelper::FinishStartRaceAnimation);

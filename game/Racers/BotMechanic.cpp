@@ -148,17 +148,22 @@ void BotMechanic::DecideInputs() {
 }
 
 void BotMechanic::Reflect(TypeBuilder<BotMechanic>& t) {
-  t.Field("obstacleSensors", &BotMechanic::obstacleSensors)
+  t.Field("obstacleSensors", &BotMechanic::obstacleSensors).Required()
       .Field("obstacleMask", &BotMechanic::obstacleMask)
-      .Field("obstacleSensorDistance", &BotMechanic::obstacleSensorDistance)
-      .Field("leftGroundSensors", &BotMechanic::leftGroundSensors)
-      .Field("frontGroundSensors", &BotMechanic::frontGroundSensors)
-      .Field("rightGroundSensors", &BotMechanic::rightGroundSensors)
+      .Field("obstacleSensorDistance", &BotMechanic::obstacleSensorDistance).Min(0)
+      .Field("leftGroundSensors", &BotMechanic::leftGroundSensors).Required()
+      .Field("frontGroundSensors", &BotMechanic::frontGroundSensors).Required()
+      .Field("rightGroundSensors", &BotMechanic::rightGroundSensors).Required()
       .Field("groundMask", &BotMechanic::groundMask)
-      .Field("groundSensorDistance", &BotMechanic::groundSensorDistance)
-      .Field("minInputTime", &BotMechanic::minInputTime)
-      .Field("maxInputTime", &BotMechanic::maxInputTime)
-      .Field("swipeSensevity", &BotMechanic::swipeSensevity)
+      .Field("groundSensorDistance", &BotMechanic::groundSensorDistance).Min(0)
+      .Field("minInputTime", &BotMechanic::minInputTime).Min(0)
+      .Field("maxInputTime", &BotMechanic::maxInputTime).Min(0)
+      .Field("swipeSensevity", &BotMechanic::swipeSensevity).Min(0)
+      .Check([](const BotMechanic& b, std::string& reason) {
+        if (b.minInputTime <= b.maxInputTime) return true;
+        reason = "minInputTime is above maxInputTime";
+        return false;
+      })
       .Operation("SetBotInput", &BotMechanic::SetBotInput);
 }
 

@@ -37,17 +37,15 @@ void GameMechanic::FixedUpdate() {
 void GameMechanic::LateUpdate() { Gyro(); }
 
 void GameMechanic::Gyro() {
-  if (gyroscope) gyroscope->SetRotation(Quaternion::identity());
+  gyroscope->SetRotation(Quaternion::identity());
 }
 
 void GameMechanic::CheckerGround() {
-  // Without a gyroscope the racer's own position stands in as the sphere's origin.
-  Vector3 origin = gyroscope ? gyroscope->position() : transform()->position();
+  Vector3 origin = gyroscope->position();
   isOnGround = Physics::CheckSphere(origin + checkerOffset, checkerRadius, groundLayers);
 }
 
 void GameMechanic::SpeedLimit() {
-  if (!myBody) return;
   // The cap covers the vertical speed too, so a falling racer is slowed as well.
   Vector3 v = myBody->velocity();
   if (v.sqrMagnitude() > maxVelocity * maxVelocity) myBody->SetVelocity(v.normalized() * maxVelocity);
@@ -63,28 +61,28 @@ void GameMechanic::CalculateRelativeInput(const Transform* reference) {
 }
 
 void GameMechanic::ApplyPush() {
-  if (isOnGround && myBody) myBody->AddForce(relativeInput * moveSpeed, forceMode);
+  if (isOnGround) myBody->AddForce(relativeInput * moveSpeed, forceMode);
 }
 
 void GameMechanic::FinishRace(int position) {
   finishRacePosition = position;
-  if (visual) visual->SetActive(false);
-  if (myBody) myBody->SetIsKinematic(true);
-  if (gyroscope) gyroscope->gameObject()->SetActive(false);
+  visual->SetActive(false);
+  myBody->SetIsKinematic(true);
+  gyroscope->gameObject()->SetActive(false);
   // A finished racer is no obstacle: the racers behind it pass through the line.
   for (Collider* collider : gameObject()->GetComponentsInChildren<Collider>()) collider->SetEnabled(false);
   SetEnabled(false);
 }
 
 void GameMechanic::Reflect(TypeBuilder<GameMechanic>& t) {
-  t.Field("myBody", &GameMechanic::myBody)
-      .Field("moveSpeed", &GameMechanic::moveSpeed)
+  t.Field("myBody", &GameMechanic::myBody).Required()
+      .Field("moveSpeed", &GameMechanic::moveSpeed).Min(0)
       .Field("forceMode", &GameMechanic::forceMode)
-      .Field("maxVelocity", &GameMechanic::maxVelocity)
-      .Field("visual", &GameMechanic::visual)
-      .Field("gyroscope", &GameMechanic::gyroscope)
+      .Field("maxVelocity", &GameMechanic::maxVelocity).Min(0)
+      .Field("visual", &GameMechanic::visual).Required()
+      .Field("gyroscope", &GameMechanic::gyroscope).Required()
       .Field("checkerOffset", &GameMechanic::checkerOffset)
-      .Field("checkerRadius", &GameMechanic::checkerRadius)
+      .Field("checkerRadius", &GameMechanic::checkerRadius).Min(0)
       .Field("groundLayers", &GameMechanic::groundLayers);
 }
 

@@ -6,13 +6,12 @@
 using namespace roll;
 
 void MassCenter::Awake() {
-  if (!myRig || !centerOfMass) return;
   Physics::SyncTransforms();
   myRig->SetCenterOfMass(centerOfMass->localPosition());
 }
 
 void MassCenter::Reflect(TypeBuilder<MassCenter>& t) {
-  t.Field("myRig", &MassCenter::myRig).Field("centerOfMass", &MassCenter::centerOfMass);
+  t.Field("myRig", &MassCenter::myRig).Required().Field("centerOfMass", &MassCenter::centerOfMass).Required();
 }
 
 ROLL_COMPONENT(MassCenter, roll::Component)

@@ -18,7 +18,6 @@ void PlayerMechanic::Inputs() {
   horizontalInput = 0;
   verticalInput = 0;
   if (mobile) {
-    if (!swipe) return;
     if (swipe->SwipeLeft())
       horizontalInput = -s;
     else if (swipe->SwipeRight())
@@ -51,8 +50,9 @@ void PlayerMechanic::Move() {
 }
 
 void PlayerMechanic::Reflect(TypeBuilder<PlayerMechanic>& t) {
-  t.Field("swipe", &PlayerMechanic::swipe)
-      .Field("swipeSensevity", &PlayerMechanic::swipeSensevity)
+  // Whether swipes or keys steer may be chosen at start, so the swipe reader is always needed.
+  t.Field("swipe", &PlayerMechanic::swipe).Required()
+      .Field("swipeSensevity", &PlayerMechanic::swipeSensevity).Min(0)
       .Field("mobile", &PlayerMechanic::mobile);
 }
 

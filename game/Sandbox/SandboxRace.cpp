@@ -13,19 +13,18 @@
 using namespace roll;
 
 void SandboxRace::Awake() {
-  if (checkpointsParent)
-    for (int i = 0; i < checkpointsParent->childCount(); ++i)
-      if (auto* checkpoint = checkpointsParent->GetChild(i)->gameObject()->GetComponent<Checkpoint>()) {
-        checkpoint->SetCheckpointID(i);
-        checkpoints.emplace_back(checkpoint);
-      }
+  for (int i = 0; i < checkpointsParent->childCount(); ++i)
+    if (auto* checkpoint = checkpointsParent->GetChild(i)->gameObject()->GetComponent<Checkpoint>()) {
+      checkpoint->SetCheckpointID(i);
+      checkpoints.emplace_back(checkpoint);
+    }
   SpawnRacers();
 }
 
 void SandboxRace::SpawnRacers() {
-  const int n = spawnLocationsParent ? spawnLocationsParent->childCount() : 0;
+  const int n = spawnLocationsParent->childCount();
   const Vector3 lift = Vector3::up() * spawnOffset;
-  const int q = playerSpawnCoef > 0 ? n / playerSpawnCoef : 0;
+  const int q = n / playerSpawnCoef;
   const int playerIndex = q > 0 ? Random::Range(0, q) : 0;
   if (player && n > 0) {
     player->transform()->SetPosition(spawnLocationsParent->GetChild(playerIndex)->position() + lift);
@@ -33,7 +32,7 @@ void SandboxRace::SpawnRacers() {
     racers.emplace_back(player.get());
   }
   int botNumber = 0;
-  for (int j = 0; j < n && botTemplate; ++j) {
+  for (int j = 0; j < n; ++j) {
     if (player && j == playerIndex) continue;
     GameObject* go = Instantiate(*botTemplate, spawnLocationsParent->GetChild(j)->position() + lift,
                                  Quaternion::identity());
@@ -129,13 +128,13 @@ void SandboxRace::OnDestroy() {
 
 void SandboxRace::Reflect(TypeBuilder<SandboxRace>& t) {
   t.Field("player", &SandboxRace::player)
-      .Field("botTemplate", &SandboxRace::botTemplate)
-      .Field("spawnLocationsParent", &SandboxRace::spawnLocationsParent)
-      .Field("playerSpawnCoef", &SandboxRace::playerSpawnCoef)
+      .Field("botTemplate", &SandboxRace::botTemplate).Required()
+      .Field("spawnLocationsParent", &SandboxRace::spawnLocationsParent).Required()
+      .Field("playerSpawnCoef", &SandboxRace::playerSpawnCoef).Min(1)
       .Field("spawnOffset", &SandboxRace::spawnOffset)
-      .Field("checkpointsParent", &SandboxRace::checkpointsParent)
-      .Field("startDelay", &SandboxRace::startDelay)
-      .Field("raceTimeout", &SandboxRace::raceTimeout)
+      .Field("checkpointsParent", &SandboxRace::checkpointsParent).Required()
+      .Field("startDelay", &SandboxRace::startDelay).Min(0)
+      .Field("raceTimeout", &SandboxRace::raceTimeout).Min(0)
       .Field("botColors", &SandboxRace::botColors);
 }
 

@@ -30,6 +30,8 @@ protected:
     Rigidbody* body = MakeBall(position, kPlayerLayer, "Racer");
     auto* racer = body->gameObject()->AddComponent<SteeredRacer>();
     racer->myBody = body;
+    racer->visual = GameObject::Create("Visual", body->transform());
+    racer->gyroscope = GameObject::Create("Gyroscope", body->transform())->transform();
     return racer;
   }
   static Rigidbody* BodyOf(SteeredRacer* racer) { return racer->myBody.get(); }

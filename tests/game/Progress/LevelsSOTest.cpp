@@ -126,8 +126,12 @@ TEST_F(LevelsSOTest, NegativeStoredLevelStillNamesAWorld) {
 
 TEST_F(LevelsSOTest, AssetWithoutWorldsOrWithoutATemplateIsAContentError) {
   const std::pair<const char*, const char*> cases[] = {
-      {"assets/no-worlds.json", "at least one world"},
-      {"assets/no-template.json", "levels[0] has no levelWorldTemplate"},
+      {"assets/no-worlds.json", "/levels: 'levels' has 0 entries; it needs at least 1"},
+      {"assets/no-template.json", "/levels/0: required reference 'levelWorldTemplate' is not given"},
+      // The race opening needs the world's camera path: an object so tagged with points under it.
+      {"assets/no-path.json",
+       "/levels/1: the world 'templates/worlds/no_path.json' has no point under its object tagged "
+       "\"AnimationPointsParent\""},
   };
   for (auto& [file, reason] : cases) {
     try {

@@ -65,7 +65,12 @@ protected:
       part->transform()->SetLocalPosition({1.5f * static_cast<float>(i), 0, 0});
       part->AddComponent<SphereCollider>();
     }
-    if (withRacer) go->AddComponent<IdleRacer>();
+    if (withRacer) {
+      auto* racer = go->AddComponent<IdleRacer>();
+      racer->myBody = body;
+      racer->visual = GameObject::Create("Visual", go->transform());
+      racer->gyroscope = GameObject::Create("Gyroscope", go->transform())->transform();
+    }
     body->SetVelocity({0, 0, 10});
     return body;
   }

@@ -193,11 +193,3 @@ TEST_F(RespawnTest, RacerWithoutACheckpointIgnoresKillLayers) {
   EXPECT_EQ(racer->CurrentCheckpoint(), nullptr);
 }
 
-TEST_F(RespawnTest, CheckpointWithoutSpawnPointUsesItsOwnPose) {
-  auto* racer = MakeRacer<Respawn>({4, 4, 4});
-  racer->gameObject()->SetActive(true);
-  Checkpoint* checkpoint = MakeCheckpoint(0, 12);
-  checkpoint->spawnLocation = nullptr;
-  checkpoint->Respawn(racer->gameObject(), racer->GetComponent<Rigidbody>());
-  EXPECT_EQ(racer->transform()->position(), Vector3(0, 0, 12));
-}

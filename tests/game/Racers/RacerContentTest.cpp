@@ -36,7 +36,8 @@ constexpr const char* kScene = R"({ "objects": [
     { "type": "SphereCollider" },
     { "type": "SwipeControls" },
     { "type": "PlayerMechanic", "myBody": "/Player#Rigidbody", "swipe": "/Player#SwipeControls",
-      "swipeSensevity": 2, "mobile": true } ] } ] })";
+      "visual": "/Player/Visual", "gyroscope": "/Player/Gyroscope", "swipeSensevity": 2, "mobile": true } ],
+    "children": [ { "name": "Visual" }, { "name": "Gyroscope" } ] } ] })";
 
 class RacerContentTest : public ::testing::Test {
 protected:
