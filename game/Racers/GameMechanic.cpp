@@ -25,7 +25,7 @@ void GameMechanic::Update() {
 }
 
 void GameMechanic::DrawDebug() {
-  Vector3 origin = gyroscope ? gyroscope->position() : transform()->position();
+  Vector3 origin = gyroscope->position();
   DebugDraw::WireSphere(origin + checkerOffset, checkerRadius, isOnGround ? Color::green() : Color::red());
 }
 
