@@ -5,6 +5,8 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
+#include "game/Race/RaceRunner.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
@@ -34,6 +36,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -64,6 +67,10 @@ struct Options {
   bool debugDraw = false;
   int width = 540;
   int height = 960;
+  bool race = false;
+  std::optional<int> world;
+  std::string result;
+  float timeLimit = 180;
 };
 
 // Accepts 0 to INT_MAX written in decimal digits; says what was wanted otherwise.
@@ -98,6 +105,8 @@ void OnStopSignal(int signal) { gStopSignal = signal; }
 // The saved progress. Null when another game holds the data folder: two games on one store
 // would each overwrite the other's progress, so the second one does not start.
 std::unique_ptr<KeyValueStore> OpenStore(const Options& o) {
+  // A race on the autopilot touches the player's progress only when a data folder is given.
+  if (o.race && o.dataDir.empty()) return KeyValueStore::OpenInMemory();
   fs::path dir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
   std::string error;
   if (!dir.empty() && EnsureDataDir(dir, &error)) {
@@ -166,6 +175,41 @@ bool OpenBackends(const Options& o, Backends& b) {
   return true;
 }
 
+// Plays one race on the autopilot, prints the ranking and writes the result file.
+int RunRace(const Options& o, Backends& backends) {
+  FixedStepClock fixed;
+  RealClock real;
+  PlayerLoop loop(o.headless ? static_cast<Clock&>(fixed) : real);
+  RaceRunner::Settings settings;
+  settings.seed = o.seed;
+  settings.world = o.world;
+  settings.timeLimit = o.timeLimit;
+  settings.beforeFrame = [&] {
+    if (backends.window) backends.window->PumpEvents();
+    return !Application::quitRequested();
+  };
+  const RaceResult result = RaceRunner::Run(settings, loop);
+  std::cout << result.RankingText() << std::flush;
+  if (o.result.empty()) return 0;
+  const fs::path file(o.result);
+  const fs::path partial = file.string() + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << result.ToJson();
+    if (!out) {
+      std::cerr << "rollrace: cannot write " << partial.string() << "\n";
+      return 1;
+    }
+  }
+  std::error_code ec;
+  fs::rename(partial, file, ec);
+  if (ec) {
+    std::cerr << "rollrace: cannot write " << file.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int Run(const Options& o) {
   Application::SetHeadless(o.headless);
   if (o.headless && !o.screenshot.empty()) {
@@ -196,7 +240,8 @@ int Run(const Options& o) {
 
   Backends backends;
   if (!o.headless && !OpenBackends(o, backends)) return kExitCannotStart;
-  if (o.headless || !o.inputScript.empty()) Input::SetSource(&script);
+  // The race autopilot steers through the scripted source, in a window too.
+  if (o.headless || !o.inputScript.empty() || o.race) Input::SetSource(&script);
   DebugDraw::SetEnabled(o.debugDraw);
   if (o.debugDraw) AddTriggerVolumeDrawing();
 
@@ -215,7 +260,9 @@ int Run(const Options& o) {
     Physics::LoadCollisionMatrix();
     JsonSceneSource scenes(content);
     SceneManager::SetSource(&scenes);
-    if (!o.sceneFile.empty()) {
+    if (o.race) {
+      code = RunRace(o, backends);
+    } else if (!o.sceneFile.empty()) {
       std::string error;
       std::string file = FindSceneFile(o.sceneFile, content, error);
       if (file.empty()) {
@@ -227,7 +274,7 @@ int Run(const Options& o) {
     } else if (!SceneManager::LoadSceneNow(o.scene)) {
       code = kExitUsage;
     }
-    if (code == 0 && o.headless && !o.frames) {
+    if (code == 0 && o.headless && !o.frames && !o.race) {
       // Nothing else ends a headless run of a scene that never quits; stop it cleanly.
       std::signal(SIGINT, OnStopSignal);
       std::signal(SIGTERM, OnStopSignal);
@@ -239,7 +286,7 @@ int Run(const Options& o) {
     RealClock real;
     Clock& clock = o.headless || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real;
     PlayerLoop loop(clock);
-    for (int frame = 0; code == 0 && (!o.frames || frame < *o.frames); ++frame) {
+    for (int frame = 0; code == 0 && !o.race && (!o.frames || frame < *o.frames); ++frame) {
       if (backends.window) backends.window->PumpEvents();
       if (Application::quitRequested() || gStopSignal) break;
       loop.RunFrame();
@@ -277,6 +324,16 @@ int main(int argc, char** argv) {
   app.add_flag("--debug-draw", o.debugDraw, "Draw ground checks, sensor rays and trigger volumes");
   app.add_option("--width", o.width, "Window width in screen units")->check(CLI::Range(64, 8192));
   app.add_option("--height", o.height, "Window height in screen units")->check(CLI::Range(64, 8192));
+  CLI::Option* race = app.add_flag("--race", o.race,
+               "Play one race of the race scene with the player on the autopilot, then print the ranking "
+               "(progress is kept only with --data-dir)");
+  app.add_option("--world", o.world, "With --race: race this world (1 = the first of the level list)")
+      ->check(CLI::PositiveNumber)
+      ->needs(race);
+  app.add_option("--result", o.result, "With --race: write the race result to FILE as JSON")->needs(race);
+  app.add_option("--time-limit", o.timeLimit, "With --race: seconds of game time after the start (default 180)")
+      ->check(CLI::PositiveNumber)
+      ->needs(race);
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   try {

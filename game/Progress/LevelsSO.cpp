@@ -1,5 +1,7 @@
 #include "game/Progress/LevelsSO.h"
 
+#include "game/Progress/StoredValue.h"
+
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
@@ -12,7 +14,8 @@ void LevelsSO::Initialize() {
     roll::Prefs::SetInt(pp_currentLevel, 0);
     return;
   }
-  currentLevel = roll::Prefs::GetInt(pp_currentLevel);
+  // A negative level or a value of another type (a damaged or edited store) starts over at 0.
+  currentLevel = StoredValue::Int(pp_currentLevel, 0).value_or(0);
 }
 
 void LevelsSO::LoadlLevel() {

@@ -1,5 +1,7 @@
 #include "game/Race/CameraFollow.h"
 
+#include "game/Race/Respawn.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -7,6 +9,7 @@
 using namespace roll;
 
 void CameraFollow::LateUpdate() {
+  if (!target || !rb) return;
   const Vector3 v = rb->velocity();
   velocity = Vector3(v.x, 0, v.z);
   velocityMagnitude = velocity.magnitude();
@@ -30,6 +33,28 @@ void CameraFollow::LateUpdate() {
   const Vector3 euler = camera->eulerAngles();
   camera->SetEulerAngles(Vector3(cameraX, euler.y, euler.z));
   camera->SetPosition(target->position() - camera->forward() * _distanceFromTarget);
+}
+
+void CameraFollow::OnEnable() { Respawn::OnRespawned.Subscribe(this, &CameraFollow::RacerRespawned); }
+
+void CameraFollow::OnDisable() { Respawn::OnRespawned.Unsubscribe(this, &CameraFollow::RacerRespawned); }
+
+void CameraFollow::Follow(Transform* newTarget, Rigidbody* body) {
+  target = newTarget;
+  rb = body;
+}
+
+void CameraFollow::FaceHeading(Vector3 forward) {
+  const Vector3 flat(forward.x, 0, forward.z);
+  if (flat.magnitude() <= 1e-5f) return;
+  nextRotation = Quaternion::LookRotation(flat, Vector3::up());
+  currentRotation = nextRotation;
+}
+
+void CameraFollow::RacerRespawned(Respawn* respawn) {
+  if (!respawn || !target || respawn->transform() != target.get()) return;
+  // The racer stands on the spawn point with its rotation; its forward is the way on.
+  FaceHeading(respawn->transform()->forward());
 }
 
 void CameraFollow::Reflect(TypeBuilder<CameraFollow>& t) {

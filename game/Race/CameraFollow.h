@@ -6,6 +6,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 
+class Respawn;
+
 /// The race camera. After every frame it turns toward the direction in which the followed
 /// body travels over the ground (smoothed, faster the faster the body goes), pitches down by
 /// `cameraX` and sits `_distanceFromTarget` behind the target along its own viewing axis.
@@ -25,7 +27,16 @@ public:
   /// Multiplier of the turning rate.
   float speed = 0.2f;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
+
+  /// Follows another racer from the next late frame step on, keeping the current heading.
+  void Follow(roll::Transform* newTarget, roll::Rigidbody* body);
+  /// Turns the camera at once to look along `forward` (flattened onto the ground), so that the
+  /// next push "forward" goes that way; used when the followed racer is put back on a
+  /// checkpoint.
+  void FaceHeading(roll::Vector3 forward);
 
   /// The smoothed heading applied last; all zero until the first step.
   roll::Quaternion CurrentRotation() const { return currentRotation; }
@@ -34,6 +45,8 @@ public:
   static void Reflect(roll::TypeBuilder<CameraFollow>& t);
 
 private:
+  void RacerRespawned(Respawn* respawn);
+
   roll::Quaternion currentRotation{0, 0, 0, 0};
   roll::Quaternion nextRotation = roll::Quaternion::identity();
   roll::Vector3 velocity;

@@ -6,6 +6,8 @@
 
 using namespace roll;
 
+roll::Event<Respawn*> Respawn::OnRespawned;
+
 void Respawn::Awake() { rb = GetComponent<Rigidbody>(); }
 
 void Respawn::OnTriggerEnter(Collider* other) {
@@ -24,7 +26,10 @@ bool Respawn::SetCheckpoint(Checkpoint* checkpoint) {
 void Respawn::OnCollisionEnter(const Collision& collision) {
   if (!collision.gameObject || !killerMasks.Contains(collision.gameObject->layer())) return;
   // A racer that has no checkpoint yet stays where it is.
-  if (currentCheckpoint) currentCheckpoint->Respawn(gameObject(), rb.get());
+  if (!currentCheckpoint) return;
+  currentCheckpoint->Respawn(gameObject(), rb.get());
+  ++respawnCount;
+  OnRespawned.Raise(this);
 }
 
 void Respawn::Reflect(TypeBuilder<Respawn>& t) {

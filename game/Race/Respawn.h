@@ -4,6 +4,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -24,6 +25,12 @@ public:
   /// forward: a strictly higher id replaces the current checkpoint, anything else is ignored.
   virtual bool SetCheckpoint(Checkpoint* checkpoint);
 
+  /// A racer was put back on its checkpoint (after the pose and velocities were reset).
+  static roll::Event<Respawn*> OnRespawned;
+
+  /// How many times this racer was put back on a checkpoint.
+  int RespawnCount() const { return respawnCount; }
+
   void Awake() override;
   void OnTriggerEnter(roll::Collider* other) override;
   void OnCollisionEnter(const roll::Collision& collision) override;
@@ -33,4 +40,5 @@ public:
 protected:
   roll::Ref<Checkpoint> currentCheckpoint;
   roll::Ref<roll::Rigidbody> rb;
+  int respawnCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,13 +117,29 @@ TEST_F(LevelsSOTest, StoredLevelWinsOverTheValueTheAssetWasLoadedWith) {
   EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
 }
 
-TEST_F(LevelsSOTest, NegativeStoredLevelStillNamesAWorld) {
-  Prefs::SetInt("CurrentLevel", -1);  // a damaged or edited store
-  levels->Initialize();
-  EXPECT_EQ(levels->WorldLevel(), 2);
-  EXPECT_EQ(levels->LoopCount(), -1);
+TEST_F(LevelsSOTest, DamagedStoredLevelReadsAsLevelZeroWithAWarning) {
+  // A damaged or edited store: a negative level, or a level stored as another type.
+  const std::function<void()> damages[] = {
+      [] { Prefs::SetInt("CurrentLevel", -1); },
+      [] { Prefs::SetInt("CurrentLevel", -7); },
+      [] { Prefs::SetFloat("CurrentLevel", 2.0f); },
+      [] { Prefs::SetString("CurrentLevel", "2"); },
+  };
+  for (std::size_t i = 0; i < std::size(damages); ++i) {
+    SCOPED_TRACE(i);
+    damages[i]();
+    log::Capture capture;
+    levels->currentLevel = 5;
+    levels->Initialize();
+    EXPECT_EQ(levels->LevelCount(), 0);
+    EXPECT_EQ(levels->WorldLevel(), 0);
+    EXPECT_EQ(levels->LoopCount(), 0);
+    bool warned = false;
+    for (const auto& r : capture.records()) warned = warned || r.channel == "progress";
+    EXPECT_TRUE(warned);
+  }
   levels->LoadlLevel();
-  EXPECT_EQ(Roots(), std::vector<std::string>{"World2"});
+  EXPECT_EQ(Roots(), std::vector<std::string>{"World0"});
 }
 
 TEST_F(LevelsSOTest, AssetWithoutWorldsOrWithoutATemplateIsAContentError) {

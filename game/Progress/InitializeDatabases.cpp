@@ -1,0 +1,11 @@
+#include "game/Progress/InitializeDatabases.h"
+
+void InitializeDatabases::Awake() {
+  if (playerSkinDatabase) playerSkinDatabase->Initialize();
+}
+
+void InitializeDatabases::Reflect(roll::TypeBuilder<InitializeDatabases>& t) {
+  t.Field("playerSkinDatabase", &InitializeDatabases::playerSkinDatabase);
+}
+
+ROLL_COMPONENT(InitializeDatabases, roll::Component)

@@ -1,0 +1,14 @@
+#include "game/Progress/PlayerCustomization.h"
+
+#include "engine/core/Instantiate.h"
+
+void PlayerCustomization::Awake() {
+  if (!database || !visualParent) return;
+  if (roll::ObjectTemplate* model = database->EqquippedSkin().model.get()) roll::Instantiate(*model, visualParent.get());
+}
+
+void PlayerCustomization::Reflect(roll::TypeBuilder<PlayerCustomization>& t) {
+  t.Field("database", &PlayerCustomization::database).Field("visualParent", &PlayerCustomization::visualParent);
+}
+
+ROLL_COMPONENT(PlayerCustomization, roll::Component)

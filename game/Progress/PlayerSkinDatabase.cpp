@@ -1,0 +1,68 @@
+#include "game/Progress/PlayerSkinDatabase.h"
+
+#include "game/Progress/StoredValue.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+
+#include <set>
+
+void PlayerSkinDatabase::Initialize() {
+  skins[0].SetIsPurchased(true);
+  for (PlayerSkin& skin : skins) skin.LoadSkin();
+  LoadSelectedSkin();
+}
+
+void PlayerSkinDatabase::SetEquipedSkinIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(skins.size())) {
+    roll::log::Warn("progress", "refused to equip skin {} of {}", index, skins.size());
+    return;
+  }
+  equipedSkinIndex = index;
+  SaveSelectedSkin(index);
+}
+
+void PlayerSkinDatabase::SaveSelectedSkin(int index) {
+  if (!roll::Prefs::SetInt(playerSkinIndex, index)) roll::log::Error("progress", "could not store the equipped skin");
+}
+
+void PlayerSkinDatabase::LoadSelectedSkin() {
+  if (!roll::Prefs::HasKey(playerSkinIndex)) SaveSelectedSkin(0);
+  equipedSkinIndex = StoredValue::Int(playerSkinIndex, 0, static_cast<int>(skins.size()) - 1).value_or(0);
+}
+
+bool PlayerSkinDatabase::Validate(std::string& reason) {
+  if (skins.empty()) {
+    reason = "skins needs at least one skin";
+    return false;
+  }
+  static const std::set<std::string> kReserved = {"CurrentLevel",         "Money",         "Gem",
+                                                  "Player Name",          "Player Skin Index",
+                                                  "Is Tutorial Finished", "SoundSettings", "AmbianceMusicSettings",
+                                                  "VibrationSettings"};
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    const PlayerSkin& s = skins[i];
+    const std::string at = "skins[" + std::to_string(i) + "]";
+    if (!s.model) {
+      reason = at + " has no model";
+      return false;
+    }
+    if (s.name.empty() || kReserved.count(s.name) || !seen.insert(s.name).second) {
+      reason = at + " needs a name of its own (it is the skin's store key): \"" + s.name + "\"";
+      return false;
+    }
+    if (!(s.cost >= 0)) {
+      reason = at + " has a negative cost";
+      return false;
+    }
+  }
+  return true;
+}
+
+void PlayerSkinDatabase::Reflect(roll::TypeBuilder<PlayerSkinDatabase>& t) {
+  t.Field("skins", &PlayerSkinDatabase::skins);
+}
+
+ROLL_ASSET(PlayerSkinDatabase, roll::Asset)

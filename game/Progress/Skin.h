@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Object.h"
+
+#include <string>
+
+/// A racer's look: the template of the visual model placed inside the racer.
+class Skin {
+public:
+  roll::Ref<roll::ObjectTemplate> model;
+
+  static void Reflect(roll::TypeBuilder<Skin>& t);
+};
+
+/// A skin the player can own: its name (also its store key: 1 = purchased), shop icon and cost.
+class PlayerSkin : public Skin {
+public:
+  std::string name;
+  /// Content path of the picture on the skin's shop card.
+  std::string icon;
+  /// Price in coins.
+  float cost = 0;
+
+  bool IsPurchased() const { return isPurchased; }
+  /// Sets the flag and stores 1 or 0 under `name` at once.
+  void SetIsPurchased(bool value);
+  float Cost() const { return cost; }
+  /// Stores 1 or 0 under `name` without touching the flag in memory.
+  void SaveSkin(bool purchased) const;
+  /// Creates the key with 0 when absent; then the flag is (stored value = 1). A value of
+  /// another type counts as not purchased.
+  void LoadSkin();
+
+  static void Reflect(roll::TypeBuilder<PlayerSkin>& t);
+
+private:
+  bool isPurchased = false;
+};

@@ -1,0 +1,67 @@
+#include "game/Race/PlayerAutopilot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
+
+using namespace roll;
+
+void PlayerAutopilot::Awake() {
+  BotMechanic::Awake();
+  driven = GetComponentInParent<PlayerMechanic>();
+  // Swipes steer only a racer that reads them.
+  if (driven) driven->mobile = true;
+}
+
+void PlayerAutopilot::OnEnable() { StartRoutine(AutopilotRoutine()); }
+
+void PlayerAutopilot::OnDisable() { StopAllRoutines(); }
+
+void PlayerAutopilot::OnDestroy() { StopAllRoutines(); }
+
+Routine PlayerAutopilot::AutopilotRoutine() {
+  co_await Until([this] { return !driven || driven->isActiveAndEnabled(); });
+  while (driven && driven->FinishRacePosition() == -1) {
+    ObstacleSensorController();
+    GroundSensorController();
+    co_await EndOfFrame();
+    DecideInputs();
+    Swipe(horizontalInput, verticalInput);
+    co_await Seconds(inputTimer);
+  }
+}
+
+void PlayerAutopilot::Swipe(float x, float y) {
+  auto* script = dynamic_cast<ScriptedInputSource*>(Input::source());
+  Camera* camera = Camera::main();
+  if (!script || !camera) return;
+  const Transform* view = camera->transform();
+  Vector3 right = view->right();
+  Vector3 forward = view->forward();
+  right = Vector3(right.x, 0, right.z).normalized();
+  forward = Vector3(forward.x, 0, forward.z).normalized();
+  const Vector3 want(x, 0, y);
+  const float across = Vector3::Dot(want, right);
+  const float along = Vector3::Dot(want, forward);
+  // A stroke always flags both axes, so a push straight along one axis is made of strokes that
+  // alternate on the other.
+  constexpr float kStraight = 0.05f;
+  alternate = !alternate;
+  const float sx = across > kStraight ? 1.0f : (across < -kStraight ? -1.0f : (alternate ? 1.0f : -1.0f));
+  const float sy = along > kStraight ? 1.0f : (along < -kStraight ? -1.0f : (alternate ? 1.0f : -1.0f));
+
+  const std::int64_t frame = Time::frameCount();
+  const Vector2 from(200, 300);
+  const Vector2 to = from + Vector2(sx * swipeLength, sy * swipeLength);
+  script->Press(frame + 1, from);
+  script->Move(frame + 2, to);
+  script->Release(frame + 3, to);
+  ++swipes;
+}
+
+void PlayerAutopilot::Reflect(TypeBuilder<PlayerAutopilot>& t) { t.Field("swipeLength", &PlayerAutopilot::swipeLength); }
+
+ROLL_COMPONENT(PlayerAutopilot, BotMechanic)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/Racers/BotMechanic.h"
+#include "game/Racers/PlayerMechanic.h"
+
+#include "engine/content/Reflection.h"
+
+/// Drives the player's racer for headless races and demos: it senses and decides exactly like a
+/// bot, and turns each decision into a swipe on the scripted input source, so the push goes
+/// through the player's own swipe detection and camera-relative steering.
+///
+/// It sits on an object under the player's gyroscope (which stands upright every frame) with the
+/// bot's sensor transforms below it. It moves nothing itself and starts once the player's racer is
+/// released at race start; it stops when that racer has finished. Without a scripted input source
+/// installed it does nothing.
+class PlayerAutopilot : public BotMechanic {
+public:
+  /// Length of each swipe along each screen axis, pixels.
+  float swipeLength = 160;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override {}
+  void FixedUpdate() override {}
+  void LateUpdate() override {}
+
+  /// Swipes made so far.
+  int SwipeCount() const { return swipes; }
+
+  static void Reflect(roll::TypeBuilder<PlayerAutopilot>& t);
+
+private:
+  roll::Routine AutopilotRoutine();
+  /// Schedules a stroke over the next three frames whose screen direction gives the push along
+  /// the world direction (x, 0, y) as seen from the main camera.
+  void Swipe(float x, float y);
+
+  roll::Ref<PlayerMechanic> driven;
+  int swipes = 0;
+  bool alternate = false;
+};

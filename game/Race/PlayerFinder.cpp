@@ -1,0 +1,5 @@
+#include "game/Race/PlayerFinder.h"
+
+#include "engine/content/Reflection.h"
+
+ROLL_COMPONENT(PlayerFinder, roll::Component)

@@ -1,0 +1,183 @@
+#include "game/Race/RaceManager.h"
+
+#include "game/Race/PlayerFinder.h"
+#include "game/Race/RaceActions.h"
+#include "game/Race/RaceTrack.h"
+#include "game/Race/Respawn.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace roll;
+
+void RaceManager::Awake() {
+  Utility::Singleton<RaceManager>::Awake();
+  if (instance() != this) return;  // a duplicate, on its way out
+  if (PlayerFinder* finder = PlayerFinder::instance()) player = finder->GetComponent<GameMechanic>();
+  // Held from the start, also while the world that brings the spawn locations is still to come:
+  // its first frame then waits for the race start, when the race camera is the main camera.
+  if (player) player->SetEnabled(false);
+  if (spawnLocationsParent) LayOutRace();
+  if (botAttributeDatabase) botAttributeDatabase->SetRandomName();
+}
+
+void RaceManager::UseTrack(const RaceTrack& track) {
+  if (laidOut) {
+    log::Warn("race", "a second race track was placed; the race keeps the first");
+    return;
+  }
+  spawnLocationsParent = track.spawnLocationsParent;
+  checkpointsParent = track.checkpointsParent;
+  finalLine = track.finalLine;
+  LayOutRace();
+}
+
+void RaceManager::LayOutRace() {
+  laidOut = true;
+  for (int i = 0; i < spawnLocationsParent->childCount(); ++i) spawnLocations.emplace_back(spawnLocationsParent->GetChild(i));
+  if (checkpointsParent)
+    for (int i = 0; i < checkpointsParent->childCount(); ++i)
+      if (auto* checkpoint = checkpointsParent->GetChild(i)->gameObject()->GetComponent<Checkpoint>()) {
+        checkpoint->SetCheckpointID(i);
+        checkpoints.emplace_back(checkpoint);
+      }
+  SpawnRacers();
+}
+
+void RaceManager::SpawnRacers() {
+  const int n = static_cast<int>(spawnLocations.size());
+  const Vector3 lift = Vector3::up() * spawnOffset;
+  const int q = playerSpawnCoef > 0 ? n / playerSpawnCoef : 0;
+  const int i = q > 0 ? Random::Range(0, q) : 0;
+  if (player && n > 0) {
+    player->transform()->SetPosition(spawnLocations[static_cast<std::size_t>(i)]->position() + lift);
+    racers.push_back(player);
+    player->SetEnabled(false);
+    playerPosition = i;
+  }
+  for (int j = 0; j < n && botTemplate; ++j) {
+    if (player && j == i) continue;
+    GameObject* go = Instantiate(*botTemplate, spawnLocations[static_cast<std::size_t>(j)]->position() + lift,
+                                 Quaternion::identity());
+    auto* bot = go ? go->GetComponent<GameMechanic>() : nullptr;
+    if (!bot) continue;
+    racers.emplace_back(bot);
+    bot->SetEnabled(false);
+  }
+  Checkpoint* first = checkpoints.empty() ? nullptr : checkpoints.front().get();
+  for (const auto& racer : racers)
+    if (auto* respawn = racer->GetComponent<Respawn>()) respawn->SetCurrentCheckpoint(first);
+}
+
+void RaceManager::OnEnable() {
+  RaceActions::OnStartRace.Subscribe(this, &RaceManager::StartRace);
+  RaceActions::OnRacerFinishRace.Subscribe(this, &RaceManager::RacerFinishRace);
+}
+
+void RaceManager::OnDisable() {
+  StopAllRoutines();
+  RaceActions::OnStartRace.Unsubscribe(this, &RaceManager::StartRace);
+  RaceActions::OnRacerFinishRace.Unsubscribe(this, &RaceManager::RacerFinishRace);
+}
+
+void RaceManager::StartRace() {
+  for (const auto& racer : racers)
+    if (racer) racer->SetEnabled(true);
+  raceStarted = true;
+  StartRoutine(PositionCheckerRoutine());
+  startTime = Time::time();
+}
+
+Routine RaceManager::PositionCheckerRoutine() {
+  int state = 0;
+  for (;;) {
+    if (state == 0 || state == 3) {
+      RankRacers();
+      state = 1;
+    } else if (state == 1) {
+      for (std::size_t k = 0; k < racers.size(); ++k)
+        if (racers[k] == player) playerPosition = static_cast<int>(k);
+      state = 2;
+    } else {
+      state = 3;
+    }
+    co_await EndOfFrame();
+  }
+}
+
+float RaceManager::RankKey(const GameMechanic* racer) const {
+  if (!racer) return std::numeric_limits<float>::max();
+  if (racer->FinishRacePosition() != -1) return static_cast<float>(racer->FinishRacePosition());
+  return finalLine ? (racer->transform()->position() - finalLine->position()).sqrMagnitude() : 0.0f;
+}
+
+void RaceManager::RankRacers() {
+  std::vector<std::pair<float, Ref<GameMechanic>>> keyed;
+  keyed.reserve(racers.size());
+  for (const auto& racer : racers) keyed.emplace_back(RankKey(racer.get()), racer);
+  // Descending and stable, then reversed: ascending keys, equal keys in reverse previous order.
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  racers.clear();
+  for (auto it = keyed.rbegin(); it != keyed.rend(); ++it) racers.push_back(it->second);
+}
+
+void RaceManager::RacerFinishRace(GameMechanic* racer) {
+  // Only this race's racers, and each once: a racer that the line reports again (a second
+  // collider on a finish layer, or a second entry) keeps its first record.
+  if (!racer || racer->FinishRacePosition() != -1) return;
+  if (std::find(racers.begin(), racers.end(), Ref<GameMechanic>(racer)) == racers.end()) return;
+  const bool isPlayer = racer == player.get();
+  if (isPlayer && !canPlayerFinishRace) return;
+
+  finishedRacers.emplace_back(isPlayer, Time::time() - startTime);
+  finishedBy.emplace_back(racer);
+  const int p = static_cast<int>(finishedRacers.size()) - 1;
+  racer->FinishRace(p);
+  finishedRacers.back().SetPosition(p);
+  // A finished racer is hidden and still, but would stay solid on the line in the way of the
+  // racers still coming; it leaves the course.
+  for (auto* collider : racer->gameObject()->GetComponentsInChildren<Collider>(true)) collider->SetEnabled(false);
+
+  if (isPlayer) {
+    if (p == 0 && levelsSO) levelsSO->LevelUp();
+    isPlayerFinishRace = true;
+    RaceActions::OnPlayerFinishRace.Raise();
+    RaceActions::isFinishRace = true;
+    RaceActions::finishPosition = p;
+  } else if (isPlayerFinishRace) {
+    // The record is copied: a handler may finish another racer and grow the list.
+    const FinishedRacer record = finishedRacers.back();
+    RaceActions::OnAddRankingTable.Raise(record);
+  }
+  if (raceCamera && raceCamera->target == Ref<Transform>(racer->transform())) FollowRaceOn();
+}
+
+void RaceManager::FollowRaceOn() {
+  RankRacers();
+  for (const auto& racer : racers)
+    if (racer && racer->FinishRacePosition() == -1) {
+      raceCamera->Follow(racer->transform(), racer->GetComponent<Rigidbody>());
+      return;
+    }
+}
+
+void RaceManager::Reflect(TypeBuilder<RaceManager>& t) {
+  t.Field("botTemplate", &RaceManager::botTemplate)
+      .Field("spawnLocationsParent", &RaceManager::spawnLocationsParent)
+      .Field("spawnOffset", &RaceManager::spawnOffset)
+      .Field("playerSpawnCoef", &RaceManager::playerSpawnCoef)
+      .Field("checkpointsParent", &RaceManager::checkpointsParent)
+      .Field("finalLine", &RaceManager::finalLine)
+      .Field("levelsSO", &RaceManager::levelsSO)
+      .Field("botAttributeDatabase", &RaceManager::botAttributeDatabase)
+      .Field("raceCamera", &RaceManager::raceCamera);
+}
+
+ROLL_COMPONENT(RaceManager, roll::Component)

@@ -1,0 +1,191 @@
+#include "game/Race/RaceRunner.h"
+
+#include "game/Progress/PlayerName.h"
+#include "game/Race/LevelManager.h"
+#include "game/Race/PlayerFinder.h"
+#include "game/Race/RaceManager.h"
+#include "game/Race/Respawn.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/storage/Prefs.h"
+
+#include <chrono>
+#include <cstdio>
+
+using namespace roll;
+
+namespace {
+
+constexpr int kRaceScene = 3;
+/// Game time after loading within which the opening must have started the race.
+constexpr float kOpeningLimit = 90;
+
+std::string Quoted(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string Number(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string ScenePath() {
+  SceneSource* source = SceneManager::source();
+  return source && kRaceScene < source->sceneCount() ? source->PathOf(kRaceScene) : "scenes/index.json";
+}
+
+}  // namespace
+
+std::string RaceResult::ToJson(bool withWallTime) const {
+  std::string s = "{\n";
+  s += "  \"seed\": " + std::to_string(seed) + ",\n";
+  s += "  \"world\": " + std::to_string(world) + ",\n";
+  s += "  \"level_before\": " + std::to_string(level_before) + ",\n";
+  s += "  \"level_after\": " + std::to_string(level_after) + ",\n";
+  s += "  \"racers\": [";
+  for (std::size_t i = 0; i < racers.size(); ++i) {
+    const RacerResult& r = racers[i];
+    s += i ? ",\n    " : "\n    ";
+    s += "{\"name\": " + Quoted(r.name) + ", \"isPlayer\": " + (r.isPlayer ? "true" : "false") +
+         ", \"position\": " + std::to_string(r.position) + ", \"time\": " + (r.time ? Number(*r.time, 4) : "null") +
+         ", \"respawns\": " + std::to_string(r.respawns) + "}";
+  }
+  s += racers.empty() ? "],\n" : "\n  ],\n";
+  s += "  \"frames\": " + std::to_string(frames) + ",\n";
+  s += "  \"game_seconds\": " + Number(game_seconds, 4) + ",\n";
+  s += std::string("  \"timed_out\": ") + (timedOut ? "true" : "false");
+  if (withWallTime) s += ",\n  \"wall_seconds\": " + Number(wall_seconds, 3);
+  return s + "\n}\n";
+}
+
+std::string RaceResult::RankingText() const {
+  int finished = 0;
+  for (const RacerResult& r : racers) finished += r.time ? 1 : 0;
+  std::string s = "World " + std::to_string(world) + ", seed " + std::to_string(seed) + ": " +
+                  std::to_string(finished) + " of " + std::to_string(racers.size()) + " finished" +
+                  (timedOut ? " (time limit)" : "") + "; level " + std::to_string(level_before) + " -> " +
+                  std::to_string(level_after) + "\n";
+  for (const RacerResult& r : racers) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%3d  %-20s %10s  %d respawn%s%s\n", r.position, r.name.c_str(),
+                  r.time ? (Number(*r.time, 2) + " s").c_str() : "-", r.respawns, r.respawns == 1 ? "" : "s",
+                  r.isPlayer ? "  (player)" : "");
+    s += line;
+  }
+  return s;
+}
+
+RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  RaceResult result;
+  result.seed = settings.seed;
+
+  if (!SceneManager::source() || SceneManager::source()->sceneCount() <= kRaceScene)
+    throw ContentError("scenes/index.json", "/scenes", "the build list has no race scene (index 3)");
+  const std::string scenePath = ScenePath();
+  if (!SceneManager::LoadSceneNow(kRaceScene))
+    throw ContentError(scenePath, "", "the race scene could not be loaded");
+
+  auto* levelManager = FindObjectOfType<LevelManager>();
+  auto* manager = RaceManager::instance();
+  PlayerFinder* finder = PlayerFinder::instance();
+  if (!levelManager || !levelManager->levelSo) throw ContentError(scenePath, "/objects", "no LevelManager with a levelSo");
+  if (!manager) throw ContentError(scenePath, "/objects", "no RaceManager");
+  if (!finder) throw ContentError(scenePath, "/objects", "no player racer with a PlayerFinder");
+  LevelsSO* levels = levelManager->levelSo.get();
+
+  if (settings.world) {
+    const int count = static_cast<int>(levels->levels.size());
+    if (*settings.world < 1 || *settings.world > count)
+      throw ContentError(levels->path(), "/levels",
+                         "no world " + std::to_string(*settings.world) + " (" + std::to_string(count) + " listed)");
+    // The level manager reads the stored level at its first frame.
+    Prefs::SetInt("CurrentLevel", *settings.world - 1);
+  }
+
+  // The autopilot rides under the player's gyroscope, which stands upright every frame.
+  auto* mechanic = finder->GetComponent<GameMechanic>();
+  Transform* mount = mechanic && mechanic->gyroscope ? mechanic->gyroscope.get() : finder->transform();
+  ObjectTemplate* rig = ContentLoader::Get().LoadTemplate(settings.autopilotTemplate);
+  Instantiate(*rig, mount);
+
+  auto step = [&] {
+    if (settings.beforeFrame && !settings.beforeFrame()) return false;
+    loop.RunFrame();
+    ++result.frames;
+    return true;
+  };
+
+  bool open = step();  // the level manager places the world at the first frame
+  result.level_before = levels->LevelCount();
+  result.world = levels->WorldLevel() + 1;
+  if (manager->TotalRacer() == 0) {
+    const std::string world = levels->CurrentWorldTemplate() ? "world " + std::to_string(result.world) : "the world";
+    throw ContentError(levels->path(), "/levels/" + std::to_string(result.world - 1) + "/levelWorldTemplate",
+                       world + " brings no RaceTrack with spawn locations, or the race has no racers");
+  }
+
+  const float loadTime = Time::time();
+  while (open && !manager->RaceStarted()) {
+    if (Time::time() - loadTime > kOpeningLimit)
+      throw ContentError(scenePath, "", "the opening never started the race");
+    open = step();
+  }
+  while (open) {
+    if (static_cast<int>(manager->FinishedRacers().size()) >= manager->TotalRacer()) break;
+    if (Time::time() - manager->StartTime() >= settings.timeLimit) {
+      result.timedOut = true;
+      break;
+    }
+    open = step();
+  }
+
+  manager->RankRacers();
+  PlayerName::LoadPlayerName();
+  const std::string playerName = PlayerName::myPlayerName.empty() ? "Player" : PlayerName::myPlayerName;
+  // Bot names come from the database's cycle in ranking order, as the ranking table asks for them.
+  BotAttributeDatabase* names = manager->botAttributeDatabase.get();
+  int place = 0;
+  for (const auto& racer : manager->Racers()) {
+    RacerResult r;
+    r.position = ++place;
+    if (!racer) {
+      result.racers.push_back(r);
+      continue;
+    }
+    r.isPlayer = racer.get() == manager->Player();
+    r.name = r.isPlayer ? playerName : (names ? names->GetRandomName() : racer->gameObject()->name());
+    if (racer->FinishRacePosition() != -1) {
+      const auto& records = manager->FinishedRacers();
+      r.time = records[static_cast<std::size_t>(racer->FinishRacePosition())].Time();
+    }
+    if (auto* respawn = racer->GetComponent<Respawn>()) r.respawns = respawn->RespawnCount();
+    result.racers.push_back(r);
+  }
+  levels->Initialize();
+  result.level_after = levels->LevelCount();
+  result.game_seconds = Time::timeAsDouble();
+  result.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return result;
+}
