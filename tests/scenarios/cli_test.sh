@@ -95,4 +95,24 @@ grep -qF -- "--scene-file content/scenes/nothere.json: no such file here or in t
 expect 0 "sandbox race, 7200 headless frames" "$exe" --headless --frames 7200 --data-dir "$tmp/data" --content "$content" --scene-file scenes/sandbox/course.json
 grep -q "\[race\] Bot .* finished in place 1 after" "$tmp/out" || { echo "FAIL: the sandbox race logged no finish"; cat "$tmp/out"; failures=$((failures + 1)); }
 
+# One race of the race scene on the autopilot, with its result file.
+expect 0 "headless race with a result" "$exe" --headless --race --seed 18 --result "$tmp/race.json" --content "$content"
+grep -q "finished" "$tmp/out" || { echo "FAIL: no ranking printed"; cat "$tmp/out"; failures=$((failures + 1)); }
+for key in '"seed": 18' '"world": 1' '"level_before": 0' '"racers": [' '"isPlayer": true' '"respawns"' '"frames"' '"game_seconds"' '"wall_seconds"'; do
+  grep -qF "$key" "$tmp/race.json" || { echo "FAIL: the result has no $key"; cat "$tmp/race.json"; failures=$((failures + 1)); }
+done
+expect 0 "the same race again" "$exe" --headless --race --seed 18 --result "$tmp/again.json" --content "$content"
+diff <(grep -v wall_seconds "$tmp/race.json") <(grep -v wall_seconds "$tmp/again.json") >/dev/null ||
+  { echo "FAIL: the same seed gave another result"; failures=$((failures + 1)); }
+expect 3 "a world that is not in the level list" "$exe" --headless --race --world 9 --content "$content"
+grep -q "levels.json" "$tmp/out" && grep -q "/levels" "$tmp/out" ||
+  { echo "FAIL: the missing world is not named with file and place:"; cat "$tmp/out"; failures=$((failures + 1)); }
+expect 2 "--world without --race" "$exe" --headless --world 1
+mkdir -p "$tmp/badrace"
+cp -r "$content/." "$tmp/badrace/"
+sed -i 's/"type": "RaceManager"/"type": "RaceManagr"/' "$tmp/badrace/scenes/race.json"
+expect 3 "a broken race scene" "$exe" --headless --race --content "$tmp/badrace"
+grep -q "race.json" "$tmp/out" && grep -q "RaceManagr" "$tmp/out" ||
+  { echo "FAIL: the broken race scene is not named:"; cat "$tmp/out"; failures=$((failures + 1)); }
+
 exit $((failures > 0))

@@ -1,0 +1,346 @@
+#include "game/Progress/BotAttributeDatabase.h"
+#include "game/Progress/LevelsSO.h"
+#include "game/Race/CameraFollow.h"
+#include "game/Race/Checkpoint.h"
+#include "game/Race/FinishedRacer.h"
+#include "game/Race/PlayerFinder.h"
+#include "game/Race/RaceActions.h"
+#include "game/Race/RaceManager.h"
+#include "game/Race/RaceTrack.h"
+#include "game/Race/Respawn.h"
+#include "game/Racers/GameMechanic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+using namespace roll;
+
+namespace {
+
+/// A racer that never steers: the tests move it by hand.
+class IdleRacer : public GameMechanic {
+protected:
+  void HandleInputs() override {}
+  void Move() override {}
+};
+
+/// A weightless racer body with its respawn component, as the bot template makes one.
+GameObject* MakeRacer(const std::string& name, Transform* parent = nullptr) {
+  auto* go = GameObject::Create(name, parent);
+  auto* body = go->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  go->AddComponent<SphereCollider>();
+  go->AddComponent<IdleRacer>()->myBody = body;
+  go->AddComponent<Respawn>();
+  return go;
+}
+
+class BotTemplate : public ObjectTemplate {
+public:
+  GameObject* Build(Transform* parent) const override { return MakeRacer("Bot", parent); }
+};
+
+/// Counts the race hub's announcements.
+class HubRecorder : public Component {
+public:
+  int playerFinishes = 0;
+  std::vector<int> addedRows;
+  void OnEnable() override {
+    RaceActions::OnPlayerFinishRace.Subscribe(this, &HubRecorder::PlayerFinished);
+    RaceActions::OnAddRankingTable.Subscribe(this, &HubRecorder::RowAdded);
+  }
+  void OnDisable() override {
+    RaceActions::OnPlayerFinishRace.Unsubscribe(this, &HubRecorder::PlayerFinished);
+    RaceActions::OnAddRankingTable.Unsubscribe(this, &HubRecorder::RowAdded);
+  }
+  void PlayerFinished() { ++playerFinishes; }
+  void RowAdded(const FinishedRacer& record) { addedRows.push_back(record.Position()); }
+};
+
+/// A player racer, n spawn locations 4 units apart along x, two checkpoints and a final line at
+/// z = 100; the manager is created last, as in the race scene.
+class RaceManagerTest : public ::testing::Test {
+protected:
+  RaceManagerTest() : store(KeyValueStore::OpenInMemory()) {
+    Clean();
+    Prefs::Use(store.get());
+    RaceActions::isFinishRace = false;
+    RaceActions::finishPosition = 0;
+    levels = std::make_unique<LevelsSO>();
+    names = std::make_unique<BotAttributeDatabase>();
+  }
+  ~RaceManagerTest() override {
+    Clean();
+    Prefs::Use(nullptr);
+  }
+  static void Clean() {
+    World::Get().Reset();
+    Time::Reset();
+    Physics::Reset();
+  }
+
+  GameObject* Layout(int spawns, Transform* parent = nullptr) {
+    auto* root = GameObject::Create("Track", parent);
+    auto* spawnParent = GameObject::Create("Spawns", root->transform());
+    for (int i = 0; i < spawns; ++i)
+      GameObject::Create("Spawn", spawnParent->transform())->transform()->SetPosition({4.0f * i, 0, 0});
+    auto* checkpointParent = GameObject::Create("Checkpoints", root->transform());
+    for (int i = 0; i < 2; ++i) {
+      auto* cp = GameObject::Create("Checkpoint", checkpointParent->transform());
+      cp->transform()->SetPosition({0, 0, 30.0f * i});
+      cp->AddComponent<Checkpoint>()->SetCheckpointID(7);
+    }
+    auto* line = GameObject::Create("Final Line", root->transform());
+    line->transform()->SetPosition({0, 0, 100});
+    return root;
+  }
+
+  /// The player, then the manager; with `onManager` the layout is set on the manager itself.
+  RaceManager* Build(int spawns, bool onManager = true) {
+    playerObject = MakeRacer("Player");
+    playerObject->AddComponent<PlayerFinder>();
+    player = playerObject->GetComponent<GameMechanic>();
+    GameObject::Create("Recorder")->AddComponent<HubRecorder>();
+    recorder = FindObjectOfType<HubRecorder>();
+    GameObject* track = onManager ? Layout(spawns) : nullptr;
+    auto* go = GameObject::Create("Race Manager");
+    go->SetActive(false);
+    manager = go->AddComponent<RaceManager>();
+    manager->botTemplate = &bots;
+    manager->levelsSO = levels.get();
+    manager->botAttributeDatabase = names.get();
+    if (track) {
+      manager->spawnLocationsParent = track->transform()->Find("Spawns");
+      manager->checkpointsParent = track->transform()->Find("Checkpoints");
+      manager->finalLine = track->transform()->Find("Final Line");
+    }
+    go->SetActive(true);
+    return manager;
+  }
+
+  void StartRace() {
+    RaceActions::OnStartRace.Raise();
+    loop.RunFrame();
+  }
+  GameMechanic* Racer(int spawnSlot) const {
+    for (const auto& r : manager->Racers())
+      if (Mathf::Approximately(r->transform()->position().x, 4.0f * spawnSlot)) return r.get();
+    return nullptr;
+  }
+  static void Finish(GameMechanic* racer) { RaceActions::OnRacerFinishRace.Raise(racer); }
+  static void PlaceAt(GameMechanic* racer, float z) { racer->transform()->SetPosition({0, 0, z}); }
+
+  std::unique_ptr<KeyValueStore> store;
+  std::unique_ptr<LevelsSO> levels;
+  std::unique_ptr<BotAttributeDatabase> names;
+  BotTemplate bots;
+  GameObject* playerObject = nullptr;
+  GameMechanic* player = nullptr;
+  HubRecorder* recorder = nullptr;
+  RaceManager* manager = nullptr;
+  FixedStepClock clock{0.02};
+  PlayerLoop loop{clock};
+};
+
+}  // namespace
+
+TEST_F(RaceManagerTest, PlayerTakesAnEarlySlotAndBotsFillTheOthers) {
+  struct Case {
+    int spawns;
+    std::set<int> playerSlots;
+  };
+  const Case cases[] = {{6, {0, 1}}, {2, {0}}, {1, {0}}, {9, {0, 1, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spawns);
+    std::set<int> seen;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+      Clean();
+      Random::InitState(seed);
+      Build(c.spawns);
+      ASSERT_EQ(manager->TotalRacer(), c.spawns);
+      const float x = player->transform()->position().x / 4.0f;
+      const int slot = static_cast<int>(std::lround(x));
+      seen.insert(slot);
+      EXPECT_EQ(manager->PlayerPosition(), slot + 1) << "before the start the HUD shows the starting slot";
+      EXPECT_FLOAT_EQ(player->transform()->position().y, 2.8f);
+      std::set<int> taken{slot};
+      for (const auto& racer : manager->Racers()) {
+        EXPECT_FALSE(racer->enabled()) << "racers are held until the start";
+        const auto* respawn = racer->GetComponent<Respawn>();
+        ASSERT_NE(respawn->CurrentCheckpoint(), nullptr);
+        EXPECT_EQ(respawn->CurrentCheckpoint()->CheckpointID(), 0);
+        if (racer.get() != player) {
+          EXPECT_TRUE(taken.insert(static_cast<int>(std::lround(racer->transform()->position().x / 4.0f))).second);
+          EXPECT_EQ(racer->transform()->rotation(), Quaternion::identity());
+        }
+      }
+      EXPECT_EQ(static_cast<int>(taken.size()), c.spawns);
+    }
+    EXPECT_EQ(seen, c.playerSlots);
+  }
+}
+
+TEST_F(RaceManagerTest, CheckpointsAreNumberedInChildOrder) {
+  Build(3);
+  std::vector<Checkpoint*> checkpoints;
+  for (auto* cp : manager->checkpointsParent->gameObject()->GetComponentsInChildren<Checkpoint>())
+    checkpoints.push_back(cp);
+  ASSERT_EQ(checkpoints.size(), 2u);
+  EXPECT_EQ(checkpoints[0]->CheckpointID(), 0);
+  EXPECT_EQ(checkpoints[1]->CheckpointID(), 1);
+}
+
+TEST_F(RaceManagerTest, AWorldsTrackPlacedLaterSpawnsTheRacersThen) {
+  Random::InitState(3);
+  Build(0, false);
+  EXPECT_EQ(manager->TotalRacer(), 0);
+  EXPECT_FALSE(player->enabled()) << "the player is held before the world arrives";
+  GameObject* world = GameObject::Create("World");
+  world->SetActive(false);
+  Transform* layout = Layout(6, world->transform())->transform();
+  auto* track = world->AddComponent<RaceTrack>();
+  track->spawnLocationsParent = layout->Find("Spawns");
+  track->checkpointsParent = layout->Find("Checkpoints");
+  track->finalLine = layout->Find("Final Line");
+  world->SetActive(true);
+  EXPECT_EQ(manager->TotalRacer(), 6);
+  StartRace();
+  for (const auto& racer : manager->Racers()) EXPECT_TRUE(racer->enabled());
+}
+
+TEST_F(RaceManagerTest, RanksFinishersInOrderThenTheOthersByDistanceToTheLine) {
+  Random::InitState(1);
+  Build(5);
+  StartRace();
+  GameMechanic* a = Racer(0);
+  GameMechanic* b = Racer(1);
+  GameMechanic* c = Racer(2);
+  GameMechanic* d = Racer(3);
+  GameMechanic* e = Racer(4);
+  PlaceAt(a, 40);
+  PlaceAt(b, 99.5f);  // unfinished, less than 1 unit from the line: key 0.25
+  PlaceAt(c, 70);
+  PlaceAt(d, 10);
+  Finish(e);  // key 0
+  Finish(d);  // key 1, though furthest from the line
+  manager->RankRacers();
+  const std::vector<GameMechanic*> want = {e, b, d, c, a};
+  std::vector<GameMechanic*> got;
+  for (const auto& r : manager->Racers()) got.push_back(r.get());
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(RaceManagerTest, PlayerPositionFollowsTheRankingAFrameLater) {
+  Random::InitState(1);
+  Build(3);
+  StartRace();
+  for (const auto& r : manager->Racers()) PlaceAt(r.get(), r.get() == player ? 90 : 20);
+  loop.RunFrames(4);
+  EXPECT_EQ(manager->PlayerPosition(), 1);
+  PlaceAt(player, 5);
+  loop.RunFrames(4);
+  EXPECT_EQ(manager->PlayerPosition(), 3);
+}
+
+TEST_F(RaceManagerTest, FinishesAreRecordedOnceInOrderAndOnlyAWinLevelsUp) {
+  for (int playerPlace : {0, 1, 3}) {
+    SCOPED_TRACE(playerPlace);
+    Clean();
+    levels->currentLevel = 4;
+    Prefs::SetInt("CurrentLevel", 4);
+    RaceActions::isFinishRace = false;
+    Random::InitState(2);
+    Build(6);
+    StartRace();
+    std::vector<GameMechanic*> bots;
+    for (const auto& r : manager->Racers())
+      if (r.get() != player) bots.push_back(r.get());
+    for (int i = 0; i < playerPlace; ++i) Finish(bots[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(recorder->addedRows.empty()) << "bots before the player raise no row";
+    Finish(player);
+    Finish(player);  // reported again: a racer keeps its first record
+    ASSERT_EQ(manager->FinishedRacers().size(), static_cast<std::size_t>(playerPlace + 1));
+    const FinishedRacer& mine = manager->FinishedRacers().back();
+    EXPECT_TRUE(mine.IsPlayer());
+    EXPECT_EQ(mine.Position(), playerPlace);
+    EXPECT_EQ(player->FinishRacePosition(), playerPlace);
+    EXPECT_EQ(recorder->playerFinishes, 1);
+    EXPECT_TRUE(RaceActions::isFinishRace);
+    EXPECT_EQ(RaceActions::finishPosition, playerPlace);
+    const int level = playerPlace == 0 ? 5 : 4;
+    EXPECT_EQ(levels->currentLevel, level);
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), level);
+    // A finished racer no longer stands solid on the line.
+    for (auto* collider : playerObject->GetComponentsInChildren<Collider>(true)) EXPECT_FALSE(collider->enabled());
+
+    Finish(bots[static_cast<std::size_t>(playerPlace)]);
+    Finish(bots[static_cast<std::size_t>(playerPlace)]);
+    EXPECT_EQ(recorder->addedRows, std::vector<int>{playerPlace + 1});
+    for (std::size_t i = 0; i < manager->FinishedRacers().size(); ++i) {
+      EXPECT_EQ(manager->FinishedRacers()[i].Position(), static_cast<int>(i));
+      EXPECT_GE(manager->FinishedRacers()[i].Time(), 0.0f);
+    }
+  }
+}
+
+TEST_F(RaceManagerTest, WhenThePlayerMayNotFinishItsCrossingCountsForNothing) {
+  Random::InitState(2);
+  Build(3);
+  StartRace();
+  manager->SetCanPlayerFinishRace(false);
+  Finish(player);
+  EXPECT_TRUE(manager->FinishedRacers().empty());
+  EXPECT_EQ(recorder->playerFinishes, 0);
+  EXPECT_EQ(player->FinishRacePosition(), -1);
+  EXPECT_TRUE(player->enabled()) << "the player keeps racing";
+  EXPECT_EQ(levels->currentLevel, 0);
+  EXPECT_FALSE(RaceActions::isFinishRace);
+  Finish(Racer(0) == player ? Racer(1) : Racer(0));
+  EXPECT_EQ(manager->FinishedRacers().size(), 1u) << "bots still finish";
+}
+
+TEST_F(RaceManagerTest, ARacerOfAnotherRaceIsNotRecorded) {
+  Build(2);
+  StartRace();
+  GameObject* stranger = MakeRacer("Stranger");
+  Finish(stranger->GetComponent<GameMechanic>());
+  EXPECT_TRUE(manager->FinishedRacers().empty());
+}
+
+TEST_F(RaceManagerTest, OnceThePlayerIsThroughTheCameraFollowsTheRaceOn) {
+  Random::InitState(2);
+  Build(4);
+  auto* camera = GameObject::Create("Race Camera")->AddComponent<CameraFollow>();
+  camera->target = player->transform();
+  camera->rb = player->GetComponent<Rigidbody>();
+  manager->raceCamera = camera;
+  StartRace();
+  std::vector<GameMechanic*> bots;
+  for (const auto& r : manager->Racers())
+    if (r.get() != player) bots.push_back(r.get());
+  PlaceAt(bots[0], 20);
+  PlaceAt(bots[1], 80);
+  PlaceAt(bots[2], 50);
+  Finish(player);
+  EXPECT_EQ(camera->target.get(), bots[1]->transform()) << "the best-placed racer still on the course";
+  Finish(bots[1]);
+  EXPECT_EQ(camera->target.get(), bots[2]->transform());
+  Finish(bots[0]);
+  EXPECT_EQ(camera->target.get(), bots[2]->transform()) << "another racer's finish changes nothing";
+}

@@ -1,0 +1,103 @@
+// The race scene of the build table raced headless with the player on the autopilot, as
+// `rollrace --headless --race` runs it.
+#include "game/Race/RaceRunner.h"
+
+#include "engine/content/ContentLoader.h"
+#include "engine/content/JsonSceneSource.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace roll;
+
+namespace {
+
+void Clean() {
+  SceneManager::Reset();
+  SceneManager::SetSource(nullptr);
+  World::Get().Reset();
+  Time::Reset();
+  Physics::Reset();
+  Tweens::Reset();
+  Input::Reset();
+}
+
+/// One race on a fresh in-memory store.
+RaceResult Race(std::uint32_t seed, std::optional<int> world) {
+  Clean();
+  auto store = KeyValueStore::OpenInMemory();
+  Prefs::Use(store.get());
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  Physics::LoadCollisionMatrix();
+  JsonSceneSource scenes(ROLL_CONTENT_DIR);
+  SceneManager::SetSource(&scenes);
+  ScriptedInputSource script;
+  Input::SetSource(&script);
+  Random::InitState(seed);
+  FixedStepClock clock;
+  PlayerLoop loop(clock);
+  RaceRunner::Settings settings;
+  settings.seed = seed;
+  settings.world = world;
+  RaceResult result = RaceRunner::Run(settings, loop);
+  Clean();
+  ContentLoader::Shutdown();
+  Prefs::Use(nullptr);
+  return result;
+}
+
+struct WorldRace {
+  int world;
+  std::uint32_t seed;
+};
+
+class EveryBotFinishes : public ::testing::TestWithParam<WorldRace> {};
+
+}  // namespace
+
+TEST_P(EveryBotFinishes, SeededRaceOnTheAutopilot) {
+  const WorldRace c = GetParam();
+  const RaceResult r = Race(c.seed, c.world);
+  SCOPED_TRACE(r.ToJson());
+  EXPECT_EQ(r.world, c.world);
+  EXPECT_EQ(r.level_before, c.world - 1);
+  ASSERT_GE(r.racers.size(), 2u);
+  int players = 0;
+  for (std::size_t i = 0; i < r.racers.size(); ++i) {
+    const RacerResult& racer = r.racers[i];
+    players += racer.isPlayer ? 1 : 0;
+    EXPECT_EQ(racer.position, static_cast<int>(i) + 1);
+    if (!racer.isPlayer) {
+      EXPECT_TRUE(racer.time.has_value()) << racer.name << " did not finish";
+    }
+    if (i > 0 && racer.time && r.racers[i - 1].time) {
+      EXPECT_GE(*racer.time, *r.racers[i - 1].time);
+    }
+  }
+  EXPECT_EQ(players, 1);
+  const bool won = r.racers.front().isPlayer;
+  EXPECT_EQ(r.level_after, r.level_before + (won ? 1 : 0)) << "only a win raises the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, EveryBotFinishes, ::testing::Values(WorldRace{1, 18}),
+                         [](const auto& info) { return "World" + std::to_string(info.param.world); });
+
+TEST(RaceDeterminism, SameSeedSameResultByteForByte) {
+  const std::string a = Race(11, std::nullopt).ToJson(false);
+  const std::string b = Race(11, std::nullopt).ToJson(false);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.find("\"racers\""), std::string::npos);
+}
