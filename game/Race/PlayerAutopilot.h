@@ -10,9 +10,9 @@
 /// through the player's own swipe detection and camera-relative steering.
 ///
 /// It sits on an object under the player's gyroscope (which stands upright every frame) with the
-/// bot's sensor transforms below it. It moves nothing itself and starts once the player's racer is
-/// released at race start; it stops when that racer has finished. Without a scripted input source
-/// installed it does nothing.
+/// bot's sensor transforms below it. It has no body of its own and pushes nothing; it starts once
+/// the player's racer is released at race start and stops when that racer has finished. Without a
+/// scripted input source installed it does nothing.
 class PlayerAutopilot : public BotMechanic {
 public:
   /// Length of each swipe along each screen axis, pixels.
@@ -22,9 +22,6 @@ public:
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void Update() override {}
-  void FixedUpdate() override {}
-  void LateUpdate() override {}
 
   /// Swipes made so far.
   int SwipeCount() const { return swipes; }

@@ -10,7 +10,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
 
 #include <algorithm>
 #include <limits>
@@ -141,9 +140,6 @@ void RaceManager::RacerFinishRace(GameMechanic* racer) {
   const int p = static_cast<int>(finishedRacers.size()) - 1;
   racer->FinishRace(p);
   finishedRacers.back().SetPosition(p);
-  // A finished racer is hidden and still, but would stay solid on the line in the way of the
-  // racers still coming; it leaves the course.
-  for (auto* collider : racer->gameObject()->GetComponentsInChildren<Collider>(true)) collider->SetEnabled(false);
 
   if (isPlayer) {
     if (p == 0 && levelsSO) levelsSO->LevelUp();
