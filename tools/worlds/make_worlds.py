@@ -470,7 +470,10 @@ class World:
         # The kill floor's collider comes first, as in every world.
         kf = objects[6]
         kf["components"] = [kf["components"][2], kf["components"][0], kf["components"][1]]
-        return {"object": {"name": self.root, "children": objects}}
+        # The race manager takes the spawn locations, checkpoints and final line from here.
+        track = {"type": "RaceTrack", "spawnLocationsParent": "/%s/Spawn Points" % self.root,
+                 "checkpointsParent": "/%s/Checkpoints" % self.root, "finalLine": "/%s/Final Line" % self.root}
+        return {"object": {"name": self.root, "components": [track], "children": objects}}
 
     def check(self):
         assert len(self.kinds) >= 5, "%s uses %d obstacle kinds" % (self.root, len(self.kinds))
