@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 CMAKE_ARGS ?=
 
-.PHONY: play test bench build configure bootstrap asan clean
+.PHONY: play test bench build configure bootstrap asan soak clean
 
 play: build
 	$(BUILD)/apps/rollrace/rollrace $(ARGS)
@@ -28,6 +28,17 @@ bootstrap:
 # The whole test run under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
 	$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS=-DROLL_SANITIZE=ON
+
+# The reliability suite at full length, under AddressSanitizer and UndefinedBehaviorSanitizer:
+# RACES seeded headless races, KILLS store writers killed with SIGKILL, THROWS tunnelling
+# throws (`make test` runs a short version of each).
+RACES ?= 2000
+KILLS ?= 500
+THROWS ?= 10000
+SEED ?= 1
+soak:
+	$(MAKE) build BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS=-DROLL_SANITIZE=ON
+	tests/reliability/soak.sh build-asan $(RACES) $(KILLS) $(THROWS) $(JOBS) $(SEED)
 
 clean:
 	rm -rf $(BUILD)
