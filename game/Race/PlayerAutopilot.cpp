@@ -9,8 +9,40 @@
 
 using namespace roll;
 
+class PlayerAutopilot::Brain : public BotMechanic {
+public:
+  void Configure(const PlayerAutopilot& a) {
+    obstacleSensors = a.obstacleSensors;
+    obstacleMask = a.obstacleMask;
+    obstacleSensorDistance = a.obstacleSensorDistance;
+    leftGroundSensors = a.leftGroundSensors;
+    frontGroundSensors = a.frontGroundSensors;
+    rightGroundSensors = a.rightGroundSensors;
+    groundMask = a.groundMask;
+    groundSensorDistance = a.groundSensorDistance;
+    minInputTime = a.minInputTime;
+    maxInputTime = a.maxInputTime;
+    swipeSensevity = 1;
+    BotMechanic::Awake();  // the random rhythm and side preference, as a bot draws them
+  }
+  void Sense() {
+    ObstacleSensorController();
+    GroundSensorController();
+  }
+  /// The decision on world axes: x across the track, y along it.
+  Vector2 Decide() {
+    DecideInputs();
+    return {horizontalInput, verticalInput};
+  }
+  float Interval() const { return inputTimer; }
+};
+
+PlayerAutopilot::PlayerAutopilot() = default;
+PlayerAutopilot::~PlayerAutopilot() = default;
+
 void PlayerAutopilot::Awake() {
-  BotMechanic::Awake();
+  brain = std::make_unique<Brain>();
+  brain->Configure(*this);
   driven = GetComponentInParent<PlayerMechanic>();
   // Swipes steer only a racer that reads them.
   if (driven) driven->mobile = true;
@@ -20,17 +52,14 @@ void PlayerAutopilot::OnEnable() { StartRoutine(AutopilotRoutine()); }
 
 void PlayerAutopilot::OnDisable() { StopAllRoutines(); }
 
-void PlayerAutopilot::OnDestroy() { StopAllRoutines(); }
-
 Routine PlayerAutopilot::AutopilotRoutine() {
   co_await Until([this] { return !driven || driven->isActiveAndEnabled(); });
   while (driven && driven->FinishRacePosition() == -1) {
-    ObstacleSensorController();
-    GroundSensorController();
+    brain->Sense();
     co_await EndOfFrame();
-    DecideInputs();
-    Swipe(horizontalInput, verticalInput);
-    co_await Seconds(inputTimer);
+    const Vector2 decision = brain->Decide();
+    Swipe(decision.x, decision.y);
+    co_await Seconds(brain->Interval());
   }
 }
 
@@ -62,6 +91,18 @@ void PlayerAutopilot::Swipe(float x, float y) {
   ++swipes;
 }
 
-void PlayerAutopilot::Reflect(TypeBuilder<PlayerAutopilot>& t) { t.Field("swipeLength", &PlayerAutopilot::swipeLength); }
+void PlayerAutopilot::Reflect(TypeBuilder<PlayerAutopilot>& t) {
+  t.Field("obstacleSensors", &PlayerAutopilot::obstacleSensors).Required()
+      .Field("obstacleMask", &PlayerAutopilot::obstacleMask)
+      .Field("obstacleSensorDistance", &PlayerAutopilot::obstacleSensorDistance).Min(0)
+      .Field("leftGroundSensors", &PlayerAutopilot::leftGroundSensors).Required()
+      .Field("frontGroundSensors", &PlayerAutopilot::frontGroundSensors).Required()
+      .Field("rightGroundSensors", &PlayerAutopilot::rightGroundSensors).Required()
+      .Field("groundMask", &PlayerAutopilot::groundMask)
+      .Field("groundSensorDistance", &PlayerAutopilot::groundSensorDistance).Min(0)
+      .Field("minInputTime", &PlayerAutopilot::minInputTime).Min(0)
+      .Field("maxInputTime", &PlayerAutopilot::maxInputTime).Min(0)
+      .Field("swipeLength", &PlayerAutopilot::swipeLength).Min(126);
+}
 
-ROLL_COMPONENT(PlayerAutopilot, BotMechanic)
+ROLL_COMPONENT(PlayerAutopilot, roll::Component)

@@ -4,24 +4,41 @@
 #include "game/Racers/PlayerMechanic.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <vector>
 
 /// Drives the player's racer for headless races and demos: it senses and decides exactly like a
 /// bot, and turns each decision into a swipe on the scripted input source, so the push goes
 /// through the player's own swipe detection and camera-relative steering.
 ///
 /// It sits on an object under the player's gyroscope (which stands upright every frame) with the
-/// bot's sensor transforms below it. It has no body of its own and pushes nothing; it starts once
-/// the player's racer is released at race start and stops when that racer has finished. Without a
-/// scripted input source installed it does nothing.
-class PlayerAutopilot : public BotMechanic {
+/// bot's sensor transforms below it, and pushes nothing itself. It starts once the player's racer
+/// is released at race start and stops when that racer has finished. Without a scripted input
+/// source installed it does nothing.
+class PlayerAutopilot : public roll::Component {
 public:
+  PlayerAutopilot();
+  ~PlayerAutopilot() override;
+
+  /// The bot driver's senses and rhythm, with the bot template's meaning.
+  std::vector<roll::Ref<roll::Transform>> obstacleSensors;
+  roll::LayerMask obstacleMask;
+  float obstacleSensorDistance = 0;
+  std::vector<roll::Ref<roll::Transform>> leftGroundSensors;
+  std::vector<roll::Ref<roll::Transform>> frontGroundSensors;
+  std::vector<roll::Ref<roll::Transform>> rightGroundSensors;
+  roll::LayerMask groundMask;
+  float groundSensorDistance = 0;
+  float minInputTime = 0.1f;
+  float maxInputTime = 0.5f;
   /// Length of each swipe along each screen axis, pixels.
   float swipeLength = 160;
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
   /// Swipes made so far.
   int SwipeCount() const { return swipes; }
@@ -29,11 +46,16 @@ public:
   static void Reflect(roll::TypeBuilder<PlayerAutopilot>& t);
 
 private:
+  class Brain;
+
   roll::Routine AutopilotRoutine();
   /// Schedules a stroke over the next three frames whose screen direction gives the push along
   /// the world direction (x, 0, y) as seen from the main camera.
   void Swipe(float x, float y);
 
+  /// The bot driver's sensing and rule table, run on this component's sensors; it belongs to no
+  /// object and never runs a hook of its own.
+  std::unique_ptr<Brain> brain;
   roll::Ref<PlayerMechanic> driven;
   int swipes = 0;
   bool alternate = false;

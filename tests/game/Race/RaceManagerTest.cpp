@@ -40,13 +40,17 @@ protected:
   void Move() override {}
 };
 
-/// A weightless racer body with its respawn component, as the bot template makes one.
+/// A weightless racer body with its model holder, gyroscope and respawn component, as the bot
+/// template makes one.
 GameObject* MakeRacer(const std::string& name, Transform* parent = nullptr) {
   auto* go = GameObject::Create(name, parent);
   auto* body = go->AddComponent<Rigidbody>();
   body->SetUseGravity(false);
   go->AddComponent<SphereCollider>();
-  go->AddComponent<IdleRacer>()->myBody = body;
+  auto* racer = go->AddComponent<IdleRacer>();
+  racer->myBody = body;
+  racer->visual = GameObject::Create("Visual", go->transform());
+  racer->gyroscope = GameObject::Create("Gyroscope", go->transform())->transform();
   go->AddComponent<Respawn>();
   return go;
 }
