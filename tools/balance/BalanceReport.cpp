@@ -227,7 +227,7 @@ std::string CsvRows(const RaceResult& race) {
                            std::to_string(race.exitCode) + "," + CsvField(race.error) + ",";
   const std::string tail = "," + std::to_string(race.frames) + "," + Format(race.gameSeconds) + "," +
                            Format(race.wallSeconds) + "\n";
-  if (!race.ok() || race.racers.empty()) return head + ",,,,,,," + tail;
+  if (!race.ok() || race.racers.empty()) return head + ",,,,,," + tail;
   std::string out;
   for (const RacerResult& r : race.racers) {
     out += head + CsvField(r.name) + "," + (r.isPlayer ? "1" : "0") + "," + (r.slot ? std::to_string(*r.slot) : "") +

@@ -100,6 +100,8 @@ Result Run(const Options& options) {
     last.push_back(at);
   }
 
+  // Balancing aids, printed to stderr: ROLL_DEBUG_SPLITS gives each racer's game time at every
+  // 10 m of the course, ROLL_DEBUG_JUMPS every respawn and where unfinished racers stand.
   const bool splits = std::getenv("ROLL_DEBUG_SPLITS") != nullptr;
   std::vector<std::vector<float>> splitTimes(racers.size());
   FixedStepClock clock(kFrame);

@@ -131,10 +131,10 @@ class World:
             {"type": "Checkpoint", "spawnLocation": path + "/Spawn"}],
             children=[node("Spawn", (spawn_x, -1.4, spawn_dz))]))
 
-    def tile_checkpoint(self, name, rows, lead=1.0):
+    def tile_checkpoint(self, name, rows, lead=1.0, bollards=False):
         """A checkpoint just before a tile field, putting racers back in its safe column."""
         z = self.z - 1
-        x = self.tiles(rows, lead)
+        x = self.tiles(rows, lead, bollards)
         self.checkpoint(name, z, -1, spawn_x=x)
 
     def plain(self, name, length, walls=True):
@@ -318,15 +318,13 @@ class World:
         self.kinds.add("ConveyorBelt")
 
     def belt_lanes(self, length=18, speeds=(2.0, -1.6)):
-        """Two belts side by side over the drop, one running ahead and one back, with a hole
-        between them and a divider in front of the hole."""
+        """Two belts side by side over the drop, edge to edge, one running ahead and one back."""
         z0 = self.z
         zc = z0 + length / 2
-        self.belt("Fast Belt", -3.3, zc, length, backward=speeds[0] < 0, speed=abs(speeds[0]), width=5.0)
-        self.belt("Slow Belt", 3.3, zc, length, backward=speeds[1] < 0, speed=abs(speeds[1]), width=5.0)
+        self.belt("Fast Belt", -2.95, zc, length, backward=speeds[0] < 0, speed=abs(speeds[0]), width=5.9)
+        self.belt("Slow Belt", 2.95, zc, length, backward=speeds[1] < 0, speed=abs(speeds[1]), width=5.9)
         self.wall("Belt Lanes Left Wall", -HALF - 0.25, z0, z0 + length)
         self.wall("Belt Lanes Right Wall", HALF + 0.25, z0, z0 + length)
-        self.divider(z0 - 0.6)
         self.z += length
 
     def turntable(self, speed=28, bumpers=True, name="Turntable", radius=6.2):
@@ -389,13 +387,23 @@ class World:
         self.kinds.update(["Fan", "WNDRotator"])
         self.z += length
 
-    def tiles(self, rows, lead=1.0):
+    def tiles(self, rows, lead=1.0, bollards=False):
         """A field of floor tiles over the drop, four across; 'F' marks a fake one. Returns the
         x of the first column without a fake tile: a racer put back before the field is put
         there, so that after one fall it knows a way across."""
         z0 = self.z
         safe = [c for c in range(4) if all(row[c] == "R" for row in rows)]
         assert safe, "a tile field needs a column without fake tiles"
+        # The middle of the widest run of safe columns: a bot's side rays reach 1.5 units out,
+        # so a single safe column would let them see the holes on both sides of it.
+        runs, run = [], []
+        for c in range(4):
+            if c in safe:
+                run.append(c)
+            else:
+                runs, run = runs + [run] if run else runs, []
+        runs += [run] if run else []
+        best = max(runs, key=len)
         group = node(self.unique("Tiles"), children=[])
         for r, row in enumerate(rows):
             for c, kind in enumerate(row):
@@ -404,10 +412,17 @@ class World:
                     "name": "Tile %d%d" % (r, c), "position": [TILE * (c - 1.5), 0, z0 + lead + TILE * (r + 0.5)]})
         self.obstacles.append(group)
         self.floor("Tile Lead", z0, z0 + lead, lines=False)
+        if bollards:
+            # Bollards before the outer columns: a bot that sees one passes it on the side
+            # where the track goes on, toward the middle of the field.
+            for n, x in (("Left", -TILE * 1.5), ("Right", TILE * 1.5)):
+                self.obstacles.append(mesh(self.unique("Bollard " + n), "Cylinder", self.look["gate"],
+                                           (x, 0.5, z0 - 1.0), (1.4, 0.5, 1.4), layer="Obstacle", collider=True,
+                                           smooth=0.4, collider_comp={"type": "BoxCollider", "size": [1, 2, 1]}))
         self.side_walls("Tile Field", z0, z0 + lead + TILE * len(rows))
         self.kinds.add("FakeTile")
         self.z = z0 + lead + TILE * len(rows)
-        return TILE * (safe[0] - 1.5)
+        return TILE * ((best[0] + best[-1]) / 2 - 1.5)
 
     def finish(self, run_in=12, run_out=10):
         """The home straight, the finish line and the end wall."""
@@ -672,7 +687,7 @@ def world2():
     w.start()
     w.gates(timings=((0, 1.6, 1.0), (-3.1, 1.8, 1.0)), speed=3.4)
     w.checkpoint("Gates Done", w.z + 1, 1)
-    w.twin_sweepers(speed=60, arm=4.4)
+    w.twin_sweepers(speed=50, arm=4.4)
     w.checkpoint("Sweepers Done", w.z - 1, 1.5)
     w.pendulums([(55, 80, 15), (55, 90, 40), (55, 85, 0)], spacing=8, lead=5)
     w.checkpoint("Pendulums Done", w.z - 1, 1.5)
@@ -684,10 +699,10 @@ def world2():
     w.side_walls("Belt Landing", w.z, w.z + 4)
     w.checkpoint("Belts Done", w.z + 2, 0)
     w.z += 4
-    w.bouncers([(-3.5, 4), (3.5, 4), (0, 11), (-4, 13.5)], length=16)
+    w.bouncers([(-3.5, 4), (3.5, 4), (0, 11.5)], length=16)
     w.checkpoint("Fans Ahead", w.z - 1, 0.5)
     w.fans([(-1, 4), (1, 11), (-1, 18)], length=22, speed=7, reach=7.5)
-    w.tile_checkpoint("Tiles Ahead", ["RRFR", "FRRF", "RRFR", "FRRF"])
+    w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRRF", "FRRR", "FRRF"], lead=3, bollards=True)
     w.checkpoint("Home Straight", w.z + 3.5, 1)
     w.finish(run_in=12, run_out=10)
     w.check()
@@ -711,8 +726,7 @@ def world3():
     w.checkpoint("Sweeper Done", w.z - 1, 1.5)
     w.pendulums([(60, 95, 30), (60, 100, 0), (60, 90, 45), (60, 105, 15)], spacing=7, lead=4.5)
     w.checkpoint("Pendulums Done", w.z - 1, 1.5)
-    w.gates(timings=((0, 1.5, 1.0), (-3.1, 1.6, 1.0)), speed=3.4)
-    w.gates(timings=((-3.1, 1.5, 1.0), (0, 1.6, 1.0)), speed=3.4)
+    w.gates(timings=((0, 1.8, 0.9), (-3.1, 1.8, 0.9)), speed=3.6)
     w.checkpoint("Gates Done", w.z - 1, 1)
     w.turntable(speed=38, name="Turntable West")
     w.turntable(speed=-38, name="Turntable East")
@@ -723,10 +737,10 @@ def world3():
     w.side_walls("Gap Landing", w.z, w.z + 4)
     w.checkpoint("Gap Done", w.z + 2, 0)
     w.z += 4
-    w.bouncers([(-3.8, 4), (3.8, 4), (0, 9.5), (-3.8, 15), (3.8, 15)], length=18)
+    w.bouncers([(-3.8, 4), (3.8, 4), (0, 10), (3.8, 15.5)], length=18)
     w.checkpoint("Fans Ahead", w.z - 1, 0.5)
     w.fans([(1, 4), (-1, 10), (1, 16), (-1, 22)], length=26, speed=7.5, reach=8)
-    w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRFR", "FRRF", "RRFF", "FRRF"])
+    w.tile_checkpoint("Tiles Ahead", ["FRRF", "FRRF", "RRRF", "FRRF", "FRRR"], lead=3, bollards=True)
     w.checkpoint("Home Straight", w.z + 3.5, 1)
     w.finish(run_in=10, run_out=10)
     w.check()
