@@ -35,6 +35,8 @@ struct State {
   Vector2 mousePosition;
   int mouseFinger = -1;  // the finger reported as the left button, or -1
   std::string text;
+  std::string composition;
+  bool textInput = false;
   std::vector<InputEvent> pending;  // events put off from the previous frame
   std::vector<InputEvent> deferred;  // events put off to the next frame
   std::set<std::pair<Channel, int>> blocked;
@@ -144,7 +146,11 @@ void Update() {
       case Type::MouseUp: ApplyMouse(e); break;
       case Type::KeyDown:
       case Type::KeyUp: ApplyKey(e); break;
-      case Type::Text: s.text += e.text; break;
+      case Type::Text:
+        s.text += e.text;
+        s.composition.clear();  // committed
+        break;
+      case Type::Composition: s.composition = e.text; break;
     }
   }
 }
@@ -194,6 +200,28 @@ bool Input::anyKeyDown() {
 }
 
 const std::string& Input::inputString() { return S().text; }
+const std::string& Input::compositionString() { return S().composition; }
+
+void Input::StartTextInput(Rect area) {
+  S().textInput = true;
+  if (S().source) S().source->SetTextInput(true, area);
+}
+
+void Input::StopTextInput() {
+  State& s = S();
+  if (!s.textInput) return;
+  s.textInput = false;
+  s.composition.clear();
+  if (s.source) s.source->SetTextInput(false, {});
+}
+
+bool Input::isTextInputActive() { return S().textInput; }
+
+std::string Input::clipboardText() { return S().source ? S().source->ClipboardText() : std::string(); }
+
+void Input::SetClipboardText(const std::string& text) {
+  if (S().source) S().source->SetClipboardText(text);
+}
 
 void Input::SetSource(InputSource* source) {
   State& s = S();

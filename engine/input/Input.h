@@ -2,6 +2,7 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 
 #include <string>
@@ -53,6 +54,18 @@ public:
   static bool anyKeyDown();
   /// The text typed during this frame (UTF-8), for text fields.
   static const std::string& inputString();
+  /// The text an input method is composing now (UTF-8; empty when none). It stays until the
+  /// method changes it, commits it (it then arrives in `inputString`) or cancels it.
+  static const std::string& compositionString();
+
+  /// Starts text entry (a phone's keyboard, the desktop's input method) for a field at `area`
+  /// (pixels, origin bottom-left), or stops it. Without a source nothing happens but the flag.
+  static void StartTextInput(Rect area);
+  static void StopTextInput();
+  static bool isTextInputActive();
+  /// The clipboard of the source (the system's, for the SDL source).
+  static std::string clipboardText();
+  static void SetClipboardText(const std::string& text);
 
   /// Polls `source` from the next input phase on; null stops input. The source must outlive
   /// its use. The first call adds the input system to the loop.

@@ -10,7 +10,9 @@ namespace roll {
 /// One thing that happened at an input device, as an `InputSource` reports it. Positions are
 /// in pixels, origin at the bottom-left corner, y up.
 struct InputEvent {
-  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text };
+  /// `Text` is committed text; `Composition` the text an input method is composing (not yet
+  /// committed; empty when the composition ends).
+  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text, Composition };
 
   Type type = Type::MouseMove;
   /// The finger of a touch event, the button (0 left, 1 right, 2 middle) of a mouse event.
@@ -23,6 +25,7 @@ struct InputEvent {
   static InputEvent Mouse(Type type, int button, Vector2 position) { return {type, button, position, KeyCode::None, {}}; }
   static InputEvent Key(Type type, KeyCode key) { return {type, 0, {}, key, {}}; }
   static InputEvent Typed(std::string text) { return {Type::Text, 0, {}, KeyCode::None, std::move(text)}; }
+  static InputEvent Composing(std::string text) { return {Type::Composition, 0, {}, KeyCode::None, std::move(text)}; }
 };
 
 }  // namespace roll

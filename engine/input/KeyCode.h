@@ -5,20 +5,19 @@
 
 namespace roll {
 
-#define ROLL_KEY_CODES(X)                                                                        \
-  X(None) X(A) X(B) X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M) X(N) X(O) X(P) X(Q)     \
-  X(R) X(S) X(T) X(U) X(V) X(W) X(X) X(Y) X(Z)                                                   \
-  X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4) X(Alpha5) X(Alpha6) X(Alpha7) X(Alpha8)       \
-  X(Alpha9)                                                                                      \
-  X(UpArrow) X(DownArrow) X(LeftArrow) X(RightArrow)                                             \
-  X(Space) X(Return) X(Escape) X(Backspace) X(Tab) X(Delete) X(Insert) X(Home) X(End)            \
-  X(PageUp) X(PageDown)                                                                          \
-  X(LeftShift) X(RightShift) X(LeftControl) X(RightControl) X(LeftAlt) X(RightAlt)               \
-  X(Minus) X(Equals) X(Comma) X(Period) X(Slash) X(Semicolon) X(Quote) X(LeftBracket)            \
-  X(RightBracket) X(Backslash) X(BackQuote)                                                      \
-  X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3) X(Keypad4) X(Keypad5) X(Keypad6) X(Keypad7)        \
-  X(Keypad8) X(Keypad9) X(KeypadEnter) X(KeypadPlus) X(KeypadMinus)                              \
-  X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10) X(F11) X(F12)
+// The parameter must not be a key name: the names A to Z are keys.
+#define ROLL_KEY_CODES(KC)                                                                      \
+  KC(None) KC(A) KC(B) KC(C) KC(D) KC(E) KC(F) KC(G) KC(H) KC(I) KC(J) KC(K) KC(L) KC(M) KC(N)  \
+  KC(O) KC(P) KC(Q) KC(R) KC(S) KC(T) KC(U) KC(V) KC(W) KC(X) KC(Y) KC(Z) KC(Alpha0) KC(Alpha1) \
+  KC(Alpha2) KC(Alpha3) KC(Alpha4) KC(Alpha5) KC(Alpha6) KC(Alpha7) KC(Alpha8) KC(Alpha9)       \
+  KC(UpArrow) KC(DownArrow) KC(LeftArrow) KC(RightArrow) KC(Space) KC(Return) KC(Escape)        \
+  KC(Backspace) KC(Tab) KC(Delete) KC(Insert) KC(Home) KC(End) KC(PageUp) KC(PageDown)          \
+  KC(LeftShift) KC(RightShift) KC(LeftControl) KC(RightControl) KC(LeftAlt) KC(RightAlt)        \
+  KC(Minus) KC(Equals) KC(Comma) KC(Period) KC(Slash) KC(Semicolon) KC(Quote) KC(LeftBracket)   \
+  KC(RightBracket) KC(Backslash) KC(BackQuote) KC(Keypad0) KC(Keypad1) KC(Keypad2) KC(Keypad3)  \
+  KC(Keypad4) KC(Keypad5) KC(Keypad6) KC(Keypad7) KC(Keypad8) KC(Keypad9) KC(KeypadEnter)       \
+  KC(KeypadPlus) KC(KeypadMinus) KC(F1) KC(F2) KC(F3) KC(F4) KC(F5) KC(F6) KC(F7) KC(F8) KC(F9) \
+  KC(F10) KC(F11) KC(F12)
 
 /// Keyboard keys, named after the key's place rather than the character it types
 /// (`Alpha1` is the "1" above the letters; text typed goes through `Input::inputString()`).

@@ -35,6 +35,7 @@ constexpr Command kCommands[] = {
     {"key_down", Type::KeyDown, Command::Key},
     {"key_up", Type::KeyUp, Command::Key},
     {"text", Type::Text, Command::Text},
+    {"compose", Type::Composition, Command::Text},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -94,8 +95,9 @@ public:
     switch (command->args) {
       case Command::Text: {
         // The text is the rest of the line after the one blank that ends the command.
-        if (rest.empty() || rest.size() == 1) Fail("text needs the text to type");
-        e.text = std::string(rest.substr(1));
+        // A composition may be empty (it ended); typed text may not.
+        if (command->type == Type::Text && (rest.empty() || rest.size() == 1)) Fail("text needs the text to type");
+        e.text = rest.size() > 1 ? std::string(rest.substr(1)) : std::string();
         while (!e.text.empty() && e.text.back() == '\r') e.text.pop_back();
         return {frame, e};
       }
@@ -161,6 +163,10 @@ void ScriptedInputSource::KeyDown(std::int64_t frame, KeyCode key) { Schedule(fr
 void ScriptedInputSource::KeyUp(std::int64_t frame, KeyCode key) { Schedule(frame, InputEvent::Key(Type::KeyUp, key)); }
 void ScriptedInputSource::TypeText(std::int64_t frame, std::string text) {
   Schedule(frame, InputEvent::Typed(std::move(text)));
+}
+
+void ScriptedInputSource::Compose(std::int64_t frame, std::string text) {
+  Schedule(frame, InputEvent::Composing(std::move(text)));
 }
 
 void ScriptedInputSource::Schedule(std::int64_t frame, InputEvent event) {

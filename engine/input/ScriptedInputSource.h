@@ -23,10 +23,11 @@ namespace roll {
 ///     206 touch_up 800 360
 ///     210 mouse_down 10 20 1        # button 0 unless given
 ///     300 text hello there          # the rest of the line, as typed
+///     310 compose に                # an input method's composition (empty line: none)
 ///
 /// Commands: touch_down, touch_move, touch_up, touch_cancel (X Y [FINGER]); mouse_down,
 /// mouse_up (X Y [BUTTON]); mouse_move (X Y); key_down, key_up (KEY, a `KeyCode` name or a
-/// digit); text (TEXT). Positions are pixels from the bottom-left corner.
+/// digit); text, compose (TEXT). Positions are pixels from the bottom-left corner.
 class ScriptedInputSource final : public InputSource {
 public:
   void Press(std::int64_t frame, Vector2 position, int finger = 0);
@@ -39,6 +40,7 @@ public:
   void KeyDown(std::int64_t frame, KeyCode key);
   void KeyUp(std::int64_t frame, KeyCode key);
   void TypeText(std::int64_t frame, std::string text);
+  void Compose(std::int64_t frame, std::string text);
   void Schedule(std::int64_t frame, InputEvent event);
 
   /// Adds the events of a script; throws `InputScriptError` naming `sourceName` and the line

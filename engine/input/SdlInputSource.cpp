@@ -140,10 +140,38 @@ void SdlInputSource::HandleEvent(const void* sdlEvent) {
       break;
     }
     case SDL_TEXTINPUT: queued_.push_back(InputEvent::Typed(e.text.text)); break;
+    case SDL_TEXTEDITING: queued_.push_back(InputEvent::Composing(e.edit.text)); break;
     case SDL_QUIT: Application::Quit(); break;
     default: break;
   }
 }
+
+void SdlInputSource::SetTextInput(bool active, Rect area) {
+  if (!active) {
+    SDL_StopTextInput();
+    return;
+  }
+  // SDL places the input method's window in window units from the top-left.
+  float sx = 1, sy = 1;
+  if (const Window* window = Window::current(); window && window->drawableWidth() > 0 && window->drawableHeight() > 0) {
+    sx = static_cast<float>(window->width()) / static_cast<float>(window->drawableWidth());
+    sy = static_cast<float>(window->height()) / static_cast<float>(window->drawableHeight());
+  }
+  SDL_Rect r{static_cast<int>(area.x * sx), static_cast<int>((static_cast<float>(Screen::height()) - area.yMax()) * sy),
+             static_cast<int>(area.width * sx), static_cast<int>(area.height * sy)};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+}
+
+std::string SdlInputSource::ClipboardText() {
+  if (!SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlInputSource::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 void SdlInputSource::Poll(std::vector<InputEvent>& events) {
   for (InputEvent& e : queued_) events.push_back(std::move(e));

@@ -17,7 +17,8 @@ namespace roll {
 /// - Mouse: buttons left, right, middle are 0, 1, 2. Mouse events that SDL makes up from
 ///   touches are dropped, since `Input` already reports a touch as the left button.
 /// - Keys: by physical place (scancode), so W A S D stay put on any layout; key repeats
-///   are dropped. Typed text comes from SDL's text input events.
+///   are dropped. Typed text comes from SDL's text input events, compositions of an input
+///   method from its editing events.
 /// - A quit request asks `Application::Quit()`.
 class SdlInputSource final : public InputSource {
 public:
@@ -31,6 +32,11 @@ public:
   void HandleEvent(const void* sdlEvent);
 
   void Poll(std::vector<InputEvent>& events) override;
+  /// SDL's text input (the on-screen keyboard on a phone) with the field's area for the input
+  /// method's window.
+  void SetTextInput(bool active, Rect area) override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
 
 private:
   int FingerId(std::int64_t device, std::int64_t finger, bool claim);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/content/SceneEvent.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace roll {
+
+template <class>
+class TypeBuilder;
+
+enum class LineType { SingleLine, MultiLine };
+
+/// A text entry field. Pressing it selects it: SDL's text input starts (a phone shows its
+/// keyboard), typed and pasted text goes in at the caret, an input method's composition shows
+/// at the caret until it is committed, Backspace and Delete remove whole characters (a
+/// multi-byte one at once), arrows, Home and End move the caret (with Shift they select),
+/// Ctrl+A, C, X, V select all, copy, cut and paste. Return (single line) or pressing elsewhere
+/// ends the edit. `characterLimit` (0: none) counts characters, not bytes. The text is
+/// shown in `textComponent`; `placeholder` shows while it is empty. Typed text never holds
+/// control characters (nor line breaks on a single line) or invalid UTF-8.
+class InputField final : public Selectable, public ISelectHandler, public IDeselectHandler {
+public:
+  const std::string& text() const { return text_; }
+  /// Sets the text (cleaned and cut to the limit like typed text); raises `onValueChanged`
+  /// when it changes.
+  void SetText(std::string text);
+
+  Text* textComponent() const { return textComponent_.get(); }
+  Graphic* placeholder() const { return placeholder_.get(); }
+  int characterLimit = 0;
+  LineType lineType = LineType::SingleLine;
+  Color caretColor{0.2f, 0.2f, 0.2f, 1.0f};
+  Color selectionColor{0.66f, 0.81f, 1.0f, 0.75f};
+  /// Blinks per second.
+  float caretBlinkRate = 0.85f;
+  /// Canvas units.
+  float caretWidth = 3.0f;
+
+  SceneEvent<std::string> onValueChanged;
+  SceneEvent<std::string> onEndEdit;
+  /// Raised when the field is selected, with its text.
+  SceneEvent<std::string> onSelect;
+
+  bool isFocused() const { return focused_; }
+  /// Byte offsets into `text()`; the selection runs between the anchor and the caret.
+  std::size_t caretPosition() const { return caret_; }
+  std::size_t selectionAnchor() const { return anchor_; }
+  void SetCaretPosition(std::size_t byteOffset);
+  const std::string& compositionString() const { return composition_; }
+
+  /// Starts or ends editing (selection through the event system does this).
+  void ActivateInputField();
+  void DeactivateInputField();
+
+  void OnSelect() override;
+  void OnDeselect() override;
+  void OnPointerDown(PointerEventData& e) override;
+  void Update() override;
+  void OnDisable() override;
+
+  /// Content fields: "text", "textComponent", "placeholder", "characterLimit", "lineType",
+  /// "caretColor", "selectionColor", "onValueChanged", "onEndEdit", "onSelect" (and those of
+  /// Selectable).
+  static void Reflect(TypeBuilder<InputField>& t);
+
+  /// Draws the caret and the selection over the text (a child of the text's object, made by
+  /// the field).
+  class Caret final : public Graphic {
+  public:
+    Ref<InputField> field;
+    void Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) override;
+  };
+
+private:
+  /// Takes typed or pasted text: drops control characters, fits the limit, replaces the
+  /// selection, and moves the caret behind it.
+  void Insert(std::string_view typed);
+  void DeleteSelection();
+  bool hasSelection() const { return caret_ != anchor_; }
+  void Changed();
+  void Refresh();
+  void EnsureCaret();
+  std::size_t IndexAt(Vector2 screenPoint);
+
+  std::string text_;
+  Ref<Text> textComponent_;
+  Ref<Graphic> placeholder_;
+  std::size_t caret_ = 0, anchor_ = 0;
+  std::string composition_;
+  bool focused_ = false;
+  float blinkStart_ = 0;
+  Ref<Caret> caretGraphic_;
+};
+
+}  // namespace roll
