@@ -31,9 +31,13 @@
 #include "engine/storage/Prefs.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
 #include <csignal>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +65,8 @@ struct Options {
   std::string sceneFile;
   std::string contentDir;
   std::string logLevel = "info";
+  int benchmarkFrames = 0;
+  std::string quality;  // "low", "high", or empty for the renderer's choice
   std::string steering;  // "keys", "strokes", or empty for the stored choice
   std::string screenshot;
   std::string inputScript;
@@ -124,6 +130,21 @@ std::unique_ptr<KeyValueStore> OpenStore(const Options& o) {
   return KeyValueStore::OpenInMemory();
 }
 
+// Wall time of each frame of a --benchmark-frames run, in milliseconds.
+struct FrameTimes {
+  std::vector<double> ms;
+  void Add(double m) { ms.push_back(m); }
+  void Print(std::ostream& out) {
+    if (ms.empty()) return;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))]; };
+    const RenderStats& s = Renderer::stats();
+    out << fmt::format("frames {}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; last frame {} draw calls, {} shadow casters\n",
+                       sorted.size(), at(0.5), at(0.99), sorted.back(), s.drawCalls, s.shadowCasters);
+  }
+};
+
 // A phone steers by swipes, a desktop by keys; a desktop player may choose mouse strokes
 // instead, and the choice is remembered.
 constexpr const char* kMouseSteeringKey = "Mouse Steering";
@@ -158,6 +179,7 @@ bool OpenBackends(const Options& o, Backends& b) {
     std::cerr << "rollrace: " << error << "\n";
     return false;
   }
+  if (!o.quality.empty()) Renderer::SetQuality(o.quality == "high" ? RenderQuality::High : RenderQuality::Low);
   if (!Renderer::Init(*b.window, &error)) {
     std::cerr << "rollrace: cannot draw in the window: " << error << "\n";
     b.window.reset();
@@ -284,13 +306,27 @@ int Run(const Options& o) {
     // Headless runs (and scripted ones) step a fixed 1/60 s per frame, so a seed gives one race.
     FixedStepClock fixed;
     RealClock real;
-    Clock& clock = o.headless || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real;
+    const bool benchmark = o.benchmarkFrames > 0;
+    Clock& clock = o.headless || benchmark || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real;
     PlayerLoop loop(clock);
-    for (int frame = 0; code == 0 && !o.race && (!o.frames || frame < *o.frames); ++frame) {
+    FrameTimes times;
+    const std::optional<int> frames = benchmark ? std::optional<int>(o.benchmarkFrames) : o.frames;
+    for (int frame = 0; code == 0 && !o.race && (!frames || frame < *frames); ++frame) {
       if (backends.window) backends.window->PumpEvents();
       if (Application::quitRequested() || gStopSignal) break;
+      if (benchmark) {
+        // As fast as it goes: no vertical sync, no frame-rate cap, whatever the scene asks.
+        Application::SetTargetFrameRate(-1);
+        Application::SetVSyncCount(0);
+      }
+      const auto start = std::chrono::steady_clock::now();
       loop.RunFrame();
+      if (benchmark) {
+        Renderer::Finish();
+        times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      }
     }
+    if (benchmark) times.Print(std::cout);
     if (gStopSignal) log::Info("app", "stopped by signal {}", static_cast<int>(gStopSignal));
     if (code == 0 && !o.screenshot.empty() && !Renderer::Screenshot(o.screenshot)) code = 1;
     World::Get().Reset();
@@ -319,6 +355,11 @@ int main(int argc, char** argv) {
   app.add_option("--content", o.contentDir, "The content folder (default: the repository's or the installed one)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE on exit (with --frames)");
   app.add_option("--input-script", o.inputScript, "Play recorded input from FILE (fixed 1/60 s frames)");
+  app.add_option("--quality", o.quality, "low or high drawing quality (default: low on a software renderer or a phone)")
+      ->check(CLI::IsMember({"low", "high"}));
+  app.add_option("--benchmark-frames", o.benchmarkFrames,
+                 "Draw N frames as fast as possible (fixed 1/60 s steps, no vsync) and print the median and p99 frame time")
+      ->check(CLI::Range(1, 1000000));
   app.add_option("--steering", o.steering, "keys or strokes: steer a desktop game by A, D, W, S or by mouse strokes (remembered)")
       ->check(CLI::IsMember({"keys", "strokes"}));
   app.add_flag("--debug-draw", o.debugDraw, "Draw ground checks, sensor rays and trigger volumes");

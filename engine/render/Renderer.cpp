@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include <memory>
+#include <string>
 
 namespace roll {
 namespace {
@@ -23,6 +24,18 @@ struct State {
 
 std::unique_ptr<State> gState;
 RenderStats gStats;
+std::optional<RenderQuality> gQualityChoice;
+RenderQuality gQuality = RenderQuality::High;
+
+// Software rasterisers run every fragment on the CPU; they get the cheap path.
+RenderQuality QualityFor(const Window& window) {
+  if (window.isGLES()) return RenderQuality::Low;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(software) != std::string::npos) return RenderQuality::Low;
+  return RenderQuality::High;
+}
 
 GlslDialect DialectOf(ShaderLanguage language) {
   return language == ShaderLanguage::Glsl330 ? GlslDialect::Glsl330 : GlslDialect::Es300;
@@ -46,7 +59,11 @@ bool Renderer::Init(Window& window, std::string* error) {
   auto state = std::make_unique<State>();
   state->window = &window;
   GlMeshCache::BeginContext();
-  state->scene = std::make_unique<GlSceneRenderer>(window.isGLES() ? GlslDialect::Es300 : GlslDialect::Glsl330);
+  gQuality = gQualityChoice ? *gQualityChoice : QualityFor(window);
+  log::Info("render", "{} quality on {}", gQuality == RenderQuality::High ? "high" : "low",
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  state->scene =
+      std::make_unique<GlSceneRenderer>(window.isGLES() ? GlslDialect::Es300 : GlslDialect::Glsl330, gQuality);
   std::string why;
   if (!state->scene->Build(&why)) {
     state->scene.reset();
@@ -73,6 +90,14 @@ void Renderer::Shutdown() {
 }
 
 bool Renderer::isActive() { return gState != nullptr; }
+
+void Renderer::SetQuality(std::optional<RenderQuality> quality) { gQualityChoice = quality; }
+
+RenderQuality Renderer::quality() { return gQuality; }
+
+void Renderer::Finish() {
+  if (gState) glFinish();
+}
 
 void Renderer::Render() {
   if (!gState) return;
@@ -119,8 +144,12 @@ bool Renderer::Supports(ShaderLanguage language) {
 }
 
 bool Renderer::CompileShaders(ShaderLanguage language, std::string* error) {
-  GlShader lit, shadow, color, ui;
-  return GlSceneRenderer::BuildShaders(DialectOf(language), lit, shadow, color, ui, error);
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
+    GlSceneRenderer::LitPrograms lit;
+    GlShader shadow, color, ui;
+    if (!GlSceneRenderer::BuildShaders(DialectOf(language), lit, shadow, color, ui, error, quality)) return false;
+  }
+  return true;
 }
 
 }  // namespace roll

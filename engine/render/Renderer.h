@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct RenderStats {
   int uiQuads = 0;
 };
 
+/// How much the renderer spends per pixel: high draws soft shadows from a fine shadow map;
+/// low (phones, software renderers) draws hard shadows from a coarser one.
+enum class RenderQuality { Low, High };
+
 /// The two GLSL dialects the shaders are written for.
 enum class ShaderLanguage { Glsl330, GlslEs300 };
 
@@ -35,6 +40,10 @@ public:
   /// adds the render and present steps to the loop. False, with the reason, when the GL side
   /// cannot start. Call `Shutdown` before the window closes.
   static bool Init(Window& window, std::string* error = nullptr);
+  /// The quality `Init` uses: without a choice, low on a software renderer or a GLES context
+  /// (a phone), high otherwise. Set before `Init`; `quality()` tells what it chose.
+  static void SetQuality(std::optional<RenderQuality> quality);
+  static RenderQuality quality();
   static void Shutdown();
   static bool isActive();
 
@@ -50,6 +59,8 @@ public:
   static bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
   static const RenderStats& stats();
+  /// Waits until the GPU has finished every command given so far (frame-time measurements).
+  static void Finish();
 
   /// Whether the current GL context compiles shaders of that dialect (ES 3.00 needs an ES
   /// context or ARB_ES3_compatibility).

@@ -20,7 +20,9 @@
 namespace roll {
 namespace {
 
-constexpr int kShadowResolution = 2048;
+// The shadow map's side in texels: the high quality's soft shadows want detail; the low one
+// (phones, software renderers) takes a quarter of the fill.
+int ShadowResolution(RenderQuality quality) { return quality == RenderQuality::High ? 2048 : 1024; }
 
 // The six planes of a view-projection matrix (Gribb & Hartmann), normals pointing inward.
 struct Frustum {
@@ -60,23 +62,27 @@ void SetBlending(bool on) {
 
 }  // namespace
 
-GlSceneRenderer::GlSceneRenderer(GlslDialect dialect)
-    : dialect_(dialect), ui_(dialect, textures_), shadowMap_(kShadowResolution) {}
+GlSceneRenderer::GlSceneRenderer(GlslDialect dialect, RenderQuality quality)
+    : dialect_(dialect), quality_(quality), ui_(dialect, textures_), shadowMap_(ShadowResolution(quality)) {}
 
-bool GlSceneRenderer::BuildShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color,
-                                   GlShader& ui, std::string* error) {
-  return BuildSceneShaders(dialect, lit, shadow, color, error) && GlUiRenderer::BuildShader(dialect, ui, error);
+bool GlSceneRenderer::BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
+                                   GlShader& ui, std::string* error, RenderQuality quality) {
+  return BuildSceneShaders(dialect, lit, shadow, color, error, quality) && GlUiRenderer::BuildShader(dialect, ui, error);
 }
 
-bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color,
-                                        std::string* error) {
-  return lit.Build("lit", shaders::kLitVert, shaders::kLitFrag, dialect, error) &&
-         shadow.Build("shadow", shaders::kShadowVert, shaders::kShadowFrag, dialect, error) &&
+bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
+                                        std::string* error, RenderQuality quality) {
+  const std::string lighting = quality == RenderQuality::Low ? "#define VERTEX_LIT 1\n" : "";
+  for (std::size_t mode = 0; mode < lit.size(); ++mode) {
+    const std::string defines = lighting + "#define SHADOW_MODE " + std::to_string(mode) + "\n";
+    if (!lit[mode].Build("lit", shaders::kLitVert, shaders::kLitFrag, dialect, error, defines)) return false;
+  }
+  return shadow.Build("shadow", shaders::kShadowVert, shaders::kShadowFrag, dialect, error) &&
          color.Build("color", shaders::kColorVert, shaders::kColorFrag, dialect, error);
 }
 
 bool GlSceneRenderer::Build(std::string* error) {
-  return BuildSceneShaders(dialect_, lit_, shadow_, color_, error) && ui_.Build(error);
+  return BuildSceneShaders(dialect_, lit_, shadow_, color_, error, quality_) && ui_.Build(error);
 }
 
 void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats) {
@@ -131,16 +137,44 @@ int GlSceneRenderer::DrawShadows(const Camera& camera, Vector3 lightDirection) {
   return drawn;
 }
 
+void GlSceneRenderer::SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProjection, Vector3 eye,
+                                       Vector3 lightDirection, bool shadows) {
+  const Light* sun = Light::sun();
+  lit.Use();
+  lit.Set("uViewProjection", viewProjection);
+  lit.Set("uLightViewProjection", shadowMap_.lightViewProjection());
+  lit.Set("uShadowNormalOffset", shadows ? shadowMap_.texelWorldSize() * 1.5f : 0.0f);
+  lit.Set("uLightDirection", lightDirection);
+  lit.SetRgb("uLightColor", sun ? sun->color * sun->intensity : Color::black());
+  lit.SetRgb("uAmbient", RenderSettings::ambientLight());
+  lit.Set("uCameraPosition", eye);
+  lit.Set("uShadowStrength", sun ? Mathf::Clamp01(sun->shadowStrength) : 0.0f);
+  const float texel = 1.0f / static_cast<float>(shadowMap_.resolution());
+  lit.Set("uShadowTexel", texel, texel);
+  const float reach = RenderSettings::shadowDistance();
+  lit.Set("uShadowFade", reach * 0.8f, reach);
+  lit.Set("uFog", Vector3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                          RenderSettings::fog() ? 1.0f : 0.0f));
+  lit.SetRgb("uFogColor", RenderSettings::fogColor());
+  lit.Set("uMainTexture", 0);
+  lit.Set("uShadowMap", 1);
+}
+
 void GlSceneRenderer::DrawItem(const Item& item, int shadowMode, RenderStats& stats) {
+  const int mode = item.receiveShadows ? shadowMode : 0;
+  GlShader& lit = lit_[static_cast<std::size_t>(mode)];
+  if (mode != litInUse_) {
+    lit.Use();
+    litInUse_ = mode;
+  }
   const Material& m = *item.material;
-  lit_.Set("uModel", item.model);
-  lit_.SetMatrix3("uNormalMatrix", item.model.inverse().transpose());
-  lit_.SetRgba("uColor", m.color());
-  lit_.SetRgb("uEmission", m.emission());
-  lit_.Set("uSmoothness", m.smoothness());
+  lit.Set("uModel", item.model);
+  lit.SetMatrix3("uNormalMatrix", item.model.inverse().transpose());
+  lit.SetRgba("uColor", m.color());
+  lit.SetRgb("uEmission", m.emission());
+  lit.Set("uSmoothness", m.smoothness());
   const Vector2 tiling = m.mainTextureScale(), offset = m.mainTextureOffset();
-  lit_.Set("uTilingOffset", tiling.x, tiling.y, offset.x, offset.y);
-  lit_.Set("uShadowMode", item.receiveShadows ? shadowMode : 0);
+  lit.Set("uTilingOffset", tiling.x, tiling.y, offset.x, offset.y);
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture()));
@@ -231,7 +265,8 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   int shadowMode = 0;
   if (sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0 && !casters_.empty()) {
     stats.shadowCasters = DrawShadows(*camera, lightDirection);
-    shadowMode = sun->shadows == LightShadows::Soft ? 2 : 1;
+    // Soft shadows cost four filtered taps a pixel; the low quality takes one.
+    shadowMode = sun->shadows == LightShadows::Soft && quality_ == RenderQuality::High ? 2 : 1;
     target_.Bind();
     glViewport(0, 0, width, height);
   }
@@ -243,24 +278,10 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
-  lit_.Use();
-  lit_.Set("uViewProjection", viewProjection);
-  lit_.Set("uLightViewProjection", shadowMap_.lightViewProjection());
-  lit_.Set("uShadowNormalOffset", shadowMode ? shadowMap_.texelWorldSize() * 1.5f : 0.0f);
-  lit_.Set("uLightDirection", lightDirection);
-  lit_.SetRgb("uLightColor", sun ? sun->color * sun->intensity : Color::black());
-  lit_.SetRgb("uAmbient", RenderSettings::ambientLight());
-  lit_.Set("uCameraPosition", eye);
-  lit_.Set("uShadowStrength", sun ? Mathf::Clamp01(sun->shadowStrength) : 0.0f);
-  const float texel = 1.0f / static_cast<float>(shadowMap_.resolution());
-  lit_.Set("uShadowTexel", texel, texel);
-  const float reach = RenderSettings::shadowDistance();
-  lit_.Set("uShadowFade", reach * 0.8f, reach);
-  lit_.Set("uFog", Vector3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
-                           RenderSettings::fog() ? 1.0f : 0.0f));
-  lit_.SetRgb("uFogColor", RenderSettings::fogColor());
-  lit_.Set("uMainTexture", 0);
-  lit_.Set("uShadowMap", 1);
+  // Every variant that may draw this frame gets the frame's values; items pick theirs.
+  SetFrameUniforms(lit_[0], viewProjection, eye, lightDirection, false);
+  if (shadowMode) SetFrameUniforms(lit_[static_cast<std::size_t>(shadowMode)], viewProjection, eye, lightDirection, true);
+  litInUse_ = shadowMode;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
 

@@ -11,6 +11,7 @@
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/GlUiRenderer.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +26,15 @@ class Mesh;
 /// passes of one frame.
 class GlSceneRenderer {
 public:
-  explicit GlSceneRenderer(GlslDialect dialect);
+  GlSceneRenderer(GlslDialect dialect, RenderQuality quality);
 
   /// Compiles the shaders; false with the log.
   bool Build(std::string* error);
+  /// The lit program comes in one variant per shadow mode (none, hard, soft).
+  using LitPrograms = std::array<GlShader, 3>;
   /// Builds the renderer's programs in `dialect` into the given shaders.
-  static bool BuildShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color, GlShader& ui,
-                           std::string* error);
+  static bool BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color, GlShader& ui,
+                           std::string* error, RenderQuality quality);
 
   /// Draws the frame into the frame target of the given size.
   void Render(int width, int height, RenderStats& stats);
@@ -39,8 +42,8 @@ public:
   bool hasFrame() const { return hasFrame_; }
 
 private:
-  static bool BuildSceneShaders(GlslDialect dialect, GlShader& lit, GlShader& shadow, GlShader& color,
-                                std::string* error);
+  static bool BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
+                                std::string* error, RenderQuality quality);
 
   struct Item {
     const Mesh* mesh;
@@ -60,12 +63,17 @@ private:
 
   void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats);
   int DrawShadows(const Camera& camera, Vector3 lightDirection);
+  void SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProjection, Vector3 eye, Vector3 lightDirection,
+                        bool shadows);
   void DrawItem(const Item& item, int shadowMode, RenderStats& stats);
   void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
   void DrawDebug(const Matrix4x4& viewProjection, RenderStats& stats);
 
   GlslDialect dialect_;
-  GlShader lit_, shadow_, color_;
+  RenderQuality quality_;
+  LitPrograms lit_;
+  int litInUse_ = -1;
+  GlShader shadow_, color_;
   GlTextureCache textures_;
   GlUiRenderer ui_;
   GlShadowMap shadowMap_;

@@ -36,10 +36,12 @@ std::string GlShader::Prefix(GlslDialect dialect, GLenum stage) {
 }
 
 bool GlShader::Build(std::string_view name, const char* vertexSource, const char* fragmentSource, GlslDialect dialect,
-                     std::string* error) {
+                     std::string* error, std::string_view defines) {
   std::string stageError;
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, Prefix(dialect, GL_VERTEX_SHADER) + vertexSource, &stageError);
-  GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, Prefix(dialect, GL_FRAGMENT_SHADER) + fragmentSource, &stageError) : 0;
+  const std::string extra(defines);
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, Prefix(dialect, GL_VERTEX_SHADER) + extra + vertexSource, &stageError);
+  GLuint fs =
+      vs ? CompileStage(GL_FRAGMENT_SHADER, Prefix(dialect, GL_FRAGMENT_SHADER) + extra + fragmentSource, &stageError) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (error) *error = "shader '" + std::string(name) + "', " + stageError;

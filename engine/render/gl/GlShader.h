@@ -29,9 +29,10 @@ public:
   /// The prefix that goes in front of a stage's source.
   static std::string Prefix(GlslDialect dialect, GLenum stage);
 
-  /// Compiles and links; false with the compiler's or linker's log in `error`.
+  /// Compiles and links; false with the compiler's or linker's log in `error`. `defines`
+  /// (lines such as "#define SHADOW_MODE 1\n") go in front of both stages.
   bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, GlslDialect dialect,
-             std::string* error);
+             std::string* error, std::string_view defines = {});
   bool valid() const { return program_ != 0; }
   void Use() const { glUseProgram(program_); }
 

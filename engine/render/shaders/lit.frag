@@ -2,6 +2,12 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPosition;
+#ifdef VERTEX_LIT
+in vec3 vSunLight;
+in vec3 vOtherLight;
+in vec3 vHighlight;
+in float vFogFactor;
+#endif
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -15,8 +21,11 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 
-// 0: no shadow, 1: one filtered tap, 2: soft (3×3 filtered taps).
-uniform int uShadowMode;
+// SHADOW_MODE, set when the program is built: 0 no shadow, 1 one filtered tap, 2 soft (four
+// filtered taps). A program per mode, so a software rasteriser never pays for taps it skips.
+#ifndef SHADOW_MODE
+#define SHADOW_MODE 0
+#endif
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
@@ -30,26 +39,34 @@ uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 
 float SunVisibility() {
-  if (uShadowMode == 0) return 1.0;
+#if SHADOW_MODE == 0
+  return 1.0;
+#else
   vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit;
-  if (uShadowMode == 1) {
-    lit = texture(uShadowMap, p);
-  } else {
-    lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x)
-        lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, p.z));
-    lit /= 9.0;
-  }
+#if SHADOW_MODE == 1
+  float lit = texture(uShadowMap, p);
+#else
+  // Each tap is already a 2×2 comparison filtered by the sampler; four of them half a texel
+  // apart cover a 3×3 texel footprint.
+  vec2 d = uShadowTexel * 0.75;
+  float lit = (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+               texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z))) *
+              0.25;
+#endif
   float distance = length(vWorldPosition - uCameraPosition);
   float fade = clamp((distance - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
   return mix(1.0, mix(1.0, lit, uShadowStrength), 1.0 - fade);
+#endif
 }
 
 void main() {
   vec4 albedo = uColor * texture(uMainTexture, vUv);
+#ifdef VERTEX_LIT
+  float sun = SunVisibility();
+  vec3 color = albedo.rgb * (vOtherLight + vSunLight * sun) + vHighlight * sun + uEmission;
+  color = mix(color, uFogColor, vFogFactor);
+#else
   vec3 n = normalize(vNormal);
   vec3 toLight = -uLightDirection;
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
@@ -67,5 +84,6 @@ void main() {
     float f = clamp((length(vWorldPosition - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, f);
   }
+#endif
   fragColor = vec4(color, albedo.a);
 }

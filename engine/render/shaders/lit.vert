@@ -1,5 +1,7 @@
 // Lit surfaces. Written once for GLSL 330 core and GLSL ES 3.00: the renderer puts the
-// #version line (and the ES precision lines) in front.
+// #version line (and the ES precision lines) in front, and the variant's defines:
+// SHADOW_MODE (0 none, 1 hard, 2 soft) and, for the low quality, VERTEX_LIT (lighting worked
+// out per vertex, so each pixel only blends the results).
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -18,11 +20,46 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPosition;
 
+#ifdef VERTEX_LIT
+uniform float uSmoothness;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;
+
+// What the sun adds (shadowed in the fragment stage), what the rest of the light adds, the
+// highlight, and the fog factor.
+out vec3 vSunLight;
+out vec3 vOtherLight;
+out vec3 vHighlight;
+out float vFogFactor;
+#endif
+
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
   vUv = aUv * uTilingOffset.xy + uTilingOffset.zw;
+#if SHADOW_MODE > 0
   vLightPosition = uLightViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+#else
+  vLightPosition = vec4(0.0, 0.0, 0.0, 1.0);
+#endif
   gl_Position = uViewProjection * world;
+
+#ifdef VERTEX_LIT
+  vec3 toLight = -uLightDirection;
+  vec3 toEye = normalize(uCameraPosition - world.xyz);
+  float diffuse = max(dot(vNormal, toLight), 0.0);
+  vec3 halfway = normalize(toLight + toEye);
+  float shininess = mix(8.0, 96.0, uSmoothness);
+  float specular = pow(max(dot(vNormal, halfway), 0.0), shininess) * uSmoothness * 0.5 * step(0.0, dot(vNormal, toLight));
+  float rim = pow(1.0 - max(dot(vNormal, toEye), 0.0), 3.0) * 0.2;
+  vSunLight = uLightColor * diffuse;
+  vOtherLight = uAmbient * (1.0 + rim);
+  vHighlight = uLightColor * specular;
+  vFogFactor = uFog.z > 0.5 ? clamp((length(world.xyz - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0)
+                            : 0.0;
+#endif
 }

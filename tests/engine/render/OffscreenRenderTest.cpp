@@ -108,55 +108,66 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
   Shape(PrimitiveType::Plane, {0, -0.5f, 0}, Color(0.9f, 0.9f, 0.9f));
   Shape(PrimitiveType::Cube, {0, 0, -20}, Color::blue());  // behind the camera
 
-  loop.RunFrame();
-  const RenderStats& stats = Renderer::stats();
-  EXPECT_EQ(stats.drawCalls, 3);
-  EXPECT_EQ(stats.culled, 1);
-  EXPECT_GE(stats.shadowCasters, 2);
+  // Both qualities draw the same picture in the terms checked here: the low one lights per
+  // vertex and takes one shadow tap a pixel.
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
+    SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
+    Renderer::Shutdown();
+    Renderer::SetQuality(quality);
+    std::string error;
+    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    EXPECT_EQ(Renderer::quality(), quality);
+    loop.RunFrame();
+    const RenderStats& stats = Renderer::stats();
+    EXPECT_EQ(stats.drawCalls, 3);
+    EXPECT_EQ(stats.culled, 1);
+    EXPECT_GE(stats.shadowCasters, 2);
 
-  const std::string path =
-      (std::filesystem::path(::testing::TempDir()) / ("render_red_cube_" + std::to_string(getpid()) + ".png")).string();
-  ASSERT_TRUE(Renderer::Screenshot(path));
-  int w = 0, h = 0, n = 0;
-  stbi_set_flip_vertically_on_load(0);
-  std::unique_ptr<unsigned char, void (*)(void*)> png(stbi_load(path.c_str(), &w, &h, &n, 3), stbi_image_free);
-  ASSERT_TRUE(png) << "the screenshot is a readable PNG: " << path;
-  ASSERT_EQ(w, window_->drawableWidth());
-  ASSERT_EQ(h, window_->drawableHeight());
-  // Screen points count from the bottom row; the PNG's first row is the top one.
-  auto at = [&](int x, int yFromTop) {
-    const unsigned char* p = png.get() + (static_cast<std::size_t>(yFromTop) * w + x) * 3;
-    return Pixel{p[0], p[1], p[2]};
-  };
-  auto atWorld = [&](Vector3 world) {
-    const Vector3 s = camera->WorldToScreenPoint(world);
-    return at(static_cast<int>(s.x), h - 1 - static_cast<int>(s.y));
-  };
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("render_red_cube_" + std::to_string(getpid()) + (quality == RenderQuality::Low ? "_low" : "_high") + ".png")).string();
+    ASSERT_TRUE(Renderer::Screenshot(path));
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(0);
+    std::unique_ptr<unsigned char, void (*)(void*)> png(stbi_load(path.c_str(), &w, &h, &n, 3), stbi_image_free);
+    ASSERT_TRUE(png) << "the screenshot is a readable PNG: " << path;
+    ASSERT_EQ(w, window_->drawableWidth());
+    ASSERT_EQ(h, window_->drawableHeight());
+    // Screen points count from the bottom row; the PNG's first row is the top one.
+    auto at = [&](int x, int yFromTop) {
+      const unsigned char* p = png.get() + (static_cast<std::size_t>(yFromTop) * w + x) * 3;
+      return Pixel{p[0], p[1], p[2]};
+    };
+    auto atWorld = [&](Vector3 world) {
+      const Vector3 s = camera->WorldToScreenPoint(world);
+      return at(static_cast<int>(s.x), h - 1 - static_cast<int>(s.y));
+    };
 
-  const Pixel corner = at(0, 0);
-  EXPECT_NEAR(corner.r, 128, 1);
-  EXPECT_NEAR(corner.g, 128, 1);
-  EXPECT_NEAR(corner.b, 128, 1);
+    const Pixel corner = at(0, 0);
+    EXPECT_NEAR(corner.r, 128, 1);
+    EXPECT_NEAR(corner.g, 128, 1);
+    EXPECT_NEAR(corner.b, 128, 1);
 
-  // The cube's faces toward the camera are lit by the sun as well as the ambient light; seen
-  // from inside (wrong culling) they would get only the ambient 77.
-  const Pixel cube = atWorld({0, 0, 0});
-  EXPECT_GT(cube.r, 110) << "centre pixel " << cube.r << "," << cube.g << "," << cube.b;
-  EXPECT_LT(cube.g, 10);
-  EXPECT_LT(cube.b, 10);
-  EXPECT_EQ(at(w / 2, h / 2).g, 0) << "the cube is in the middle of the picture";
+    // The cube's faces toward the camera are lit by the sun as well as the ambient light; seen
+    // from inside (wrong culling) they would get only the ambient 77.
+    const Pixel cube = atWorld({0, 0, 0});
+    EXPECT_GT(cube.r, 110) << "centre pixel " << cube.r << "," << cube.g << "," << cube.b;
+    EXPECT_LT(cube.g, 10);
+    EXPECT_LT(cube.b, 10);
+    EXPECT_EQ(at(w / 2, h / 2).g, 0) << "the cube is in the middle of the picture";
 
-  // Right and up in the world are right and up in the picture; the sphere's sunny outside
-  // shows (about 137), not its inside (ambient and rim light only, about 92).
-  const Pixel sphere = atWorld({1.8f, 1.2f, 0});
-  EXPECT_GT(sphere.g, 115) << "sphere pixel " << sphere.r << "," << sphere.g << "," << sphere.b;
-  EXPECT_LT(sphere.r, 10);
+    // Right and up in the world are right and up in the picture; the sphere's sunny outside
+    // shows (about 137), not its inside (ambient and rim light only, about 92).
+    const Pixel sphere = atWorld({1.8f, 1.2f, 0});
+    EXPECT_GT(sphere.g, 115) << "sphere pixel " << sphere.r << "," << sphere.g << "," << sphere.b;
+    EXPECT_LT(sphere.r, 10);
 
-  // Ground in the cube's shadow (beyond its left side) against ground in the sun.
-  const Pixel shadowed = atWorld({-0.75f, -0.5f, 0.4f});
-  const Pixel lit = atWorld({1.5f, -0.5f, -1.0f});
-  EXPECT_LT(shadowed.luminance(), lit.luminance() * 3 / 4)
-      << "shadow " << shadowed.luminance() << " vs sun " << lit.luminance();
+    // Ground in the cube's shadow (beyond its left side) against ground in the sun.
+    const Pixel shadowed = atWorld({-0.75f, -0.5f, 0.4f});
+    const Pixel lit = atWorld({1.5f, -0.5f, -1.0f});
+    EXPECT_LT(shadowed.luminance(), lit.luminance() * 3 / 4)
+        << "shadow " << shadowed.luminance() << " vs sun " << lit.luminance();
+  }
+  Renderer::SetQuality(std::nullopt);
 }
 
 TEST_F(OffscreenRender, ShadersCompileAsGlslEs300Too) {
