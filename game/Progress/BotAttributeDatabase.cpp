@@ -25,32 +25,11 @@ std::string BotAttributeDatabase::GetRandomName() {
   return names[static_cast<std::size_t>(randomNameIndex++)];
 }
 
-bool BotAttributeDatabase::Validate(std::string& reason) {
-  if (!playerDatabase) {
-    reason = "playerDatabase is required";
-    return false;
-  }
-  if (names.empty()) {
-    reason = "names needs at least one name";
-    return false;
-  }
-  // Two skins at least, so that one is left when the player's equipped index is excluded.
-  if (skins.size() < 2) {
-    reason = "skins needs at least two bot skins";
-    return false;
-  }
-  for (std::size_t i = 0; i < skins.size(); ++i)
-    if (!skins[i].model) {
-      reason = "skins[" + std::to_string(i) + "] has no model";
-      return false;
-    }
-  return true;
-}
-
 void BotAttributeDatabase::Reflect(roll::TypeBuilder<BotAttributeDatabase>& t) {
-  t.Field("playerDatabase", &BotAttributeDatabase::playerDatabase)
-      .Field("skins", &BotAttributeDatabase::skins)
-      .Field("names", &BotAttributeDatabase::names);
+  t.Field("playerDatabase", &BotAttributeDatabase::playerDatabase).Required()
+      // Two skins at least, so that one is left when the player's equipped index is excluded.
+      .Field("skins", &BotAttributeDatabase::skins).MinCount(2)
+      .Field("names", &BotAttributeDatabase::names).NonEmpty();
 }
 
 ROLL_ASSET(BotAttributeDatabase, roll::Asset)

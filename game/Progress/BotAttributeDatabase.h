@@ -30,9 +30,6 @@ public:
   std::string GetRandomName();
   int RandomNameIndex() const { return randomNameIndex; }
 
-  /// A player database, at least one name, and at least two skins, each with a model.
-  bool Validate(std::string& reason) override;
-
   static void Reflect(roll::TypeBuilder<BotAttributeDatabase>& t);
 
 private:

@@ -8,7 +8,8 @@ void BotCustomization::Awake() {
 }
 
 void BotCustomization::Reflect(roll::TypeBuilder<BotCustomization>& t) {
-  t.Field("botDatabase", &BotCustomization::botDatabase).Field("visualParent", &BotCustomization::visualParent);
+  t.Field("botDatabase", &BotCustomization::botDatabase).Required()
+      .Field("visualParent", &BotCustomization::visualParent).Required();
 }
 
 ROLL_COMPONENT(BotCustomization, roll::Component)

@@ -5,7 +5,7 @@ void InitializeDatabases::Awake() {
 }
 
 void InitializeDatabases::Reflect(roll::TypeBuilder<InitializeDatabases>& t) {
-  t.Field("playerSkinDatabase", &InitializeDatabases::playerSkinDatabase);
+  t.Field("playerSkinDatabase", &InitializeDatabases::playerSkinDatabase).Required();
 }
 
 ROLL_COMPONENT(InitializeDatabases, roll::Component)

@@ -8,7 +8,8 @@ void PlayerCustomization::Awake() {
 }
 
 void PlayerCustomization::Reflect(roll::TypeBuilder<PlayerCustomization>& t) {
-  t.Field("database", &PlayerCustomization::database).Field("visualParent", &PlayerCustomization::visualParent);
+  t.Field("database", &PlayerCustomization::database).Required()
+      .Field("visualParent", &PlayerCustomization::visualParent).Required();
 }
 
 ROLL_COMPONENT(PlayerCustomization, roll::Component)

@@ -33,10 +33,6 @@ void PlayerSkinDatabase::LoadSelectedSkin() {
 }
 
 bool PlayerSkinDatabase::Validate(std::string& reason) {
-  if (skins.empty()) {
-    reason = "skins needs at least one skin";
-    return false;
-  }
   static const std::set<std::string> kReserved = {"CurrentLevel",         "Money",         "Gem",
                                                   "Player Name",          "Player Skin Index",
                                                   "Is Tutorial Finished", "SoundSettings", "AmbianceMusicSettings",
@@ -45,16 +41,8 @@ bool PlayerSkinDatabase::Validate(std::string& reason) {
   for (std::size_t i = 0; i < skins.size(); ++i) {
     const PlayerSkin& s = skins[i];
     const std::string at = "skins[" + std::to_string(i) + "]";
-    if (!s.model) {
-      reason = at + " has no model";
-      return false;
-    }
-    if (s.name.empty() || kReserved.count(s.name) || !seen.insert(s.name).second) {
+    if (kReserved.count(s.name) || !seen.insert(s.name).second) {
       reason = at + " needs a name of its own (it is the skin's store key): \"" + s.name + "\"";
-      return false;
-    }
-    if (!(s.cost >= 0)) {
-      reason = at + " has a negative cost";
       return false;
     }
   }
@@ -62,7 +50,7 @@ bool PlayerSkinDatabase::Validate(std::string& reason) {
 }
 
 void PlayerSkinDatabase::Reflect(roll::TypeBuilder<PlayerSkinDatabase>& t) {
-  t.Field("skins", &PlayerSkinDatabase::skins);
+  t.Field("skins", &PlayerSkinDatabase::skins).NonEmpty();
 }
 
 ROLL_ASSET(PlayerSkinDatabase, roll::Asset)

@@ -25,7 +25,7 @@ public:
   /// Equips skin `index` and stores it at once; an index outside the list is refused.
   void SetEquipedSkinIndex(int index);
 
-  /// At least one skin; unique, non-empty names that are none of the game's other store keys.
+  /// Skin names are store keys: unique, and none of the game's other keys.
   bool Validate(std::string& reason) override;
 
   static void Reflect(roll::TypeBuilder<PlayerSkinDatabase>& t);

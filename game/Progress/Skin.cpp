@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 
-void Skin::Reflect(roll::TypeBuilder<Skin>& t) { t.Field("model", &Skin::model); }
+void Skin::Reflect(roll::TypeBuilder<Skin>& t) { t.Field("model", &Skin::model).Required(); }
 
 void PlayerSkin::SetIsPurchased(bool value) {
   isPurchased = value;
@@ -23,10 +23,10 @@ void PlayerSkin::LoadSkin() {
 }
 
 void PlayerSkin::Reflect(roll::TypeBuilder<PlayerSkin>& t) {
-  t.Field("model", &PlayerSkin::model)
-      .Field("name", &PlayerSkin::name)
+  t.Field("model", &PlayerSkin::model).Required()
+      .Field("name", &PlayerSkin::name).Required()
       .Field("icon", &PlayerSkin::icon)
-      .Field("cost", &PlayerSkin::cost);
+      .Field("cost", &PlayerSkin::cost).Min(0);
 }
 
 ROLL_STRUCT(Skin)

@@ -165,14 +165,14 @@ void RaceManager::FollowRaceOn() {
 }
 
 void RaceManager::Reflect(TypeBuilder<RaceManager>& t) {
-  t.Field("botTemplate", &RaceManager::botTemplate)
+  t.Field("botTemplate", &RaceManager::botTemplate).Required()
       .Field("spawnLocationsParent", &RaceManager::spawnLocationsParent)
       .Field("spawnOffset", &RaceManager::spawnOffset)
-      .Field("playerSpawnCoef", &RaceManager::playerSpawnCoef)
+      .Field("playerSpawnCoef", &RaceManager::playerSpawnCoef).Min(1)
       .Field("checkpointsParent", &RaceManager::checkpointsParent)
       .Field("finalLine", &RaceManager::finalLine)
-      .Field("levelsSO", &RaceManager::levelsSO)
-      .Field("botAttributeDatabase", &RaceManager::botAttributeDatabase)
+      .Field("levelsSO", &RaceManager::levelsSO).Required()
+      .Field("botAttributeDatabase", &RaceManager::botAttributeDatabase).Required()
       .Field("raceCamera", &RaceManager::raceCamera);
 }
 

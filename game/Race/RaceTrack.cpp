@@ -7,9 +7,9 @@ void RaceTrack::Awake() {
 }
 
 void RaceTrack::Reflect(roll::TypeBuilder<RaceTrack>& t) {
-  t.Field("spawnLocationsParent", &RaceTrack::spawnLocationsParent)
-      .Field("checkpointsParent", &RaceTrack::checkpointsParent)
-      .Field("finalLine", &RaceTrack::finalLine);
+  t.Field("spawnLocationsParent", &RaceTrack::spawnLocationsParent).Required()
+      .Field("checkpointsParent", &RaceTrack::checkpointsParent).Required()
+      .Field("finalLine", &RaceTrack::finalLine).Required();
 }
 
 ROLL_COMPONENT(RaceTrack, roll::Component)

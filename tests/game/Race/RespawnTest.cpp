@@ -1,3 +1,4 @@
+#include "game/Race/CameraFollow.h"
 #include "game/Race/Checkpoint.h"
 #include "game/Race/PlayerRespawn.h"
 #include "game/Race/Respawn.h"
@@ -193,3 +194,38 @@ TEST_F(RespawnTest, RacerWithoutACheckpointIgnoresKillLayers) {
   EXPECT_EQ(racer->CurrentCheckpoint(), nullptr);
 }
 
+
+TEST_F(RespawnTest, TheRaceCameraTurnsToTheSpawnPointsForwardAtARespawn) {
+  auto* racer = MakeRacer<Respawn>({0, 3, 0});
+  racer->gameObject()->SetActive(true);
+  Checkpoint* checkpoint = MakeCheckpoint(2, -20);
+  checkpoint->spawnLocation->SetRotation(Quaternion::Euler(0, 90, 0));  // the way on is +x
+  racer->SetCurrentCheckpoint(checkpoint);
+  auto* lava = GameObject::Create("Lava");
+  lava->SetLayer(kKillLayer);
+  lava->transform()->SetPosition({0, -0.5f, 0});
+  lava->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+  auto* camera = GameObject::Create("Race Camera")->AddComponent<CameraFollow>();
+  camera->target = racer->transform();
+  camera->rb = racer->GetComponent<Rigidbody>();
+  camera->minVelocity = 1.5f;
+  camera->min = 1.5f;
+  camera->max = 8;
+  camera->cameraX = 36;
+  camera->_distanceFromTarget = 14;
+
+  // Falling while rolling toward -x: the camera heads that way.
+  racer->GetComponent<Rigidbody>()->SetVelocity({-6, -12, 0});
+  loop.RunFrame();
+  auto heading = [&] {
+    const Vector3 f = camera->transform()->forward();
+    return Vector3(f.x, 0, f.z).normalized();
+  };
+  EXPECT_LT(heading().x, -0.9f);
+  ASSERT_TRUE(loop.RunUntil([&] { return racer->RespawnCount() == 1; }, 100));
+  loop.RunFrame();
+  EXPECT_GT(heading().x, 0.99f) << "a forward push now leads on from the checkpoint, not back into the hole";
+  loop.RunFrames(30);
+  EXPECT_GT(heading().x, 0.99f) << "standing still keeps that heading";
+  EXPECT_EQ(racer->RespawnCount(), 1);
+}

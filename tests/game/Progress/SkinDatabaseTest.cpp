@@ -1,0 +1,188 @@
+#include "game/Progress/BotAttributeDatabase.h"
+#include "game/Progress/PlayerSkinDatabase.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+using namespace roll;
+
+namespace {
+
+/// An empty store and the test content: three player skins ("Starter", "Second Skin",
+/// "Third Skin") and four bot skins with the default bot names.
+class SkinDatabaseTest : public ::testing::Test {
+protected:
+  SkinDatabaseTest() : store(KeyValueStore::OpenInMemory()) {
+    World::Get().Reset();
+    Prefs::Use(store.get());
+    ContentLoader::Init(ROLL_TEST_DATA_DIR "/content");
+    skins = ContentLoader::Get().LoadAsset<PlayerSkinDatabase>("assets/three_skins.json");
+    bots = ContentLoader::Get().LoadAsset<BotAttributeDatabase>("assets/four_bot_skins.json");
+  }
+  ~SkinDatabaseTest() override {
+    ContentLoader::Shutdown();
+    Prefs::Use(nullptr);
+  }
+
+  std::unique_ptr<KeyValueStore> store;
+  PlayerSkinDatabase* skins = nullptr;
+  BotAttributeDatabase* bots = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SkinDatabaseTest, FirstRunOwnsTheStarterSkinOnlyAndEquipsIt) {
+  skins->Initialize();
+  EXPECT_EQ(store->GetInt("Starter", -1), 1);
+  EXPECT_EQ(store->GetInt("Second Skin", -1), 0);
+  EXPECT_EQ(store->GetInt("Third Skin", -1), 0);
+  EXPECT_EQ(store->GetInt("Player Skin Index", -1), 0);
+  EXPECT_EQ(&skins->EqquippedSkin(), &skins->skins[0]);
+  EXPECT_TRUE(skins->skins[0].IsPurchased());
+  EXPECT_FALSE(skins->skins[1].IsPurchased());
+  EXPECT_FLOAT_EQ(skins->skins[2].Cost(), 250.5f);
+}
+
+TEST_F(SkinDatabaseTest, ThePurchaseAndTheEquippedSkinSurviveARestart) {
+  skins->Initialize();
+  skins->skins[2].SetIsPurchased(true);
+  skins->SetEquipedSkinIndex(2);
+  // A restart: the flags in memory are gone, the store is read again.
+  skins->skins[2].SetIsPurchased(false);
+  store->SetInt("Third Skin", 1);
+  skins->SetEquipedSkinIndex(0);
+  store->SetInt("Player Skin Index", 2);
+  skins->Initialize();
+  EXPECT_TRUE(skins->skins[2].IsPurchased());
+  EXPECT_EQ(skins->EquipedSkinIndex(), 2);
+  EXPECT_EQ(skins->EqquippedSkin().name, "Third Skin");
+  // SaveSkin writes the store only.
+  skins->skins[1].SaveSkin(true);
+  EXPECT_FALSE(skins->skins[1].IsPurchased());
+  EXPECT_EQ(store->GetInt("Second Skin"), 1);
+}
+
+TEST_F(SkinDatabaseTest, TheStarterSkinIsOwnedEvenIfItsKeyWasCleared) {
+  skins->Initialize();
+  store->SetInt("Starter", 0);
+  skins->Initialize();
+  EXPECT_EQ(store->GetInt("Starter"), 1);
+  EXPECT_TRUE(skins->skins[0].IsPurchased());
+}
+
+TEST_F(SkinDatabaseTest, ADamagedStoreNeverGivesAnIndexPastTheList) {
+  struct Case {
+    const char* what;
+    void (*damage)(KeyValueStore&);
+    int equipped;
+  };
+  const Case cases[] = {
+      {"past the list", [](KeyValueStore& s) { s.SetInt("Player Skin Index", 3); }, 0},
+      {"negative", [](KeyValueStore& s) { s.SetInt("Player Skin Index", -1); }, 0},
+      {"not a number", [](KeyValueStore& s) { s.SetString("Player Skin Index", "2"); }, 0},
+      {"last skin", [](KeyValueStore& s) { s.SetInt("Player Skin Index", 2); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage(*store);
+    log::Capture capture;
+    skins->Initialize();
+    EXPECT_EQ(skins->EquipedSkinIndex(), c.equipped);
+    EXPECT_EQ(capture.Contains(log::Level::Warn, "progress", "Player Skin Index"), c.equipped == 0);
+  }
+  // Equipping a skin that is not in the list is refused and stores nothing.
+  skins->SetEquipedSkinIndex(1);
+  skins->SetEquipedSkinIndex(7);
+  EXPECT_EQ(skins->EquipedSkinIndex(), 1);
+  EXPECT_EQ(store->GetInt("Player Skin Index"), 1);
+  // A purchase flag of another type or value counts as not bought.
+  store->SetString("Second Skin", "1");
+  store->SetInt("Third Skin", 2);
+  skins->Initialize();
+  EXPECT_FALSE(skins->skins[1].IsPurchased());
+  EXPECT_FALSE(skins->skins[2].IsPurchased());
+}
+
+TEST_F(SkinDatabaseTest, BotsNeverWearTheSkinAtThePlayersEquippedIndex) {
+  skins->Initialize();
+  skins->SetEquipedSkinIndex(2);
+  Random::InitState(9);
+  std::map<const Skin*, int> drawn;
+  constexpr int kDraws = 3000;
+  for (int i = 0; i < kDraws; ++i) ++drawn[&bots->RandomSkin()];
+  EXPECT_EQ(drawn.count(&bots->skins[2]), 0u);
+  for (int k : {0, 1, 3}) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(drawn[&bots->skins[static_cast<std::size_t>(k)]], kDraws / 3, kDraws / 20);
+  }
+}
+
+TEST_F(SkinDatabaseTest, NamesCycleFromARandomStartAndEveryRaceDrawsANewOne) {
+  ASSERT_EQ(bots->names.size(), 7u);
+  EXPECT_EQ(bots->names[0], "3D Waffle");
+  std::set<int> starts;
+  for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+    Random::InitState(seed);
+    bots->SetRandomName();
+    starts.insert(bots->RandomNameIndex());
+  }
+  EXPECT_EQ(starts.size(), 7u) << "every name can start a race";
+  for (int start = 0; start < 7 && bots->RandomNameIndex() != 5; ++start) bots->SetRandomName();
+  ASSERT_EQ(bots->RandomNameIndex(), 5);
+  const char* want[] = {"Pepper Legs", "Houston", "3D Waffle", "Hightower", "Papa Smurf", "57 Pixels",
+                        "Hog Butcher", "Pepper Legs"};
+  for (const char* name : want) EXPECT_EQ(bots->GetRandomName(), name);
+}
+
+TEST_F(SkinDatabaseTest, BrokenDatabasesAreContentErrors) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"assets/skins-same-name.json", "Twin"},
+      {"assets/skins-money-key.json", "Money"},
+      {"assets/skins-none.json", "skins"},
+      {"assets/skins-negative-cost.json", "cost"},
+      {"assets/bots-one-skin.json", "skins"},
+      {"assets/bots-no-names.json", "names"},
+  };
+  for (auto& [file, part] : cases) {
+    SCOPED_TRACE(file);
+    try {
+      ContentLoader::Get().LoadAsset(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(GameSkinContent, EightSkinsTheFirstFreeAndEnoughBotNames) {
+  auto store = KeyValueStore::OpenInMemory();
+  Prefs::Use(store.get());
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  auto* skins = ContentLoader::Get().LoadAsset<PlayerSkinDatabase>("assets/player_skins.json");
+  auto* bots = ContentLoader::Get().LoadAsset<BotAttributeDatabase>("assets/bot_attributes.json");
+  ASSERT_EQ(skins->skins.size(), 8u);
+  EXPECT_EQ(skins->skins[0].Cost(), 0.0f);
+  for (std::size_t i = 1; i < skins->skins.size(); ++i) EXPECT_GT(skins->skins[i].Cost(), skins->skins[i - 1].Cost());
+  EXPECT_GE(bots->names.size(), 30u);
+  EXPECT_EQ(std::set<std::string>(bots->names.begin(), bots->names.end()).size(), bots->names.size());
+  EXPECT_GE(bots->skins.size(), skins->skins.size());
+  EXPECT_EQ(bots->playerDatabase.get(), skins);
+  skins->Initialize();
+  EXPECT_TRUE(skins->skins[0].IsPurchased());
+  ContentLoader::Shutdown();
+  Prefs::Use(nullptr);
+}
