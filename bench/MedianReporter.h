@@ -2,18 +2,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-/// A console reporter that also keeps the median wall time of each benchmark (in the
-/// benchmark's unit), so a program can print ratios against its same-run baseline.
+/// A console reporter that also keeps the aggregates of each benchmark (the median wall time
+/// in the benchmark's unit, and the aggregates of its counters), so a program can print ratios
+/// against its same-run baseline.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type != Run::RT_Aggregate || run.error_occurred) continue;
+      const std::string& name = run.run_name.function_name;
+      if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      for (const auto& [counter, value] : run.counters) counters_[{name, run.aggregate_name + "/" + counter}] = value.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -24,6 +29,20 @@ public:
     return it == medians_.end() ? 0.0 : it->second;
   }
 
+  /// An aggregate ("median", "min", "max", ...) of one of a benchmark's counters; 0 when absent.
+  double Counter(const std::string& name, const std::string& aggregate, const std::string& counter) const {
+    auto it = counters_.find({name, aggregate + "/" + counter});
+    return it == counters_.end() ? 0.0 : it->second;
+  }
+
+  /// Adds "min" and "max" over the repetitions to a benchmark's aggregates, for the spread.
+  static benchmark::internal::Benchmark* WithSpread(benchmark::internal::Benchmark* b) {
+    return b
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+  }
+
 private:
   std::map<std::string, double> medians_;
+  std::map<std::pair<std::string, std::string>, double> counters_;
 };

@@ -10,13 +10,15 @@
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <unordered_set>
 
 namespace roll {
 
@@ -155,41 +157,125 @@ private:
   float length_;
 };
 
-class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
-public:
-  OverlapCallback(QueryFilter filter, const btCollisionObject* probe, bool first)
-      : filter_(filter), probe_(probe), first_(first) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (first_ && !found.empty()) return false;
-    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+// Whether the sphere (centre c, radius r, world space) touches or overlaps a convex shape of
+// one of the simple kinds placed at `pose`: exact closest-point tests, no contact generation.
+// -1 for any other kind of shape.
+int SphereTouches(const btCollisionShape* shape, const btTransform& pose, const btVector3& c, btScalar r) {
+  switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar reach = static_cast<const btSphereShape*>(shape)->getRadius() + r;
+      return (c - pose.getOrigin()).length2() <= reach * reach;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btVector3 local = pose.invXform(c);
+      btVector3 outside(0, 0, 0);
+      for (int k = 0; k < 3; ++k) {
+        if (local[k] > h[k]) outside[k] = local[k] - h[k];
+        if (local[k] < -h[k]) outside[k] = local[k] + h[k];
+      }
+      return outside.length2() <= r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* capsule = static_cast<const btCapsuleShape*>(shape);
+      const int up = capsule->getUpAxis();
+      const btScalar half = capsule->getHalfHeight();
+      btVector3 local = pose.invXform(c);
+      local[up] = local[up] > half ? local[up] - half : (local[up] < -half ? local[up] + half : 0);
+      const btScalar reach = capsule->getRadius() + r;
+      return local.length2() <= reach * reach;
+    }
+    default: return -1;
   }
+}
 
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+// Bullet's own contact test of the probe against one object, for shapes without an exact test
+// above (meshes): colliders with a point at or below zero distance.
+class PairContacts final : public btCollisionWorld::ContactResultCallback {
+public:
+  PairContacts(QueryFilter filter, const btCollisionObject* probe) : filter_(filter), probe_(probe) {}
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                            int, int) override {
+    if (cp.getDistance() > 0) return 0;
     const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe_ ? w1 : w0;
     auto* e = static_cast<ColliderEntry*>(other->getCollisionShape()->getUserPointer());
     if (!e) e = PhysicsWorld::ColliderOf(other->getCollisionObject(), -1);
-    if (filter_.Accepts(e) && seen_.insert(e).second) found.push_back(e->collider);
+    if (filter_.Accepts(e) && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
     return 0;
+  }
+
+  std::vector<ColliderEntry*> found;
+
+private:
+  QueryFilter filter_;
+  const btCollisionObject* probe_;
+};
+
+// Every collider the sphere touches or overlaps: the broadphase finds the objects whose boxes
+// meet the sphere's box, and each of their colliders that passes the filter is tested exactly.
+// With `first`, stops at the first one found.
+class SphereOverlap final : public btBroadphaseAabbCallback {
+public:
+  SphereOverlap(QueryFilter filter, btVector3 center, btScalar radius, bool first)
+      : filter_(filter), center_(center), radius_(radius), first_(first) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter_.Object(o)) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& pose = o->getWorldTransform();
+    if (shape->isCompound()) {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        auto* e = static_cast<ColliderEntry*>(compound->getChildShape(i)->getUserPointer());
+        if (!filter_.Accepts(e)) continue;
+        const int touches =
+            SphereTouches(compound->getChildShape(i), pose * compound->getChildTransform(i), center_, radius_);
+        if (touches < 0) return Exact(o);
+        if (touches && Add(e->collider)) return false;
+      }
+      return true;
+    }
+    ColliderEntry* e = PhysicsWorld::ColliderOf(o, -1);
+    if (!filter_.Accepts(e)) return true;
+    const int touches = SphereTouches(shape, pose, center_, radius_);
+    if (touches < 0) return Exact(o);
+    return !(touches && Add(e->collider));
   }
 
   std::vector<Collider*> found;
 
 private:
+  // True when the query is done.
+  bool Add(Collider* c) {
+    found.push_back(c);
+    return first_;
+  }
+
+  bool Exact(const btCollisionObject* o) {
+    btSphereShape sphere(radius_);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), center_));
+    PairContacts cb(filter_, &probe);
+    PhysicsWorld::Get().world().contactPairTest(&probe, const_cast<btCollisionObject*>(o), cb);
+    for (ColliderEntry* e : cb.found)
+      if (Add(e->collider)) return false;
+    return true;
+  }
+
   QueryFilter filter_;
-  const btCollisionObject* probe_;
+  btVector3 center_;
+  btScalar radius_;
   bool first_;
-  std::unordered_set<const ColliderEntry*> seen_;
 };
 
 std::vector<Collider*> Overlap(Vector3 center, float radius, LayerMask mask, QueryTriggerInteraction qti, bool first) {
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapCallback cb({mask, HitTriggers(qti)}, &probe, first);
-  PhysicsWorld::Get().world().contactTest(&probe, cb);
+  const btScalar r = std::max(radius, 1e-4f);
+  const btVector3 c = ToBt(center);
+  SphereOverlap cb({mask, HitTriggers(qti)}, c, r, first);
+  PhysicsWorld::Get().world().getBroadphase()->aabbTest(c - btVector3(r, r, r), c + btVector3(r, r, r), cb);
   return std::move(cb.found);
 }
 

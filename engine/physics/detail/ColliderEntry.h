@@ -66,11 +66,11 @@ struct ColliderEntry {
   std::size_t staticIndex = 0;  // in the world's static list, while static
   bool meshUnderBodyWarned = false;
 
-  /// Whether any component on the collider's object or its body's object could receive a
-  /// contact or trigger hook; cached against the component lists' shape.
-  bool receivers = false;
+  /// The contact and trigger hooks that components on the collider's object or its body's
+  /// object override (enabled or not); cached against the component lists' shape.
+  std::uint32_t receiverHooks = 0;
   std::size_t receiverKey[4] = {~std::size_t(0), 0, 0, 0};
-  std::uint64_t receiverStamp = 0;  // the contact step `receivers` was last checked in
+  std::uint64_t receiverStamp = 0;  // the contact step `receiverHooks` was last checked in
 };
 
 }  // namespace roll::phys

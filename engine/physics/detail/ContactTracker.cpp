@@ -10,6 +10,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
+#include <algorithm>
+
 namespace roll::phys {
 namespace {
 
@@ -21,13 +23,21 @@ constexpr float kContactKeep = 1e30f;  // as long as Bullet keeps a point
 constexpr float kTriggerStart = 0.0f;
 constexpr float kTriggerKeep = 0.01f;
 
-// Only components that override a contact or trigger hook are worth calling.
-bool IsReceiver(const Component* c) { return (c->hookMask() & kHookContacts) != 0; }
+constexpr std::uint32_t kCollisionHooks = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit;
+constexpr std::uint32_t kTriggerHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit;
 
-// Whether some component beside the physics ones sits on the collider's object or its body's
-// object. Recomputed only when those component lists change (they only grow at the back).
-bool HasReceivers(ColliderEntry& e, std::uint64_t stamp) {
-  if (e.receiverStamp == stamp) return e.receivers;
+std::uint32_t HookOf(bool trigger, int phase) {
+  static constexpr std::uint32_t bits[2][3] = {
+      {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit},
+      {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit}};
+  return bits[trigger ? 1 : 0][phase];
+}
+
+// The contact and trigger hooks overridden by components on the collider's object or its
+// body's object. Recomputed only when those component lists change (they only grow at the
+// back, or lose a member), and at most once per step.
+std::uint32_t ReceiverHooks(ColliderEntry& e, std::uint64_t stamp) {
+  if (e.receiverStamp == stamp) return e.receiverHooks;
   e.receiverStamp = stamp;
   GameObject* own = e.gameObject;
   GameObject* body = e.body ? e.body->gameObject : nullptr;
@@ -39,24 +49,81 @@ bool HasReceivers(ColliderEntry& e, std::uint64_t stamp) {
   std::size_t key[4];
   shape(own, key[0], key[1]);
   shape(body, key[2], key[3]);
-  if (std::equal(key, key + 4, e.receiverKey)) return e.receivers;
+  if (std::equal(key, key + 4, e.receiverKey)) return e.receiverHooks;
   std::copy(key, key + 4, e.receiverKey);
-  e.receivers = false;
+  e.receiverHooks = 0;
   for (GameObject* g : {own, body}) {
     if (!g) continue;
-    for (auto& c : g->components())
-      if (IsReceiver(c.get())) e.receivers = true;
+    for (auto& c : g->components()) e.receiverHooks |= c->hookMask() & kHookContacts;
   }
-  return e.receivers;
+  return e.receiverHooks;
 }
 
 Vector3 VelocityOf(const ColliderEntry& e) { return e.body ? e.body->velocityBeforeStep : Vector3(); }
+
+std::size_t Hash(std::uint64_t key, int bits) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
 
 }  // namespace
 
 void ContactTracker::Reset() {
   pairs_.clear();
+  slots_.clear();
+  slotBits_ = 0;
   eventCount_ = 0;
+}
+
+std::size_t ContactTracker::Find(std::uint64_t key) const {
+  if (slots_.empty()) return kNone;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t s = Hash(key, slotBits_);; s = (s + 1) & mask) {
+    const std::uint32_t v = slots_[s];
+    if (v == 0) return kNone;
+    if (pairs_[v - 1].key == key) return v - 1;
+  }
+}
+
+std::size_t ContactTracker::SlotOf(std::uint64_t key) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t s = Hash(key, slotBits_);
+  while (slots_[s] != 0 && pairs_[slots_[s] - 1].key != key) s = (s + 1) & mask;
+  return s;
+}
+
+void ContactTracker::Grow() {
+  slotBits_ = std::max(slotBits_ + 1, 6);
+  slots_.assign(std::size_t(1) << slotBits_, 0);
+  for (std::size_t i = 0; i < pairs_.size(); ++i) slots_[SlotOf(pairs_[i].key)] = static_cast<std::uint32_t>(i + 1);
+}
+
+std::size_t ContactTracker::Insert(std::uint64_t key) {
+  if ((pairs_.size() + 1) * 2 > slots_.size()) Grow();
+  const std::size_t index = pairs_.size();
+  pairs_.emplace_back().key = key;
+  slots_[SlotOf(key)] = static_cast<std::uint32_t>(index + 1);
+  return index;
+}
+
+void ContactTracker::Erase(std::size_t index) {
+  // Backward-shift deletion keeps every probe chain unbroken without tombstones.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = SlotOf(pairs_[index].key);
+  for (std::size_t s = (hole + 1) & mask; slots_[s] != 0; s = (s + 1) & mask) {
+    const std::size_t home = Hash(pairs_[slots_[s] - 1].key, slotBits_);
+    // The entry may fill the hole when its home is not in the cyclic range (hole, s].
+    if (((s - home) & mask) >= ((s - hole) & mask)) {
+      slots_[hole] = slots_[s];
+      hole = s;
+    }
+  }
+  slots_[hole] = 0;
+  const std::size_t last = pairs_.size() - 1;
+  if (index != last) {
+    pairs_[index] = std::move(pairs_[last]);
+    slots_[SlotOf(pairs_[index].key)] = static_cast<std::uint32_t>(index + 1);
+  }
+  pairs_.pop_back();
 }
 
 ContactTracker::Event& ContactTracker::NewEvent(Phase phase, const Pair& pair) {
@@ -74,9 +141,12 @@ ContactTracker::Event& ContactTracker::NewEvent(Phase phase, const Pair& pair) {
   return e;
 }
 
-ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger) {
-  auto [it, inserted] = pairs_.try_emplace(key);
-  Pair& p = it->second;
+ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger,
+                                            std::uint32_t hooks) {
+  std::size_t index = Find(key);
+  bool inserted = index == kNone;
+  if (inserted) index = Insert(key);
+  Pair& p = pairs_[index];
   if (p.stamp == stamp_) return p;  // already seen this step, in another manifold
   if (!inserted && p.trigger != trigger) {
     // A collider turned into a trigger (or back) while touching: the old kind of pair ends.
@@ -96,7 +166,7 @@ ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a,
   p.trigger = trigger;
   p.stamp = stamp_;
   ++touched_;
-  if (inserted || HasReceivers(a, stamp_) || HasReceivers(b, stamp_)) {
+  if (inserted || (hooks & HookOf(trigger, static_cast<int>(Phase::Stay)))) {
     Event& e = NewEvent(inserted ? Phase::Enter : Phase::Stay, p);
     e.relativeVelocity = VelocityOf(a) - VelocityOf(b);
     p.event = eventCount_ - 1;
@@ -117,6 +187,12 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
     if (!PhysicsWorld::TagOf(o0) || !PhysicsWorld::TagOf(o1)) continue;
+    // Points of one manifold mostly name the same two colliders (always, without compounds):
+    // the pair's checks are made once per run of equal colliders.
+    const ColliderEntry* last0 = nullptr;
+    const ColliderEntry* last1 = nullptr;
+    bool listened = false;
+    std::uint32_t hooks = 0;
     std::uint64_t lastKey = 0;
     Event* event = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -125,19 +201,25 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
       ColliderEntry* c1 = PhysicsWorld::ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1) continue;
       const bool trigger = c0->isTrigger || c1->isTrigger;
+      if (c0 != last0 || c1 != last1) {
+        last0 = c0;
+        last1 = c1;
+        hooks = ReceiverHooks(*c0, stamp_) | ReceiverHooks(*c1, stamp_);
+        listened = (hooks & (trigger ? kTriggerHooks : kCollisionHooks)) && world.LayersCollide(c0->layer, c1->layer);
+      }
+      if (!listened) continue;
       const float distance = pt.getDistance();
       if (distance > (trigger ? kTriggerKeep : kContactKeep)) continue;
-      if (!world.LayersCollide(c0->layer, c1->layer)) continue;
       const bool flip = c0->id > c1->id;
       ColliderEntry* a = flip ? c1 : c0;
       ColliderEntry* b = flip ? c0 : c1;
       const std::uint64_t key = (std::uint64_t(a->id) << 32) | b->id;
       if (distance > (trigger ? kTriggerStart : kContactStart) && key != lastKey) {
-        auto it = pairs_.find(key);
-        if (it == pairs_.end() || it->second.trigger != trigger) continue;  // not yet touching
+        std::size_t found = Find(key);
+        if (found == kNone || pairs_[found].trigger != trigger) continue;  // not yet touching
       }
       if (key != lastKey) {
-        Pair& p = Touch(key, *a, *b, trigger);
+        Pair& p = Touch(key, *a, *b, trigger, hooks);
         event = p.eventStamp == stamp_ ? &events_[p.event] : nullptr;
         lastKey = key;
       }
@@ -154,13 +236,11 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
     }
   }
   if (touched_ == pairs_.size()) return;  // no pair ended
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->second.stamp == stamp_) {
-      ++it;
-      continue;
-    }
-    NewEvent(Phase::Exit, it->second);
-    it = pairs_.erase(it);
+  // From the back: the pair moved into an erased place has been looked at already.
+  for (std::size_t i = pairs_.size(); i-- > 0;) {
+    if (pairs_[i].stamp == stamp_) continue;
+    NewEvent(Phase::Exit, pairs_[i]);
+    Erase(i);
   }
 }
 
@@ -180,13 +260,14 @@ void ContactTracker::Deliver(Event& e, bool toA) {
   Rigidbody* selfBody = (toA ? e.bodyA : e.bodyB).get();
   Rigidbody* otherBody = (toA ? e.bodyB : e.bodyA).get();
 
+  const std::uint32_t hook = HookOf(e.trigger, static_cast<int>(e.phase));
   receivers_.clear();
   GameObject* own = self->gameObject();
   GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;
   for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
     if (!g) continue;
     for (auto& c : g->components())
-      if (c->isActiveAndEnabled() && IsReceiver(c.get())) receivers_.emplace_back(c.get());
+      if ((c->hookMask() & hook) && c->isActiveAndEnabled()) receivers_.emplace_back(c.get());
   }
   if (receivers_.empty()) return;
 

@@ -4,7 +4,6 @@
 #include "engine/physics/Collision.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class btCollisionDispatcher;
@@ -20,7 +19,10 @@ class PhysicsWorld;
 struct ColliderEntry;
 
 /// Keeps the set of touching collider pairs from one step to the next and turns the changes
-/// into Enter / Stay / Exit hooks.
+/// into Enter / Stay / Exit hooks. Only pairs with a component that overrides a hook of their
+/// kind (contact or trigger) on one side are tracked, and a Stay event is made only for a pair
+/// where some component listens for it: resting and packed bodies cost a table lookup per
+/// touching pair, and nothing at all when nobody listens.
 class ContactTracker {
 public:
   /// Reads the touching pairs from the step's contact manifolds.
@@ -33,7 +35,8 @@ private:
   enum class Phase { Enter, Stay, Exit };
 
   struct Pair {
-    Ref<Collider> a, b;  // a has the smaller collider id
+    std::uint64_t key = 0;  // the two collider ids, the smaller one high
+    Ref<Collider> a, b;     // a has the smaller collider id
     Ref<Rigidbody> bodyA, bodyB;
     const void* bodyEntryA = nullptr;  // to notice a change of body without touching the objects
     const void* bodyEntryB = nullptr;
@@ -53,11 +56,22 @@ private:
     Vector3 impulse;                     // on a
   };
 
-  Pair& Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger);
+  Pair& Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger, std::uint32_t hooks);
   Event& NewEvent(Phase phase, const Pair& pair);
   void Deliver(Event& e, bool toA);
 
-  std::unordered_map<std::uint64_t, Pair> pairs_;
+  // The touching pairs: a dense list, indexed by an open-addressed table of list positions + 1
+  // (0 = free slot), at most half full.
+  static constexpr std::size_t kNone = ~std::size_t(0);
+  std::size_t Find(std::uint64_t key) const;
+  std::size_t Insert(std::uint64_t key);
+  void Erase(std::size_t index);
+  void Grow();
+  std::size_t SlotOf(std::uint64_t key) const;
+
+  std::vector<Pair> pairs_;
+  std::vector<std::uint32_t> slots_;
+  int slotBits_ = 0;
   std::vector<Event> events_;  // reused; the first `eventCount_` are live
   std::size_t eventCount_ = 0;
   std::uint64_t stamp_ = 0;

@@ -194,3 +194,50 @@ TEST_F(PhysicsTest, ScaleAppliesToShapesAndDebugViewsSeeTheWorldShapes) {
   });
   EXPECT_EQ(count, 2);
 }
+
+TEST_F(PhysicsTest, SphereChecksFindWhatTouchesTheSphereAndNothingJustBeyond) {
+  // Each shape is probed along a direction from a point on its surface: a sphere whose surface
+  // lies 2 mm inside is found, one 2 mm outside is not (at faces, edges and corners alike).
+  GameObject* box = Box("Box", Vector3(0, 0, 0), Vector3(2, 1, 4));
+  box->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // now 4 along x, 2 along z
+  auto* ball = GameObject::Create("Ball");
+  ball->transform()->SetPosition({10, 0, 0});
+  ball->AddComponent<SphereCollider>()->SetRadius(1);
+  auto* capsule = GameObject::Create("Capsule");
+  capsule->transform()->SetPosition({20, 0, 0});
+  capsule->AddComponent<CapsuleCollider>();  // radius 0.5, height 2 along y
+  Rigidbody* body = Ball("Body", Vector3(30, 0, 0));
+  body->SetIsKinematic(true);
+  Box("Arm", Vector3(32, 0, 0), Vector3(2, 0.5f, 0.5f), body->transform());
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform()->SetPosition({0, 0, 40});
+  ground->AddComponent<MeshCollider>()->SetMesh("plane");
+  Physics::SyncTransforms();
+
+  struct Case {
+    const char* name;
+    Vector3 surface, direction;
+  };
+  const Case cases[] = {
+      {"box face", {0, 0.5f, 0}, {0, 1, 0}},
+      {"box face along the turned long side", {2, 0, 0}, {1, 0, 0}},
+      {"box edge", {2, 0.5f, 0}, Vector3(1, 1, 0).normalized()},
+      {"box corner", {2, 0.5f, 1}, Vector3(1, 1, 1).normalized()},
+      {"sphere", {10, 1, 0}, {0, 1, 0}},
+      {"capsule side", {20.5f, 0, 0}, {1, 0, 0}},
+      {"capsule cap", {20, 1, 0}, {0, 1, 0}},
+      {"body's child box", {33, 0.25f, 0}, {0, 1, 0}},
+      {"body's sphere", {30, -0.5f, 0}, {0, -1, 0}},
+      {"mesh", {1, 0, 41}, {0, 1, 0}},
+  };
+  for (float radius : {0.05f, 0.3f, 2.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", radius " << radius);
+      EXPECT_TRUE(Physics::CheckSphere(c.surface + c.direction * (radius - 0.002f), radius, LayerMask::All()));
+      EXPECT_FALSE(Physics::CheckSphere(c.surface + c.direction * (radius + 0.002f), radius, LayerMask::All()));
+    }
+  }
+  EXPECT_TRUE(Physics::CheckSphere(Vector3(0.5f, 0, 0.5f), 0.1f, LayerMask::All())) << "deep inside the box";
+  auto found = Physics::OverlapSphere(Vector3(31, 0, 0), 0.6f, LayerMask::All());
+  EXPECT_EQ(found.size(), 2u) << "the body's sphere and its arm, each once";
+}
