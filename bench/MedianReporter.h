@@ -17,16 +17,19 @@ public:
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Aggregate || run.error_occurred) continue;
       const std::string& name = run.run_name.function_name;
-      if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      times_[{name, run.aggregate_name}] = run.GetAdjustedRealTime();
       for (const auto& [counter, value] : run.counters) counters_[{name, run.aggregate_name + "/" + counter}] = value.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   /// The median of a benchmark by function name; 0 when it did not run.
-  double Median(const std::string& name) const {
-    auto it = medians_.find(name);
-    return it == medians_.end() ? 0.0 : it->second;
+  double Median(const std::string& name) const { return Time(name, "median"); }
+
+  /// An aggregate ("median", "min", "max", ...) of a benchmark's wall time; 0 when absent.
+  double Time(const std::string& name, const std::string& aggregate) const {
+    auto it = times_.find({name, aggregate});
+    return it == times_.end() ? 0.0 : it->second;
   }
 
   /// An aggregate ("median", "min", "max", ...) of one of a benchmark's counters; 0 when absent.
@@ -43,6 +46,6 @@ public:
   }
 
 private:
-  std::map<std::string, double> medians_;
+  std::map<std::pair<std::string, std::string>, double> times_;
   std::map<std::pair<std::string, std::string>, double> counters_;
 };

@@ -2,18 +2,22 @@
 //
 // BotDecision: one decision of a bot in the course, as its input routine makes it each cycle
 // (obstacle rays with the wall-end probe, the three ground-ray groups, the rule table): alone on
-// open track, facing a block, and in the pack just after the start. Target: at most 5 us.
+// open track, facing a block, and in the pack just after the start. Target: at most 3 us.
+//
+// GroundCheck: the ground check of every racer in the pack just after the start (one
+// physics step's worth), against the same number of plain ray tests down to the track as the
+// baseline measured in the same run.
 //
 // The course with N racers (the 9 of the race and N - 9 more bots dropped along the track),
 // from the race's 1.5 s mark, one physics step a frame:
 // - CourseFrame/N: a whole loop frame, the racers' hooks and routines included;
 // - CoursePhysicsStep/N: the engine's physics step alone (transform sync, step, write-back,
 //   contacts and triggers), the racers' velocities replayed from a recorded race before each
-//   step so that the bodies move as they do in the race;
-// - CourseRawBulletStep/N: raw Bullet stepping the same shapes from the same moment, with the
-//   same replayed velocities.
-// The program prints ratio = engine / raw for the physics step (target: at most 1.15) and for
-// the whole frame.
+//   step so that the bodies move as they do in the race, interleaved step by step with raw
+//   Bullet stepping the same shapes from the same moment with the same replayed velocities
+//   (counter raw_us), so that both see the same machine load; ratio = engine / raw.
+// The program prints the ratio for the physics step (target: at most 1.05 at 500 racers), with
+// its spread over the repetitions, and the whole frame against raw Bullet.
 #include "bench/MedianReporter.h"
 #include "game/Racers/BotMechanic.h"
 #include "game/Sandbox/SandboxRace.h"
@@ -21,6 +25,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Random.h"
@@ -36,6 +41,8 @@
 #include <benchmark/benchmark.h>
 #include "bench/RawBullet.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -133,7 +140,8 @@ struct Recording {
 
 // Raw Bullet with the course's colliders as they are at one moment: static colliders (floors,
 // walls, blocks, tiles, trigger volumes) as collision objects, racers as dynamic bodies with
-// the engine's mass, damping, friction, bounce and swept-sphere settings.
+// the engine's mass, damping, friction, bounce and swept-sphere settings. Before each step the
+// racers take the engine's poses and the recorded velocities.
 class RawCourse {
 public:
   void Build() {
@@ -161,7 +169,7 @@ public:
         rb->setCcdSweptSphereRadius(0.9f * s.radius);
         rb->setCcdMotionThreshold(0.5f * s.radius);
         rb->setCollisionFlags(rb->getCollisionFlags() | noResponse);
-        racers_.push_back({world_.AddBody(std::move(rb)), index.at(body)});
+        racers_.push_back({world_.AddBody(std::move(rb)), index.at(body), &c});
         return;
       }
       auto obj = std::make_unique<btCollisionObject>();
@@ -174,8 +182,13 @@ public:
     });
   }
 
+  // The engine's bodies as they are now, with the frame's velocities: both worlds then step
+  // from the same state, and the raw one never drifts away from the engine's race.
   void Replay(const std::vector<Recording::Velocities>& frame) {
     for (const Racer& r : racers_) {
+      const ColliderShape s = r.collider->worldShape();
+      r.body->setWorldTransform(btTransform(Bt(s.rotation), Bt(s.position)));
+      r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
       r.body->setLinearVelocity(Bt(frame[r.index].linear));
       r.body->setAngularVelocity(Bt(frame[r.index].angular));
     }
@@ -189,6 +202,7 @@ private:
   struct Racer {
     btRigidBody* body;
     std::size_t index;
+    Collider* collider;
   };
   RawBulletWorld world_;
   std::vector<Racer> racers_;
@@ -222,35 +236,55 @@ void CourseFrame(benchmark::State& state, int racers) {
 }
 
 void CoursePhysicsStep(benchmark::State& state, int racers) {
-  const Recording& recording = Recording::Of(racers);
-  Course course(racers);
-  const std::vector<Rigidbody*> bodies = FindObjectsOfType<Rigidbody>();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const auto& frame = recording.frames[i++ % recording.frames.size()];
-    for (std::size_t k = 0; k < bodies.size(); ++k) {
-      bodies[k]->SetVelocity(frame[k].linear);
-      bodies[k]->SetAngularVelocity(frame[k].angular);
-    }
-    state.ResumeTiming();
-    Physics::Simulate(kStep);
-  }
-}
-
-void CourseRawBulletStep(benchmark::State& state, int racers) {
+  using Clock = std::chrono::steady_clock;
   const Recording& recording = Recording::Of(racers);
   Course course(racers);
   RawCourse raw;
   raw.Build();
   state.counters["objects"] = static_cast<double>(raw.objectCount());
   state.counters["bodies"] = static_cast<double>(raw.bodyCount());
+  const std::vector<Rigidbody*> bodies = FindObjectsOfType<Rigidbody>();
   std::size_t i = 0;
+  double engineSeconds = 0, rawSeconds = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    raw.Replay(recording.frames[i++ % recording.frames.size()]);
-    state.ResumeTiming();
+    const auto& frame = recording.frames[i++ % recording.frames.size()];
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+      bodies[k]->SetVelocity(frame[k].linear);
+      bodies[k]->SetAngularVelocity(frame[k].angular);
+    }
+    raw.Replay(frame);
+    const auto t0 = Clock::now();
+    Physics::Simulate(kStep);
+    const auto t1 = Clock::now();
     raw.Step();
+    const auto t2 = Clock::now();
+    const double e = std::chrono::duration<double>(t1 - t0).count();
+    engineSeconds += e;
+    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(e);
+  }
+  state.counters["raw_us"] = rawSeconds * 1e6 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+}
+
+// Reaches the ground check, which the racer keeps to itself.
+struct Ground : GameMechanic {
+  static constexpr auto check = &Ground::CheckerGround;
+};
+
+void GroundCheck(benchmark::State& state, bool baseline) {
+  Course course(9);
+  std::vector<GameMechanic*> racers;
+  for (const auto& racer : course.race->Racers()) racers.push_back(racer.get());
+  const LayerMask ground{1u << Layers::NameToLayer("Ground")};
+  for (auto _ : state) {
+    for (GameMechanic* r : racers) {
+      if (baseline)
+        benchmark::DoNotOptimize(Physics::Raycast(r->transform()->position(), Vector3::down(), 0.8f, ground));
+      else
+        (r->*Ground::check)();
+    }
+    benchmark::ClobberMemory();
   }
 }
 
@@ -261,36 +295,47 @@ constexpr int kRepetitions = 5;
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   auto repeated = [](benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+    MedianReporter::WithSpread(b)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
   };
   const std::pair<const char*, Place> places[] = {
       {"OpenTrack", Place::OpenTrack}, {"FacingBlock", Place::FacingBlock}, {"InThePack", Place::InThePack}};
   for (auto [name, place] : places)
     repeated(benchmark::RegisterBenchmark((std::string("BotDecision/") + name).c_str(), BotDecision, place));
+  repeated(benchmark::RegisterBenchmark("GroundCheck/Racers", GroundCheck, false));
+  repeated(benchmark::RegisterBenchmark("GroundCheck/RayBaseline", GroundCheck, true));
   for (int n : kRacerCounts) {
     // A fixed number of frames, so that every repetition covers the same stretch of the race.
     const std::string suffix = "/" + std::to_string(n);
     repeated(benchmark::RegisterBenchmark(("CourseFrame" + suffix).c_str(), CourseFrame, n)->Iterations(kTimedFrames));
     repeated(benchmark::RegisterBenchmark(("CoursePhysicsStep" + suffix).c_str(), CoursePhysicsStep, n)
-                 ->Iterations(kTimedFrames));
-    repeated(benchmark::RegisterBenchmark(("CourseRawBulletStep" + suffix).c_str(), CourseRawBulletStep, n)
-                 ->Iterations(kTimedFrames));
+                 ->UseManualTime()
+                 ->Iterations(std::getenv("STEPS") ? std::atoi(std::getenv("STEPS")) : kTimedFrames));
   }
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
   for (auto [name, place] : places) {
-    const double us = reporter.Median(std::string("BotDecision/") + name);
-    if (us > 0) std::printf("bot decision, %s: %.2f us (target 5 us: %s)\n", name, us, us <= 5 ? "met" : "MISSED");
+    const std::string bench = std::string("BotDecision/") + name;
+    const double us = reporter.Median(bench);
+    if (us > 0)
+      std::printf("bot decision, %s: %.2f us (runs %.2f-%.2f; target 3 us: %s)\n", name, us,
+                  reporter.Time(bench, "min"), reporter.Time(bench, "max"), us <= 3 ? "met" : "MISSED");
   }
+  const double ground = reporter.Median("GroundCheck/Racers");
+  const double rays = reporter.Median("GroundCheck/RayBaseline");
+  if (ground > 0 && rays > 0)
+    std::printf("ground check of the 9 racers: %.2f us, 9 rays %.2f us, ratio %.2f\n", ground, rays, ground / rays);
   for (int n : kRacerCounts) {
     const std::string suffix = "/" + std::to_string(n);
+    const std::string step = "CoursePhysicsStep" + suffix;
     const double frame = reporter.Median("CourseFrame" + suffix);
-    const double physics = reporter.Median("CoursePhysicsStep" + suffix);
-    const double raw = reporter.Median("CourseRawBulletStep" + suffix);
+    const double physics = reporter.Median(step);
+    const double raw = reporter.Counter(step, "median", "raw_us");
+    const double ratio = reporter.Counter(step, "median", "ratio");
     if (physics > 0 && raw > 0)
-      std::printf("course, %d racers: physics step %.1f us, raw Bullet %.1f us, ratio %.2f (target 1.15: %s)\n", n,
-                  physics, raw, physics / raw, physics / raw <= 1.15 ? "met" : "MISSED");
+      std::printf("course, %d racers: physics step %.1f us, raw Bullet %.1f us, ratio %.3f (runs %.3f-%.3f; target 1.05: %s)\n",
+                  n, physics, raw, ratio, reporter.Counter(step, "min", "ratio"), reporter.Counter(step, "max", "ratio"),
+                  ratio <= 1.05 ? "met" : "MISSED");
     if (frame > 0 && raw > 0)
       std::printf("course, %d racers: whole frame with the racers' logic %.1f us, ratio to raw Bullet %.2f\n", n, frame,
                   frame / raw);

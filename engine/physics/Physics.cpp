@@ -4,11 +4,13 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonFile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/ShapeQueries.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -26,6 +28,8 @@ using phys::ColliderEntry;
 using phys::FromBt;
 using phys::ObjectTag;
 using phys::PhysicsWorld;
+using phys::RayHits;
+using phys::SphereTouches;
 using phys::ToBt;
 
 namespace {
@@ -87,44 +91,147 @@ RaycastHit MakeHit(ColliderEntry& e, Vector3 point, Vector3 normal, float distan
   return h;
 }
 
-class RayCallback final : public btCollisionWorld::RayResultCallback {
+// One ray's hits, gathered object by object: the closest one, or every one. Sphere and box
+// colliders are tested exactly here; other shapes (capsules, meshes) go through Bullet's test
+// of that one shape.
+class RayQuery {
 public:
-  RayCallback(QueryFilter filter, btVector3 from, btVector3 to, bool all)
-      : filter_(filter), from_(from), to_(to), all_(all) {
-    // Meshes are one-sided to rays, as they are to a ray starting inside a closed mesh.
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  }
+  RayQuery(QueryFilter filter, btVector3 from, btVector3 to, bool all) : filter_(filter), from_(from), to_(to), all_(all) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int triangle;
-    ColliderEntry* e = HitCollider(r.m_collisionObject, r.m_localShapeInfo, triangle);
-    if (!filter_.Accepts(e)) return m_closestHitFraction;
-    if (!all_ && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    btVector3 p = from_.lerp(to_, r.m_hitFraction);
-    RaycastHit h = MakeHit(*e, FromBt(p), FromBt(n), (to_ - from_).length() * r.m_hitFraction, triangle);
-    m_collisionObject = r.m_collisionObject;
-    if (all_) {
-      hits.push_back(h);
-      return m_closestHitFraction;
+  void Test(const btCollisionObject* o) {
+    if (!filter_.Object(o)) return;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& pose = o->getWorldTransform();
+    if (!shape->isCompound()) {
+      ColliderEntry* e = PhysicsWorld::ColliderOf(o, -1);
+      if (filter_.Accepts(e)) TestShape(o, shape, pose, e);
+      return;
     }
-    m_closestHitFraction = r.m_hitFraction;
-    hits.assign(1, h);
-    return r.m_hitFraction;
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      auto* e = static_cast<ColliderEntry*>(compound->getChildShape(i)->getUserPointer());
+      if (filter_.Accepts(e)) TestShape(o, compound->getChildShape(i), pose * compound->getChildTransform(i), e);
+    }
   }
 
-  std::vector<RaycastHit> hits;
+  bool found() const { return best_ != nullptr; }
+  /// The closest hit, once `found()`.
+  RaycastHit Closest() const {
+    return MakeHit(*best_, FromBt(from_.lerp(to_, fraction_)), FromBt(normal_), (to_ - from_).length() * fraction_, triangle_);
+  }
+  std::vector<RaycastHit> hits;  // every hit, when asked for all
 
 private:
+  // Forwards Bullet's hits on one shape, with the collider already known.
+  struct ShapeCallback final : btCollisionWorld::RayResultCallback {
+    ShapeCallback(RayQuery& q, ColliderEntry* e, const btTransform& pose) : query(q), entry(e), basis(pose.getBasis()) {
+      // Meshes are one-sided to rays, as they are to a ray starting inside a closed mesh.
+      m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      int triangle = -1;
+      if (r.m_localShapeInfo && r.m_collisionObject->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        triangle = r.m_localShapeInfo->m_triangleIndex;
+      query.Add(entry, r.m_hitFraction, normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal, triangle);
+      return m_closestHitFraction;
+    }
+    RayQuery& query;
+    ColliderEntry* entry;
+    btMatrix3x3 basis;
+  };
+
+  void TestShape(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, ColliderEntry* e) {
+    btScalar fraction;
+    btVector3 normal;
+    const int hit = RayHits(shape, pose, from_, to_, fraction, normal);
+    if (hit > 0) Add(e, fraction, normal, -1);
+    if (hit >= 0) return;
+    ShapeCallback cb(*this, e, o->getWorldTransform());
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_), btTransform(btQuaternion::getIdentity(), to_),
+                                    const_cast<btCollisionObject*>(o), shape, pose, cb);
+  }
+
+  void Add(ColliderEntry* e, btScalar fraction, const btVector3& normal, int triangle) {
+    if (all_) {
+      hits.push_back(MakeHit(*e, FromBt(from_.lerp(to_, fraction)), FromBt(normal), (to_ - from_).length() * fraction, triangle));
+      return;
+    }
+    if (fraction >= fraction_) return;
+    fraction_ = fraction;
+    normal_ = normal;
+    best_ = e;
+    triangle_ = triangle;
+  }
+
   QueryFilter filter_;
   btVector3 from_, to_;
   bool all_;
+  ColliderEntry* best_ = nullptr;
+  btScalar fraction_ = 1;
+  btVector3 normal_;
+  int triangle_ = -1;
 };
+
+// Walks the broadphase along one ray.
+class RayWalk final : public btBroadphaseRayCallback {
+public:
+  RayWalk(RayQuery& query, const btVector3& from, const btVector3& to) : query_(query) {
+    btVector3 dir = (to - from).normalized();
+    for (int k = 0; k < 3; ++k) m_rayDirectionInverse[k] = dir[k] == 0 ? BT_LARGE_FLOAT : 1 / dir[k];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    query_.Test(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+private:
+  RayQuery& query_;
+};
+
+// Collects the objects whose boxes meet a box and that the filter lets through.
+class BoxGather final : public btBroadphaseAabbCallback {
+public:
+  BoxGather(QueryFilter filter, std::vector<const btCollisionObject*>& out) : filter_(filter), out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (filter_.Object(o)) out_.push_back(o);
+    return true;
+  }
+
+private:
+  QueryFilter filter_;
+  std::vector<const btCollisionObject*>& out_;
+};
+
+// Whether the segment passes through (or starts inside) the box.
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+  const btVector3 d = to - from;
+  btScalar enter = 0, exit = 1;
+  for (int k = 0; k < 3; ++k) {
+    if (d[k] == 0) {
+      if (from[k] < lo[k] || from[k] > hi[k]) return false;
+      continue;
+    }
+    btScalar t0 = (lo[k] - from[k]) / d[k], t1 = (hi[k] - from[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+    if (enter > exit) return false;
+  }
+  return true;
+}
+
+bool RaySegment(Vector3 origin, Vector3 direction, float maxDistance, btVector3& from, btVector3& to) {
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3() || !(maxDistance > 0)) return false;
+  from = ToBt(origin);
+  to = ToBt(origin + dir * std::min(maxDistance, kLongestQuery));
+  return true;
+}
 
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
 public:
@@ -156,38 +263,6 @@ private:
   QueryFilter filter_;
   float length_;
 };
-
-// Whether the sphere (centre c, radius r, world space) touches or overlaps a convex shape of
-// one of the simple kinds placed at `pose`: exact closest-point tests, no contact generation.
-// -1 for any other kind of shape.
-int SphereTouches(const btCollisionShape* shape, const btTransform& pose, const btVector3& c, btScalar r) {
-  switch (shape->getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE: {
-      const btScalar reach = static_cast<const btSphereShape*>(shape)->getRadius() + r;
-      return (c - pose.getOrigin()).length2() <= reach * reach;
-    }
-    case BOX_SHAPE_PROXYTYPE: {
-      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-      const btVector3 local = pose.invXform(c);
-      btVector3 outside(0, 0, 0);
-      for (int k = 0; k < 3; ++k) {
-        if (local[k] > h[k]) outside[k] = local[k] - h[k];
-        if (local[k] < -h[k]) outside[k] = local[k] + h[k];
-      }
-      return outside.length2() <= r * r;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      auto* capsule = static_cast<const btCapsuleShape*>(shape);
-      const int up = capsule->getUpAxis();
-      const btScalar half = capsule->getHalfHeight();
-      btVector3 local = pose.invXform(c);
-      local[up] = local[up] > half ? local[up] - half : (local[up] < -half ? local[up] + half : 0);
-      const btScalar reach = capsule->getRadius() + r;
-      return local.length2() <= reach * reach;
-    }
-    default: return -1;
-  }
-}
 
 // Bullet's own contact test of the probe against one object, for shapes without an exact test
 // above (meshes): colliders with a point at or below zero distance.
@@ -340,13 +415,13 @@ void Physics::LoadCollisionMatrix(const std::string& file) {
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
                       QueryTriggerInteraction qti) {
-  Vector3 dir = direction.normalized();
-  if (dir == Vector3() || !(maxDistance > 0)) return false;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * std::min(maxDistance, kLongestQuery));
-  RayCallback cb({layerMask, HitTriggers(qti)}, from, to, false);
-  PhysicsWorld::Get().world().rayTest(from, to, cb);
-  if (cb.hits.empty()) return false;
-  hit = cb.hits.front();
+  btVector3 from, to;
+  if (!RaySegment(origin, direction, maxDistance, from, to)) return false;
+  RayQuery query({layerMask, HitTriggers(qti)}, from, to, false);
+  RayWalk walk(query, from, to);
+  PhysicsWorld::Get().world().getBroadphase()->rayTest(from, to, walk);
+  if (!query.found()) return false;
+  hit = query.Closest();
   return true;
 }
 
@@ -357,13 +432,47 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Laye
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask,
                                             QueryTriggerInteraction qti) {
-  Vector3 dir = direction.normalized();
-  if (dir == Vector3() || !(maxDistance > 0)) return {};
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * std::min(maxDistance, kLongestQuery));
-  RayCallback cb({layerMask, HitTriggers(qti)}, from, to, true);
-  PhysicsWorld::Get().world().rayTest(from, to, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  return std::move(cb.hits);
+  btVector3 from, to;
+  if (!RaySegment(origin, direction, maxDistance, from, to)) return {};
+  RayQuery query({layerMask, HitTriggers(qti)}, from, to, true);
+  RayWalk walk(query, from, to);
+  PhysicsWorld::Get().world().getBroadphase()->rayTest(from, to, walk);
+  std::sort(query.hits.begin(), query.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return std::move(query.hits);
+}
+
+void Physics::RaycastBatch(std::span<const RaycastCommand> rays, std::span<RaycastHit> hits, LayerMask layerMask,
+                           QueryTriggerInteraction qti) {
+  ROLL_ASSERT(hits.size() >= rays.size(), "RaycastBatch needs a hit for every ray");
+  const QueryFilter filter{layerMask, HitTriggers(qti)};
+  thread_local std::vector<const btCollisionObject*> near;
+  near.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  std::size_t any = 0;
+  for (const RaycastCommand& r : rays) {
+    btVector3 from, to;
+    if (!RaySegment(r.origin, r.direction, r.maxDistance, from, to)) continue;
+    lo.setMin(from);
+    lo.setMin(to);
+    hi.setMax(from);
+    hi.setMax(to);
+    ++any;
+  }
+  if (any) {
+    BoxGather gather(filter, near);
+    PhysicsWorld::Get().world().getBroadphase()->aabbTest(lo, hi, gather);
+  }
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    hits[i] = RaycastHit();
+    btVector3 from, to;
+    if (near.empty() || !RaySegment(rays[i].origin, rays[i].direction, rays[i].maxDistance, from, to)) continue;
+    RayQuery query(filter, from, to, false);
+    for (const btCollisionObject* o : near) {
+      const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      if (SegmentMeetsBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) query.Test(o);
+    }
+    if (query.found()) hits[i] = query.Closest();
+  }
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,

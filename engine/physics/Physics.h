@@ -7,12 +7,20 @@
 
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace roll {
 
 class Collider;
+
+/// One ray of `Physics::RaycastBatch`.
+struct RaycastCommand {
+  Vector3 origin;
+  Vector3 direction;
+  float maxDistance = std::numeric_limits<float>::infinity();
+};
 
 /// Whether a query reports trigger colliders: as `Physics::queriesHitTriggers` says, never, or
 /// always.
@@ -55,6 +63,12 @@ public:
   static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                                             LayerMask layerMask = kDefaultRaycastLayers,
                                             QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
+  /// Casts rays that lie near one another against one layer mask, each as `Raycast` would:
+  /// `hits[i]` is ray i's closest hit, with a null `collider` when it hits nothing (`hits` is
+  /// as long as `rays`). The colliders near the rays are looked up once for all of them, so a
+  /// group of sensors costs one broadphase query.
+  static void RaycastBatch(std::span<const RaycastCommand> rays, std::span<RaycastHit> hits, LayerMask layerMask,
+                           QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
   /// Sweeps a sphere from `origin` along `direction`; colliders it overlaps at the start are
   /// not hit.
   static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,

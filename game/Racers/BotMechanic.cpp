@@ -73,12 +73,13 @@ Routine BotMechanic::BotInputRoutine() {
 void BotMechanic::ObstacleSensorController() {
   const int n = static_cast<int>(obstacleSensors.size());
   const int h = n / 2;
+  // The rays are cast together, before any wall-end probe: a probe changes only which side a
+  // hit counts on, never what the rays see.
+  CastGroup(obstacleSensors, obstacleSensorDistance, obstacleMask);
   int sum = 0;
   for (int i = 0; i < n; ++i) {
-    const Transform* sensor = obstacleSensors[static_cast<std::size_t>(i)].get();
-    if (!sensor) continue;
-    RaycastHit hit;
-    if (!Physics::Raycast(sensor->position(), sensor->forward(), hit, obstacleSensorDistance, obstacleMask)) continue;
+    const RaycastHit& hit = sensorHits_[static_cast<std::size_t>(i)];
+    if (!hit.collider) continue;
     // The collider's own transform: on a compound obstacle (an arm on a pivot) the body's
     // transform is the pivot, and a probe from there would look inside the obstacle.
     FindWallEnd(hit.collider->transform());
@@ -91,6 +92,21 @@ void BotMechanic::ObstacleSensorController() {
   }
   rightObstacle = sum > 0;
   leftObstacle = sum < 0;
+}
+
+void BotMechanic::CastGroup(const std::vector<Ref<Transform>>& sensors, float distance, LayerMask mask) {
+  sensorRays_.clear();
+  sensorSlots_.clear();
+  for (std::size_t i = 0; i < sensors.size(); ++i) {
+    const Transform* sensor = sensors[i].get();
+    if (!sensor) continue;
+    sensorRays_.push_back({sensor->position(), sensor->forward(), distance});
+    sensorSlots_.push_back(i);
+  }
+  rayHits_.resize(sensorRays_.size());
+  Physics::RaycastBatch(sensorRays_, rayHits_, mask);
+  sensorHits_.assign(sensors.size(), RaycastHit());
+  for (std::size_t k = 0; k < sensorSlots_.size(); ++k) sensorHits_[sensorSlots_[k]] = rayHits_[k];
 }
 
 void BotMechanic::FindWallEnd(const Transform* obstacle) {
@@ -108,15 +124,14 @@ void BotMechanic::GroundSensorController() {
   frontGap = GapChecker(frontGroundSensors);
 }
 
-bool BotMechanic::GapChecker(const std::vector<Ref<Transform>>& sensorGroup) const {
+bool BotMechanic::GapChecker(const std::vector<Ref<Transform>>& sensorGroup) {
+  CastGroup(sensorGroup, groundSensorDistance, groundMask);
   std::size_t sensors = 0;
   std::size_t hits = 0;
-  for (const auto& ref : sensorGroup) {
-    const Transform* sensor = ref.get();
-    if (!sensor) continue;
+  for (std::size_t i = 0; i < sensorGroup.size(); ++i) {
+    if (!sensorGroup[i]) continue;
     ++sensors;
-    RaycastHit hit;
-    if (Physics::Raycast(sensor->position(), sensor->forward(), hit, groundSensorDistance, groundMask)) ++hits;
+    if (sensorHits_[i].collider) ++hits;
   }
   return hits != sensors;
 }

@@ -2,6 +2,8 @@
 
 #include "game/Racers/GameMechanic.h"
 
+#include "engine/physics/Physics.h"
+
 #include <vector>
 
 enum class SidePriorityType { left = 0, right = 1 };
@@ -54,7 +56,7 @@ protected:
   void FindWallEnd(const roll::Transform* obstacle);
   void GroundSensorController();
   /// True when at least one ray of the group finds no ground; an empty group never does.
-  bool GapChecker(const std::vector<roll::Ref<roll::Transform>>& sensorGroup) const;
+  bool GapChecker(const std::vector<roll::Ref<roll::Transform>>& sensorGroup);
   /// Sets both inputs from the sensor flags, then revises the side preference.
   void DecideInputs();
 
@@ -65,4 +67,14 @@ protected:
   bool rightGap = false;
   SidePriorityType sidePriority = SidePriorityType::left;
   float inputTimer = 0;
+
+private:
+  /// Casts the rays of one sensor group together; `sensorHits_[i]` is sensor i's hit (a null
+  /// collider for a miss or a missing sensor).
+  void CastGroup(const std::vector<roll::Ref<roll::Transform>>& sensors, float distance, roll::LayerMask mask);
+
+  std::vector<roll::RaycastCommand> sensorRays_;
+  std::vector<std::size_t> sensorSlots_;
+  std::vector<roll::RaycastHit> rayHits_;
+  std::vector<roll::RaycastHit> sensorHits_;
 };

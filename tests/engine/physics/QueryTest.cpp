@@ -1,5 +1,10 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Random.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 using namespace roll;
 
 namespace {
@@ -240,4 +245,72 @@ TEST_F(PhysicsTest, SphereChecksFindWhatTouchesTheSphereAndNothingJustBeyond) {
   EXPECT_TRUE(Physics::CheckSphere(Vector3(0.5f, 0, 0.5f), 0.1f, LayerMask::All())) << "deep inside the box";
   auto found = Physics::OverlapSphere(Vector3(31, 0, 0), 0.6f, LayerMask::All());
   EXPECT_EQ(found.size(), 2u) << "the body's sphere and its arm, each once";
+}
+
+TEST_F(PhysicsTest, RaysAgreeWithBulletsOwnRayTestAndBatchesWithSingleRays) {
+  // Turned boxes, spheres, a capsule, a body of two children and a mesh, hit by seeded random
+  // rays: a ray hits exactly when Bullet's own ray test says so, at the first point along it
+  // that lies in a collider (found by marching small spheres), and a batch of neighbouring
+  // rays finds what each ray finds alone.
+  for (int i = 0; i < 6; ++i) {
+    GameObject* box = Box("Box", Vector3(static_cast<float>(i) * 3 - 8, 0.5f * static_cast<float>(i % 3), 4),
+                          Vector3(1 + 0.3f * static_cast<float>(i), 1, 2));
+    box->transform()->SetRotation(Quaternion::Euler(10.0f * static_cast<float>(i), 25.0f * static_cast<float>(i), 5));
+    auto* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({static_cast<float>(i) * 3 - 8, 1, -3});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.4f + 0.2f * static_cast<float>(i));
+  }
+  GameObject* capsule = GameObject::Create("Capsule");
+  capsule->transform()->SetPosition({0, 1, 9});
+  capsule->AddComponent<CapsuleCollider>()->SetDirection(2);
+  Rigidbody* body = Ball("Body", Vector3(6, 1, 9));
+  body->SetIsKinematic(true);
+  Box("Arm", Vector3(8, 1, 9), Vector3(3, 0.5f, 0.5f), body->transform())->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform()->SetPosition({0, -2, 0});
+  ground->transform()->SetLocalScale({3, 1, 3});
+  ground->AddComponent<MeshCollider>()->SetMesh("plane");
+  Physics::SyncTransforms();
+  auto& world = phys::PhysicsWorld::Get().world();
+
+  Random::InitState(11);
+  int hits = 0;
+  for (int n = 0; n < 400; ++n) {
+    const Vector3 origin(Random::Range(-12.0f, 12.0f), Random::Range(-1.0f, 5.0f), Random::Range(-8.0f, 14.0f));
+    const Vector3 direction = Vector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 0.3f), Random::Range(-1.0f, 1.0f)).normalized();
+    SCOPED_TRACE(testing::Message() << "ray " << n);
+    if (Physics::CheckSphere(origin, 0.004f, LayerMask::All())) continue;  // starts in or at a collider
+    RaycastHit hit;
+    const bool found = Physics::Raycast(origin, direction, hit, 8, LayerMask::All());
+    const btVector3 from(origin.x, origin.y, origin.z), to = from + btVector3(direction.x, direction.y, direction.z) * 8;
+    btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+    bullet.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    world.rayTest(from, to, bullet);
+    ASSERT_EQ(found, bullet.hasHit());
+    if (found) {
+      ++hits;
+      float t = 0;
+      while (t < 8 && !Physics::CheckSphere(origin + direction * t, 0.004f, LayerMask::All())) t += 0.005f;
+      const float facing = -Vector3::Dot(hit.normal, direction);
+      EXPECT_GT(facing, 0) << "the normal faces the ray";
+      // The marching sphere touches first by its radius along the normal, earlier along the ray
+      // the more the ray grazes the surface.
+      EXPECT_NEAR(hit.distance, t, 0.006f + 0.004f / std::max(facing, 0.05f));
+    }
+
+    RaycastCommand rays[5];
+    RaycastHit batch[5];
+    for (int k = 0; k < 5; ++k) rays[k] = {origin + Vector3(0.4f * static_cast<float>(k - 2), 0, 0), direction, 8};
+    Physics::RaycastBatch(rays, batch, LayerMask::All());
+    for (int k = 0; k < 5; ++k) {
+      RaycastHit single;
+      const bool one = Physics::Raycast(rays[k].origin, direction, single, 8, LayerMask::All());
+      ASSERT_EQ(batch[k].collider != nullptr, one);
+      if (one) {
+        EXPECT_EQ(batch[k].collider, single.collider);
+        EXPECT_EQ(batch[k].distance, single.distance);
+      }
+    }
+  }
+  EXPECT_GT(hits, 100) << "the rays should mostly hit something";
 }
