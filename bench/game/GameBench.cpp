@@ -42,7 +42,6 @@
 #include "bench/RawBullet.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -309,7 +308,7 @@ int main(int argc, char** argv) {
     repeated(benchmark::RegisterBenchmark(("CourseFrame" + suffix).c_str(), CourseFrame, n)->Iterations(kTimedFrames));
     repeated(benchmark::RegisterBenchmark(("CoursePhysicsStep" + suffix).c_str(), CoursePhysicsStep, n)
                  ->UseManualTime()
-                 ->Iterations(std::getenv("STEPS") ? std::atoi(std::getenv("STEPS")) : kTimedFrames));
+                 ->Iterations(kTimedFrames));
   }
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
