@@ -63,6 +63,7 @@ std::string RaceResult::ToJson(bool withWallTime) const {
   s += "  \"world\": " + std::to_string(world) + ",\n";
   s += "  \"level_before\": " + std::to_string(level_before) + ",\n";
   s += "  \"level_after\": " + std::to_string(level_after) + ",\n";
+  s += "  \"player_start_slot\": " + std::to_string(player_start_slot) + ",\n";
   s += "  \"racers\": [";
   for (std::size_t i = 0; i < racers.size(); ++i) {
     const RacerResult& r = racers[i];
@@ -140,6 +141,8 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
   bool open = step();  // the level manager places the world at the first frame
   result.level_before = levels->LevelCount();
   result.world = levels->WorldLevel() + 1;
+  // Until the race starts, the player's place is the spawn location it was put on.
+  if (manager->Player()) result.player_start_slot = manager->PlayerPosition() - 1;
   if (manager->TotalRacer() == 0) {
     const std::string world = levels->CurrentWorldTemplate() ? "world " + std::to_string(result.world) : "the world";
     throw ContentError(levels->path(), "/levels/" + std::to_string(result.world - 1) + "/levelWorldTemplate",

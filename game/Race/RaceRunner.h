@@ -28,6 +28,8 @@ struct RaceResult {
   int world = 0;
   int level_before = 0;
   int level_after = 0;
+  /// 0-based spawn location the player started on; -1 when the race has no player.
+  int player_start_slot = -1;
   std::vector<RacerResult> racers;
   std::int64_t frames = 0;
   /// Game time from loading the race scene to the end of the run.

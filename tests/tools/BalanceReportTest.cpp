@@ -61,6 +61,17 @@ TEST(BalanceResult, UnfinishedRacersAndOddFieldsAreReadDefensively) {
     EXPECT_EQ(r.racers[0].position.has_value(), c.finished);
     EXPECT_EQ(r.racers[0].respawns, c.respawns);
   }
+  // As the game writes them: places from 1, everybody ranked, no time for a racer still out.
+  const RaceResult game = Read(R"({"player_start_slot": 2, "racers": [
+      {"name": "Bot A", "isPlayer": false, "position": 1, "time": 30.5, "respawns": 0},
+      {"name": "Player", "isPlayer": true, "position": 2, "time": 31, "respawns": 1},
+      {"name": "Bot B", "isPlayer": false, "position": 3, "time": null, "respawns": 4}]})");
+  ASSERT_TRUE(game.ok()) << game.error;
+  EXPECT_EQ(game.racers[0].position, 0);
+  EXPECT_EQ(game.racers[1].position, 1);
+  EXPECT_FALSE(game.racers[2].position.has_value());
+  EXPECT_EQ(game.PlayerSlot(), 2);
+  EXPECT_EQ(game.Length(), 31.0);
   for (const char* bad : {"", "[]", "{\"racers\": 3}", "{\"racers\": []}", "{\"racers\": [1, 2]}", "{{"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(Read(bad).ok());

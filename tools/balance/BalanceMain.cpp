@@ -108,7 +108,7 @@ bool Chart(const fs::path& out, const std::vector<Balance::WorldSummary>& worlds
   std::ostringstream d;
   d << "# world median_length p90_length finish_rate_percent\n";
   for (const auto& w : worlds)
-    d << "\"World " << w.world + 1 << "\" " << w.medianLength << " " << w.p90Length << " " << 100 * w.finishRate
+    d << "\"World " << w.world << "\" " << w.medianLength << " " << w.p90Length << " " << 100 * w.finishRate
       << "\n";
   std::ostringstream g;
   g << "set terminal pngcairo size 1100,480 font 'DejaVu Sans,11'\n"
@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
 
   CLI::App app{"Races the worlds headless and reports how they play.", "rollrace-balance"};
   app.add_option("--races", races, "Races per world")->required()->check(CLI::PositiveNumber);
-  app.add_option("--world", onlyWorld, "Race only this world (0-based index in the level list)")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--world", onlyWorld, "Race only this world (1 = the first of the level list)")
+      ->check(CLI::PositiveNumber);
   app.add_option("--jobs", jobs, "Races run at the same time")->check(CLI::Range(1, 64));
   app.add_option("--out", outDir, "Folder of the report")->required();
   app.add_option("--game", game, "The game executable (default: the rollrace of this build)");
@@ -184,12 +184,12 @@ int main(int argc, char** argv) {
     std::cerr << "rollrace-balance: " << (error.empty() ? "the level list is empty" : error) << "\n";
     return 2;
   }
-  if (onlyWorld && *onlyWorld >= worldCount) {
+  if (onlyWorld && *onlyWorld > worldCount) {
     std::cerr << "rollrace-balance: there is no world " << *onlyWorld << " (the level list has " << worldCount << ")\n";
     return 2;
   }
   std::vector<int> worlds;
-  for (int w = 0; w < worldCount; ++w)
+  for (int w = 1; w <= worldCount; ++w)
     if (!onlyWorld || *onlyWorld == w) worlds.push_back(w);
 
   const fs::path out = fs::absolute(outDir);

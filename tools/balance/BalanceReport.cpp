@@ -28,7 +28,8 @@ std::optional<int> Int(const json& j, const char* key) {
 
 // The start slot, under any of the names a result may give it.
 std::optional<int> SlotOf(const json& j) {
-  for (const char* key : {"slot", "startSlot", "start_slot", "spawn", "spawnIndex", "spawn_index", "spawnSlot"})
+  for (const char* key : {"player_start_slot", "slot", "startSlot", "start_slot", "spawn", "spawnIndex", "spawn_index",
+                          "spawnSlot"})
     if (auto v = Int(j, key); v && *v >= 0) return v;
   return std::nullopt;
 }
@@ -91,6 +92,14 @@ void ReadResult(const std::string& text, RaceResult& race) {
     race.error = "the result lists no racers";
     return;
   }
+  // Places count from 0 or from 1: from 0 when a finisher holds place 0, otherwise from the
+  // best place held.
+  std::optional<int> best;
+  for (const RacerResult& r : race.racers)
+    if (r.position) best = std::min(best.value_or(*r.position), *r.position);
+  if (best && *best > 0)
+    for (RacerResult& r : race.racers)
+      if (r.position) *r.position -= *best;
   if (auto f = Int(j, "frames")) race.frames = *f;
   if (auto g = Number(j, "game_seconds")) race.gameSeconds = *g;
   if (auto w = Number(j, "wall_seconds")) race.wallSeconds = *w;

@@ -25,7 +25,8 @@ struct RacerResult {
 
 /// One race: what the game wrote, or why nothing usable came back.
 struct RaceResult {
-  int world = 0;
+  /// 1-based, as the game counts worlds.
+  int world = 1;
   std::uint32_t seed = 0;
   /// Exit status of the game; -1 when it did not exit normally.
   int exitCode = 0;
@@ -45,13 +46,15 @@ struct RaceResult {
 };
 
 /// Reads a result as the game writes it, taking only what it needs and tolerating the rest:
-/// unknown fields are ignored; a racer without a place, or with a negative one, has not
-/// finished. Fills `race.error` when the text is not a result.
+/// unknown fields are ignored; a racer without a place or a time, or with a negative place,
+/// has not finished; places counted from 1 are brought to 0-based. Fills `race.error` when
+/// the text is not a result.
 void ReadResult(const std::string& text, RaceResult& race);
 
 /// The figures of one world.
 struct WorldSummary {
-  int world = 0;
+  /// 1-based.
+  int world = 1;
   int races = 0;
   int failedRaces = 0;
   int racers = 0;

@@ -51,10 +51,10 @@ Result Run(const Options& options) {
 
   ContentLoader& content = ContentLoader::Get();
   auto* levels = content.LoadAsset<LevelsSO>(options.levels);
-  if (options.world < 0 || options.world >= static_cast<int>(levels->levels.size()))
+  if (options.world < 1 || options.world > static_cast<int>(levels->levels.size()))
     throw std::out_of_range("no world " + std::to_string(options.world) + " in " + options.levels + " (it has " +
                             std::to_string(levels->levels.size()) + ")");
-  ObjectTemplate* worldTemplate = levels->levels[static_cast<std::size_t>(options.world)].WorldTemplate();
+  ObjectTemplate* worldTemplate = levels->levels[static_cast<std::size_t>(options.world - 1)].WorldTemplate();
   ObjectTemplate* botTemplate = content.LoadTemplate("templates/racers/bot.json");
 
   GameObject* world = Instantiate(*worldTemplate);
@@ -162,8 +162,8 @@ std::string ToJson(const Result& result, double wallSeconds) {
   nlohmann::ordered_json j;
   j["seed"] = result.seed;
   j["world"] = result.world;
-  j["level_before"] = result.world;
-  j["level_after"] = result.world;
+  j["level_before"] = result.world - 1;
+  j["level_after"] = result.world - 1;
   j["racers"] = racers;
   j["frames"] = result.frames;
   j["game_seconds"] = result.gameSeconds;

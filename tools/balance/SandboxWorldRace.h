@@ -25,7 +25,8 @@ struct Racer {
 
 struct Result {
   std::uint32_t seed = 0;
-  int world = 0;
+  /// 1-based, as the game counts worlds.
+  int world = 1;
   /// In spawn order: the player's stand-in first, then the bots.
   std::vector<Racer> racers;
   int frames = 0;
@@ -35,8 +36,8 @@ struct Result {
 
 struct Options {
   std::uint32_t seed = 1;
-  /// Index into the level list's worlds.
-  int world = 0;
+  /// 1 = the first world of the level list.
+  int world = 1;
   /// Seconds of game time after the start at which the race is called off.
   float timeLimit = 180;
   std::string levels = "assets/levels.json";

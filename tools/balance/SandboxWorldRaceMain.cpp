@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "Accepted for the game's command line; the race is always headless");
   app.add_flag("--race", race, "Accepted for the game's command line");
   app.add_option("--seed", o.seed, "Seed of the random generator");
-  app.add_option("--world", o.world, "Index of the world in the level list")->check(CLI::NonNegativeNumber);
+  app.add_option("--world", o.world, "Race this world (1 = the first of the level list)")->check(CLI::PositiveNumber);
   app.add_option("--result", resultFile, "Write the result as JSON to FILE");
   app.add_option("--time-limit", o.timeLimit, "Seconds of game time after the start")->check(CLI::PositiveNumber);
   app.add_option("--content", content, "The content folder");

@@ -154,8 +154,9 @@ class World:
         self.checkpoint("Start", -2, -2)
         self.z = 12
 
-    def sweeper(self, length=20, speed=80, arm=9.6, arms=2, x=0, name="Sweeper", floor=True):
-        """A kinematic cross turning about y on a hub: a body rotator."""
+    def sweeper(self, length=20, speed=80, arm=9.6, arms=2, x=0, name="Sweeper", floor=True, swing=None):
+        """A kinematic cross turning about y on a hub: a body rotator. With `swing` degrees it
+        turns that far and back again, so that it sweeps both sides of the track alike."""
         z0 = self.z
         if floor:
             self.floor(name + " Deck", z0, z0 + length)
@@ -174,9 +175,10 @@ class World:
                  smooth=0.5, collider_comp={"type": "BoxCollider", "size": [1, 2, 1]}),
             node("Arms", (0, 0.75, 0), layer="Obstacle", components=[
                 {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-                {"type": "BodyRotator", "objectBody": p + "/Arms#Rigidbody", "rotateVector": [0, 360 if speed > 0 else -360, 0],
-                 "rotateSpeed": abs(speed), "rotateMode": "FastBeyond360", "loopType": "Incremental",
-                 "rotateEase": "Linear"}], children=arm_objs)]))
+                {"type": "BodyRotator", "objectBody": p + "/Arms#Rigidbody",
+                 "rotateVector": [0, (swing or 360) * (1 if speed > 0 else -1), 0],
+                 "rotateSpeed": abs(speed), "rotateMode": "FastBeyond360", "loopType": "Yoyo" if swing else "Incremental",
+                 "rotateEase": "InOutSine" if swing else "Linear"}], children=arm_objs)]))
         self.kinds.add("BodyRotator")
         if floor:
             self.z += length
@@ -226,12 +228,16 @@ class World:
         length = lead * 2 + spacing * (len(swings) - 1)
         self.floor("Pendulum Walk", z0, z0 + length)
         self.side_walls("Pendulum Walk", z0, z0 + length)
-        for i, (amp, speed, start) in enumerate(swings):
+        for i, swing in enumerate(swings):
+            amp, speed, start = swing[:3]
+            # A mirrored pendulum (turned half round) swings the other way from the same phase.
+            mirrored = len(swing) > 3 and swing[3]
             assert 0 <= start <= amp, "a pendulum starts inside its swing"
             name = self.unique("Pendulum %d" % (i + 1))
             p = self.obstacle_path(name)
             frame, beam, weight = self.look["frame"], self.look["frame_light"], self.look["weight"]
-            self.obstacles.append(node(name, (0, 0, z0 + lead + i * spacing), children=[
+            self.obstacles.append(node(name, (0, 0, z0 + lead + i * spacing), rot=(0, 180, 0) if mirrored else None,
+                                       children=[
                 mesh("Post Left", "Cube", frame, (-6.6, 4, 0), (0.8, 8, 0.8), layer="Wall", collider=True),
                 mesh("Post Right", "Cube", frame, (6.6, 4, 0), (0.8, 8, 0.8), layer="Wall", collider=True),
                 mesh("Beam", "Cube", beam, (0, 8.2, 0), (14, 0.7, 0.9)),
@@ -649,11 +655,12 @@ FROST = {
 def world1():
     w = World(1, MEADOW)
     w.start()
+    w.gates(timings=((0, 1.8, 1.0), (0, 1.8, 1.0)), speed=3.4)
+    w.checkpoint("Gates Done", w.z + 1, 1)
+    w.pendulums([(55, 70, 20), (55, 70, 20, True)], spacing=8, lead=5)
+    w.checkpoint("Pendulums Done", w.z - 1, 1.5)
     w.sweeper(speed=80)
-    w.checkpoint("Sweeper Done", 31, 2)
-    w.gates(timings=((0, 1.8, 1.0), (-3.1, 2.0, 0.9)), speed=3.4)
-    w.pendulums([(55, 70, 20), (55, 85, 30)], spacing=8, lead=5)
-    w.checkpoint("Pendulums Done", w.z - 1, 2)
+    w.checkpoint("Sweeper Done", w.z - 1, 1.5)
     w.bouncers([(-3.5, 4.5), (3.5, 4.5), (0, 11.5)])
     w.checkpoint("Gap Ahead", w.z - 1.5, -1)
     w.bridge_and_belt()
@@ -685,11 +692,11 @@ def world1():
 def world2():
     w = World(2, CANYON)
     w.start()
-    w.gates(timings=((0, 1.6, 1.0), (-3.1, 1.8, 1.0)), speed=3.4)
+    w.gates(timings=((0, 1.6, 1.0), (0, 1.6, 1.0)), speed=3.4)
     w.checkpoint("Gates Done", w.z + 1, 1)
     w.twin_sweepers(speed=50, arm=4.4)
     w.checkpoint("Sweepers Done", w.z - 1, 1.5)
-    w.pendulums([(55, 80, 15), (55, 90, 40), (55, 85, 0)], spacing=8, lead=5)
+    w.pendulums([(55, 80, 15), (55, 80, 15, True), (55, 90, 40)], spacing=8, lead=5)
     w.checkpoint("Pendulums Done", w.z - 1, 1.5)
     w.turntable(speed=-34)
     w.plain("Belt Run-up", 4)
@@ -722,12 +729,12 @@ def world2():
 def world3():
     w = World(3, FROST)
     w.start()
+    w.gates(timings=((0, 1.6, 0.9), (0, 1.6, 0.9)), speed=3.6)
+    w.checkpoint("Gates Done", w.z + 1, 1)
+    w.pendulums([(60, 95, 30), (60, 95, 30, True), (60, 105, 10), (60, 105, 10, True)], spacing=7, lead=4.5)
+    w.checkpoint("Pendulums Done", w.z - 1, 1.5)
     w.sweeper(speed=100, arm=10.4)
     w.checkpoint("Sweeper Done", w.z - 1, 1.5)
-    w.pendulums([(60, 95, 30), (60, 100, 0), (60, 90, 45), (60, 105, 15)], spacing=7, lead=4.5)
-    w.checkpoint("Pendulums Done", w.z - 1, 1.5)
-    w.gates(timings=((0, 1.8, 0.9), (-3.1, 1.8, 0.9)), speed=3.6)
-    w.checkpoint("Gates Done", w.z - 1, 1)
     w.turntable(speed=38, name="Turntable West")
     w.turntable(speed=-38, name="Turntable East")
     w.checkpoint("Gap Ahead", w.z + 1, 0)
@@ -737,9 +744,9 @@ def world3():
     w.side_walls("Gap Landing", w.z, w.z + 4)
     w.checkpoint("Gap Done", w.z + 2, 0)
     w.z += 4
-    w.bouncers([(-3.8, 4), (3.8, 4), (0, 10), (3.8, 15.5)], length=18)
+    w.bouncers([(-3.8, 4), (3.8, 4), (0, 11)], length=16)
     w.checkpoint("Fans Ahead", w.z - 1, 0.5)
-    w.fans([(1, 4), (-1, 10), (1, 16), (-1, 22)], length=26, speed=7.5, reach=8)
+    w.fans([(1, 4), (-1, 10), (1, 16)], length=20, speed=7.5, reach=8)
     w.tile_checkpoint("Tiles Ahead", ["FRRF", "FRRF", "RRRF", "FRRF", "FRRR"], lead=3, bollards=True)
     w.checkpoint("Home Straight", w.z + 3.5, 1)
     w.finish(run_in=10, run_out=10)
