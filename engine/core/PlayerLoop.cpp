@@ -21,6 +21,8 @@ std::vector<System>& Systems() {
   return systems;
 }
 int gNextSystemId = 1;
+bool gDiscardElapsed = false;
+constexpr double kResumedFrame = 1.0 / 60.0;
 
 void RunPhase(PlayerLoop::Phase phase) {
   // Index loop: a system may add or remove systems while running.
@@ -49,6 +51,10 @@ void PlayerLoop::RunFrame() {
 
   // 1. Time.
   double real = std::max(0.0, clock_->NextFrame());
+  if (gDiscardElapsed) {
+    gDiscardElapsed = false;
+    real = std::min(real, kResumedFrame);
+  }
   double capped = std::min(real, static_cast<double>(Time::maximumDeltaTime_));
   double scaled = capped * Time::timeScale_;
   ++Time::frameCount_;
@@ -99,6 +105,8 @@ void PlayerLoop::RunFrame() {
   SceneManager::ProcessPendingLoad();
   RunPhase(Phase::FrameEnd);
 }
+
+void PlayerLoop::DiscardElapsedTime() { gDiscardElapsed = true; }
 
 bool PlayerLoop::RunUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {

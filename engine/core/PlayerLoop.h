@@ -32,6 +32,10 @@ public:
 
   void SetClock(Clock& clock) { clock_ = &clock; }
 
+  /// The next frame counts as one short frame (at most 1/60 s) whatever its clock says: the
+  /// app was held (in the background, minimised) and the time that went by is not the game's.
+  static void DiscardElapsedTime();
+
   /// Adds work to a phase; systems of one phase run in the order they were added.
   /// Returns an id for `RemoveSystem`.
   static int AddSystem(Phase phase, std::function<void()> work);

@@ -37,6 +37,8 @@ struct State {
   std::string text;
   std::string composition;
   bool textInput = false;
+  Vector2 stick;
+  bool stickArmed = true;  // the stick has been near the middle since its last flick
   std::vector<InputEvent> pending;  // events put off from the previous frame
   std::vector<InputEvent> deferred;  // events put off to the next frame
   std::set<std::pair<Channel, int>> blocked;
@@ -116,6 +118,33 @@ void ApplyKey(const InputEvent& e) {
   (press ? b.down : b.up) = true;
 }
 
+// A flick is a push past kFlickOut from inside kFlickBack: a stick drifting at rest, or held
+// out, gives nothing more.
+constexpr float kFlickOut = 0.6f;
+constexpr float kFlickBack = 0.3f;
+// An axis counts when the stick points within 67.5° of it, so the eight directions get equal
+// sectors, as a stroke's would.
+constexpr float kAxisShare = 0.3827f;  // sin 22.5°
+
+void ApplyStick(const InputEvent& e) {
+  State& s = S();
+  s.stick = e.position;
+  const float length = e.position.magnitude();
+  if (length < kFlickBack) s.stickArmed = true;
+  if (!s.stickArmed || length <= kFlickOut) return;
+  s.stickArmed = false;
+  const float x = e.position.x / length;
+  const float y = e.position.y / length;
+  auto press = [&](KeyCode key) {
+    ApplyKey(InputEvent::Key(Type::KeyDown, key));
+    S().deferred.push_back(InputEvent::Key(Type::KeyUp, key));
+  };
+  if (x <= -kAxisShare) press(KeyCode::A);
+  if (x >= kAxisShare) press(KeyCode::D);
+  if (y >= kAxisShare) press(KeyCode::W);
+  if (y <= -kAxisShare) press(KeyCode::S);
+}
+
 void BeginFrame() {
   State& s = S();
   std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -151,6 +180,7 @@ void Update() {
         s.composition.clear();  // committed
         break;
       case Type::Composition: s.composition = e.text; break;
+      case Type::Stick: ApplyStick(e); break;
     }
   }
 }
@@ -222,6 +252,8 @@ std::string Input::clipboardText() { return S().source ? S().source->ClipboardTe
 void Input::SetClipboardText(const std::string& text) {
   if (S().source) S().source->SetClipboardText(text);
 }
+
+Vector2 Input::stick() { return S().stick; }
 
 void Input::SetSource(InputSource* source) {
   State& s = S();

@@ -22,6 +22,11 @@ class InputSource;
 ///
 /// The first finger that goes down while no other finger is on the screen is also reported
 /// as the left mouse button: its press, moves and release drive button 0 and `mousePosition`.
+///
+/// A gamepad's left stick steers as the keys do: a flick (pushed past 60 % of its travel from
+/// near the middle) is one press of W, A, S or D in its direction, or of two of them when it
+/// points between two axes, down in that frame and up the next; the stick must come back near
+/// the middle before it flicks again. Its buttons are the `Gamepad...` keys.
 /// How the player steers on this device: by strokes of a finger or the mouse, or by keys.
 enum class SteeringInput { Keys, Strokes };
 
@@ -66,6 +71,9 @@ public:
   /// The clipboard of the source (the system's, for the SDL source).
   static std::string clipboardText();
   static void SetClipboardText(const std::string& text);
+
+  /// Where the gamepad's left stick is, each axis -1 to 1 with y up; zero without a gamepad.
+  static Vector2 stick();
 
   /// Polls `source` from the next input phase on; null stops input. The source must outlive
   /// its use. The first call adds the input system to the loop.

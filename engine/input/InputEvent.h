@@ -12,11 +12,12 @@ namespace roll {
 struct InputEvent {
   /// `Text` is committed text; `Composition` the text an input method is composing (not yet
   /// committed; empty when the composition ends).
-  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text, Composition };
+  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text, Composition, Stick };
 
   Type type = Type::MouseMove;
   /// The finger of a touch event, the button (0 left, 1 right, 2 middle) of a mouse event.
   int id = 0;
+  /// Pixels; for `Stick`, the left stick of a gamepad, each axis -1 to 1 with y up.
   Vector2 position;
   KeyCode key = KeyCode::None;
   std::string text;
@@ -26,6 +27,7 @@ struct InputEvent {
   static InputEvent Key(Type type, KeyCode key) { return {type, 0, {}, key, {}}; }
   static InputEvent Typed(std::string text) { return {Type::Text, 0, {}, KeyCode::None, std::move(text)}; }
   static InputEvent Composing(std::string text) { return {Type::Composition, 0, {}, KeyCode::None, std::move(text)}; }
+  static InputEvent Stick(Vector2 position) { return {Type::Stick, 0, position, KeyCode::None, {}}; }
 };
 
 }  // namespace roll

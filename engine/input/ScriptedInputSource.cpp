@@ -21,7 +21,7 @@ using Type = InputEvent::Type;
 struct Command {
   std::string_view name;
   Type type;
-  enum Args { Position, PositionAndId, Key, Text } args;
+  enum Args { Position, PositionAndId, Key, Text, Stick } args;
 };
 
 constexpr Command kCommands[] = {
@@ -36,6 +36,7 @@ constexpr Command kCommands[] = {
     {"key_up", Type::KeyUp, Command::Key},
     {"text", Type::Text, Command::Text},
     {"compose", Type::Composition, Command::Text},
+    {"stick", Type::Stick, Command::Stick},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -109,6 +110,15 @@ public:
         e.key = *key;
         break;
       }
+      case Command::Stick: {
+        float v[2] = {0, 0};
+        for (float& a : v) {
+          std::string_view word = NextWord(rest);
+          if (!ParseNumber(word, a) || !(a >= -1 && a <= 1)) Fail("stick needs X and Y, each from -1 to 1");
+        }
+        e.position = {v[0], v[1]};
+        break;
+      }
       case Command::Position:
       case Command::PositionAndId: {
         float x = Coordinate(NextWord(rest), *command);
@@ -159,6 +169,7 @@ void ScriptedInputSource::MouseMove(std::int64_t frame, Vector2 position) {
 void ScriptedInputSource::MouseRelease(std::int64_t frame, Vector2 position, int button) {
   Schedule(frame, InputEvent::Mouse(Type::MouseUp, button, position));
 }
+void ScriptedInputSource::MoveStick(std::int64_t frame, Vector2 position) { Schedule(frame, InputEvent::Stick(position)); }
 void ScriptedInputSource::KeyDown(std::int64_t frame, KeyCode key) { Schedule(frame, InputEvent::Key(Type::KeyDown, key)); }
 void ScriptedInputSource::KeyUp(std::int64_t frame, KeyCode key) { Schedule(frame, InputEvent::Key(Type::KeyUp, key)); }
 void ScriptedInputSource::TypeText(std::int64_t frame, std::string text) {

@@ -1,6 +1,7 @@
 #include "engine/input/SdlInputSource.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
@@ -76,12 +77,40 @@ int FromSdlButton(Uint8 button) {
   }
 }
 
+KeyCode FromControllerButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::GamepadA;
+    case SDL_CONTROLLER_BUTTON_B: return KeyCode::GamepadB;
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::GamepadX;
+    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::GamepadY;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::GamepadStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::GamepadBack;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::GamepadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::GamepadRightShoulder;
+    // The pad steers as the keys do.
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::W;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::S;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::A;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::D;
+    default: return KeyCode::None;
+  }
+}
+
+float AxisValue(Sint16 v) { return v < 0 ? static_cast<float>(v) / 32768.0f : static_cast<float>(v) / 32767.0f; }
+
 }  // namespace
 
 SdlInputSource::SdlInputSource()
-    : handlerId_(AddSdlEventHandler([this](const SDL_Event& e) { HandleEvent(&e); })) {}
+    : handlerId_(AddSdlEventHandler([this](const SDL_Event& e) { HandleEvent(&e); })) {
+  // Gamepads plugged in already are announced as added devices by the first event pump.
+  controllersInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
-SdlInputSource::~SdlInputSource() { RemoveSdlEventHandler(handlerId_); }
+SdlInputSource::~SdlInputSource() {
+  RemoveSdlEventHandler(handlerId_);
+  for (auto& [id, pad] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  if (controllersInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 int SdlInputSource::FingerId(std::int64_t device, std::int64_t finger, bool claim) {
   auto key = std::make_pair(device, finger);
@@ -141,6 +170,43 @@ void SdlInputSource::HandleEvent(const void* sdlEvent) {
     }
     case SDL_TEXTINPUT: queued_.push_back(InputEvent::Typed(e.text.text)); break;
     case SDL_TEXTEDITING: queued_.push_back(InputEvent::Composing(e.edit.text)); break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (controllers_.contains(id))
+          SDL_GameControllerClose(pad);
+        else
+          controllers_[id] = pad;
+        log::Info("input", "gamepad '{}' connected", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        controllers_.erase(it);
+        log::Info("input", "gamepad disconnected");
+        // A stick held out when the pad went away must not stay there.
+        stick_ = {};
+        queued_.push_back(InputEvent::Stick(stick_));
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        // SDL's y grows downward; the engine's stick has y up, like the screen.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          stick_.x = AxisValue(e.caxis.value);
+        else
+          stick_.y = -AxisValue(e.caxis.value);
+        queued_.push_back(InputEvent::Stick(stick_));
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      KeyCode key = FromControllerButton(e.cbutton.button);
+      if (key == KeyCode::None) break;
+      queued_.push_back(InputEvent::Key(e.type == SDL_CONTROLLERBUTTONDOWN ? Type::KeyDown : Type::KeyUp, key));
+      break;
+    }
     case SDL_QUIT: Application::Quit(); break;
     default: break;
   }

@@ -19,6 +19,9 @@ namespace roll {
 /// - Keys: by physical place (scancode), so W A S D stay put on any layout; key repeats
 ///   are dropped. Typed text comes from SDL's text input events, compositions of an input
 ///   method from its editing events.
+/// - Gamepads (SDL's game-controller API, plugged in before or during the run): the left stick
+///   as `Stick` events, the face, start, back and shoulder buttons as the `Gamepad...` keys,
+///   the direction pad as W, A, S, D.
 /// - A quit request asks `Application::Quit()`.
 class SdlInputSource final : public InputSource {
 public:
@@ -42,6 +45,9 @@ private:
   int FingerId(std::int64_t device, std::int64_t finger, bool claim);
 
   int handlerId_ = 0;
+  bool controllersInit_ = false;
+  std::map<std::int32_t, void*> controllers_;  // SDL_GameController by joystick instance id
+  Vector2 stick_;
   std::vector<InputEvent> queued_;
   std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;
 };

@@ -2,8 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEvents.h"
+#include "engine/platform/WindowFit.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -14,6 +16,8 @@ namespace roll {
 namespace {
 
 Window* gCurrent = nullptr;
+// While the game is held, how long the window waits for an event before the next frame.
+constexpr int kHeldWaitMs = 100;
 
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
@@ -96,8 +100,19 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  h.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                              settings.height, flags);
+  // The window opens centred on the first display; on a small screen (a 720-pixel-high laptop)
+  // the upright phone shape is scaled down to fit rather than cut off.
+  WindowSize size{settings.width, settings.height};
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    WindowSize fitted = FitWindowToDisplay(size, {usable.w, usable.h});
+    if (!(fitted == size))
+      log::Info("platform", "window {}x{} does not fit the display's {}x{}; opening it at {}x{}", size.width,
+                size.height, usable.w, usable.h, fitted.width, fitted.height);
+    size = fitted;
+  }
+  h.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                              size.height, flags);
   if (!h.window) {
     Fail(error, std::string("SDL could not make the window (") + SDL_GetError() + ")");
     return nullptr;
@@ -122,7 +137,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   };
   w->glVersion_ = str(GL_VERSION);
   w->glRenderer_ = str(GL_RENDERER);
-  log::Info("platform", "window {}x{} on '{}', OpenGL {} ({})", settings.width, settings.height,
+  log::Info("platform", "window {}x{} on '{}', OpenGL {} ({})", size.width, size.height,
             SDL_GetCurrentVideoDriver(), w->glVersion_, w->glRenderer_);
 
   w->RefreshSize();
@@ -155,19 +170,59 @@ void Window::ApplyVSync() {
   }
 }
 
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(sdl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == this->fullscreen()) return;
+  // Desktop fullscreen keeps the display's mode: no flicker, and the layout follows the size.
+  if (SDL_SetWindowFullscreen(sdl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log::Warn("platform", "cannot switch fullscreen {}: {}", fullscreen ? "on" : "off", SDL_GetError());
+  RefreshSize();
+}
+
+void Window::HandleWindowEvent(const void* sdlEvent) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  switch (e.type) {
+    case SDL_QUIT: Application::Quit(); break;
+    case SDL_APP_WILLENTERBACKGROUND: AppLifecycle::Notify(AppLifecycle::Event::EnteredBackground); break;
+    case SDL_APP_DIDENTERFOREGROUND: AppLifecycle::Notify(AppLifecycle::Event::EnteredForeground); break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+          ((e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+           (e.key.keysym.mod & KMOD_ALT)))
+        SetFullscreen(!fullscreen());
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != SDL_GetWindowID(sdl_->window)) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: AppLifecycle::Notify(AppLifecycle::Event::FocusLost); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: AppLifecycle::Notify(AppLifecycle::Event::FocusGained); break;
+        case SDL_WINDOWEVENT_MINIMIZED: AppLifecycle::Notify(AppLifecycle::Event::Minimized); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: AppLifecycle::Notify(AppLifecycle::Event::Restored); break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
 void Window::PumpEvents() {
   // Moving to a display of another pixel density changes the drawable size without a resize
   // event, so the sizes are read every frame (two cheap queries).
   RefreshSize();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) {
-      Application::Quit();
-    } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(sdl_->window) &&
-               (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-      RefreshSize();
-    }
+  // A held game has nothing to show: it waits for the OS rather than spinning frames.
+  bool got = AppLifecycle::paused() ? SDL_WaitEventTimeout(&e, kHeldWaitMs) != 0 : SDL_PollEvent(&e) != 0;
+  while (got) {
+    HandleWindowEvent(&e);
     DispatchSdlEvent(e);
+    got = SDL_PollEvent(&e) != 0;
   }
 }
 

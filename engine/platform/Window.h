@@ -45,9 +45,15 @@ public:
 
   void SetTitle(const std::string& title);
 
+  /// Fullscreen on the window's display at the desktop's resolution; F11 and Alt+Enter toggle it.
+  bool fullscreen() const;
+  void SetFullscreen(bool fullscreen);
+
   /// Takes every pending OS event: quit requests reach `Application::Quit`, resizes update the
-  /// sizes and `Screen`; every event then goes to the SDL backends (input, audio). Call once per
-  /// frame, before the frame runs.
+  /// sizes and `Screen`, focus, minimising and the app's background and foreground reach
+  /// `AppLifecycle`, F11 and Alt+Enter toggle fullscreen; every event then goes to the SDL
+  /// backends (input, audio). Call once per frame, before the frame runs. While the game is held
+  /// (`AppLifecycle::paused`) it waits up to a tenth of a second for an event.
   void PumpEvents();
   /// Shows the frame drawn into the default framebuffer, applying `Application::vSyncCount`,
   /// then waits as `Application::targetFrameRate` asks.
@@ -56,6 +62,7 @@ public:
 private:
   Window() = default;
   void RefreshSize();
+  void HandleWindowEvent(const void* sdlEvent);
   void ApplyVSync();
 
   struct Handles;

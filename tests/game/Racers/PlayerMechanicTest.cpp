@@ -98,6 +98,16 @@ TEST_F(PlayerMechanicTest, HoldingAKeyPushesOnlyOnce) {
   EXPECT_EQ(player->RelativeInput(), Vector3::zero());
 }
 
+TEST_F(PlayerMechanicTest, AGamepadStickFlickSteersOnceLikeAKey) {
+  auto* player = MakePlayer();
+  player->gameObject()->SetActive(true);
+  script.MoveStick(3, {0.95f, 0.05f});
+  for (int f = 4; f < 30; ++f) script.MoveStick(f, {0.97f, 0});  // held out: no more pushes
+  Run(40);
+  ExpectNear(player->myBody->velocity(), kCameraRight);
+  EXPECT_EQ(player->RelativeInput(), Vector3::zero());
+}
+
 TEST_F(PlayerMechanicTest, SwipesSteerWhereStrokesAreTheInput) {
   StrokeDevice strokes;
   auto* player = MakePlayer();
