@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 CMAKE_ARGS ?=
 
-.PHONY: play test bench build configure bootstrap asan soak clean
+.PHONY: play test bench build configure bootstrap asan soak fuzz clean
 
 play: build
 	$(BUILD)/apps/rollrace/rollrace $(ARGS)
@@ -39,6 +39,16 @@ SEED ?= 1
 soak:
 	$(MAKE) build BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS=-DROLL_SANITIZE=ON
 	tests/reliability/soak.sh build-asan $(RACES) $(KILLS) $(THROWS) $(JOBS) $(SEED)
+
+# libFuzzer over the content loader and the input-script parser, SECONDS each (not part of
+# `make test`): its own clang build in build-fuzz/, corpora kept in build-fuzz/corpus/.
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 600
+fuzz: bootstrap
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DROLL_FUZZ=ON -DROLL_BUILD_TESTS=OFF -DROLL_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target content_fuzz input_script_fuzz
+	scripts/fuzz $(FUZZ_BUILD) $(SECONDS)
 
 clean:
 	rm -rf $(BUILD)
