@@ -10,6 +10,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 using namespace roll;
 
 namespace {
@@ -323,11 +325,15 @@ class TempContent : public ContentTest {
 protected:
   TempContent() {
     dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("roll_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("roll_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     Write("settings/layers.json", R"({ "layers": { "0": "Default" } })");
   }
-  ~TempContent() override { std::filesystem::remove_all(dir_); }
+  ~TempContent() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
   void Write(const std::string& path, const std::string& text) {
     std::filesystem::create_directories((dir_ / path).parent_path());
     std::ofstream(dir_ / path) << text;
@@ -452,7 +458,8 @@ TEST_F(TempContent, SymbolicLinksOutOfTheFolderAreRefused) {
   }
   // A link that stays inside is followed.
   EXPECT_NO_THROW(Load(R"({ "objects": [ { "template": "templates/inner.json" } ] })"));
-  std::filesystem::remove_all(outside);
+  std::error_code ec;
+  std::filesystem::remove_all(outside, ec);
 }
 
 TEST_F(ContentErrors, AssetFaults) {
