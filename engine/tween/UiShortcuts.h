@@ -74,6 +74,78 @@ requires HasAlpha<T> || HasColor<T> TweenHandle DOFade(T* target, float endAlpha
   return h.SetTarget(TweenTarget<T>::LinkOf(target));
 }
 
+/// Moves the anchored position (the pivot's place from its anchors, in canvas units).
+template <HasAnchoredPosition T>
+TweenHandle DOAnchorPos(T* target, Vector2 endValue, float duration) {
+  if (!target) {
+    log::Warn("tween", "DOAnchorPos: no target; no tween made");
+    return {};
+  }
+  const TweenTarget<T> ref(target);
+  return Tween::To(
+             [ref]() -> Vector2 {
+               const T* t = ref.get();
+               return t ? Vector2(t->anchoredPosition()) : Vector2::zero();
+             },
+             [ref](Vector2 p) {
+               if (T* t = ref.get()) t->SetAnchoredPosition(p);
+             },
+             endValue, duration)
+      .SetTarget(TweenTarget<T>::LinkOf(target));
+}
+
+/// One axis of the anchored position (0 x, 1 y); the other is read afresh each update and kept.
+template <HasAnchoredPosition T>
+TweenHandle DOAnchorPosAxis(T* target, int axis, float endValue, float duration) {
+  if (!target) {
+    log::Warn("tween", "DOAnchorPos: no target; no tween made");
+    return {};
+  }
+  const TweenTarget<T> ref(target);
+  return Tween::To(
+             [ref, axis]() -> float {
+               const T* t = ref.get();
+               return t ? Vector2(t->anchoredPosition())[axis] : 0.0f;
+             },
+             [ref, axis](float v) {
+               if (T* t = ref.get()) {
+                 Vector2 p = t->anchoredPosition();
+                 p[axis] = v;
+                 t->SetAnchoredPosition(p);
+               }
+             },
+             endValue, duration)
+      .SetTarget(TweenTarget<T>::LinkOf(target));
+}
+template <HasAnchoredPosition T>
+TweenHandle DOAnchorPosX(T* target, float endValue, float duration) {
+  return DOAnchorPosAxis(target, 0, endValue, duration);
+}
+template <HasAnchoredPosition T>
+TweenHandle DOAnchorPosY(T* target, float endValue, float duration) {
+  return DOAnchorPosAxis(target, 1, endValue, duration);
+}
+
+/// The whole colour of a graphic (its alpha too).
+template <HasColor T>
+TweenHandle DOColor(T* target, Color endValue, float duration) {
+  if (!target) {
+    log::Warn("tween", "DOColor: no target; no tween made");
+    return {};
+  }
+  const TweenTarget<T> ref(target);
+  return Tween::To(
+             [ref]() -> Color {
+               const T* t = ref.get();
+               return t ? Color(t->color()) : Color::white();
+             },
+             [ref](Color c) {
+               if (T* t = ref.get()) t->SetColor(c);
+             },
+             endValue, duration)
+      .SetTarget(TweenTarget<T>::LinkOf(target));
+}
+
 /// Shakes the anchored position and brings it back: max(2, ⌊vibrato × duration⌋) linear
 /// segments, the first in a random direction, each next one turned by 180° ± `randomness`
 /// degrees; `strength` is the reach on x and y, falling segment by segment with `fadeOut`;

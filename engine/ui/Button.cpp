@@ -10,7 +10,7 @@ void Button::OnPointerClick(PointerEventData&) {
 }
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.Field("onClick", &Button::onClick).Field("pressScale", &Button::pressScale);
+  t.Field("onClick", &Button::onClick).Field("pressScale", &Button::pressScale).Positive();
 }
 
 ROLL_COMPONENT(Button, roll::Selectable)

@@ -5,7 +5,7 @@
 namespace roll {
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
-  t.Field("alpha", &CanvasGroup::alpha_)
+  t.Field("alpha", &CanvasGroup::alpha_).Range(0, 1)
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);

@@ -27,10 +27,10 @@ float CanvasScaler::ScaleFor(int width, int height) const {
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .Field("scaleFactor", &CanvasScaler::scaleFactor)
-      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor).Positive()
+      .Field("referenceResolution", &CanvasScaler::referenceResolution).Positive()
       .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Range(0, 1);
 }
 
 ROLL_ENUM(CanvasScaleMode, {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},

@@ -64,7 +64,7 @@ const Font* Font::Default() {
   return font;
 }
 
-void Font::Reflect(TypeBuilder<Font>& t) { t.Field("faces", &Font::faces_); }
+void Font::Reflect(TypeBuilder<Font>& t) { t.Field("faces", &Font::faces_).NonEmpty(); }
 
 ROLL_ASSET(Font, roll::Asset)
 

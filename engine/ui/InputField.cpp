@@ -280,9 +280,9 @@ void InputField::Caret::Populate(UiQuadSink& sink, const Rect& rect, float) {
 
 void InputField::Reflect(TypeBuilder<InputField>& t) {
   t.Field("text", &InputField::text_)
-      .Field("textComponent", &InputField::textComponent_)
+      .Field("textComponent", &InputField::textComponent_).Required()
       .Field("placeholder", &InputField::placeholder_)
-      .Field("characterLimit", &InputField::characterLimit)
+      .Field("characterLimit", &InputField::characterLimit).Min(0)
       .Field("lineType", &InputField::lineType)
       .Field("caretColor", &InputField::caretColor)
       .Field("selectionColor", &InputField::selectionColor)

@@ -31,7 +31,9 @@ public:
   void SetText(std::string text);
 
   Text* textComponent() const { return textComponent_.get(); }
+  void SetTextComponent(Text* t) { textComponent_ = Ref<Text>(t); }
   Graphic* placeholder() const { return placeholder_.get(); }
+  void SetPlaceholder(Graphic* g) { placeholder_ = Ref<Graphic>(g); }
   int characterLimit = 0;
   LineType lineType = LineType::SingleLine;
   Color caretColor{0.2f, 0.2f, 0.2f, 1.0f};

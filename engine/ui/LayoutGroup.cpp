@@ -196,10 +196,10 @@ Vector2 GridLayoutGroup::PreferredSize(RectTransform& self, float width) {
 }
 
 void GridLayoutGroup::Reflect(TypeBuilder<GridLayoutGroup>& t) {
-  t.Field("cellSize", &GridLayoutGroup::cellSize)
+  t.Field("cellSize", &GridLayoutGroup::cellSize).Min(0)
       .Field("spacing", &GridLayoutGroup::spacing)
       .Field("constraint", &GridLayoutGroup::constraint)
-      .Field("constraintCount", &GridLayoutGroup::constraintCount);
+      .Field("constraintCount", &GridLayoutGroup::constraintCount).Min(1);
 }
 
 ROLL_STRUCT(RectOffset)

@@ -195,14 +195,14 @@ void ScrollRect::LateUpdate() {
 }
 
 void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
-  t.Field("content", &ScrollRect::content_)
+  t.Field("content", &ScrollRect::content_).Required()
       .Field("viewport", &ScrollRect::viewport_)
       .Field("horizontal", &ScrollRect::horizontal)
       .Field("vertical", &ScrollRect::vertical)
       .Field("movementType", &ScrollRect::movementType)
-      .Field("elasticity", &ScrollRect::elasticity)
+      .Field("elasticity", &ScrollRect::elasticity).Min(0)
       .Field("inertia", &ScrollRect::inertia)
-      .Field("decelerationRate", &ScrollRect::decelerationRate);
+      .Field("decelerationRate", &ScrollRect::decelerationRate).Range(0, 1);
 }
 
 ROLL_ENUM(MovementType, {{"Unrestricted", MovementType::Unrestricted},

@@ -86,10 +86,10 @@ void Sprite::SetForTest(std::string texture, Vector2 size, SpriteBorder border, 
 }
 
 void Sprite::Reflect(TypeBuilder<Sprite>& t) {
-  t.Field("texture", &Sprite::texture_)
+  t.Field("texture", &Sprite::texture_).Required().ContentPath()
       .Field("rect", &Sprite::rectField_)
       .Field("border", &Sprite::border_)
-      .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_);
+      .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_).Positive();
 }
 
 ROLL_STRUCT(SpriteBorder)

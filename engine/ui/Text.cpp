@@ -186,14 +186,14 @@ void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
 void Text::Reflect(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text_)
       .Field("font", &Text::font_)
-      .Field("fontSize", &Text::fontSize)
+      .Field("fontSize", &Text::fontSize).Positive()
       .Field("alignment", &Text::alignment)
       .Field("horizontalOverflow", &Text::horizontalOverflow)
       .Field("verticalOverflow", &Text::verticalOverflow)
       .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
-      .Field("resizeTextMinSize", &Text::resizeTextMinSize)
-      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
-      .Field("lineSpacing", &Text::lineSpacing);
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize).Positive()
+      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Positive()
+      .Field("lineSpacing", &Text::lineSpacing).Positive();
 }
 
 ROLL_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},

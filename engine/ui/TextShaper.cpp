@@ -60,39 +60,41 @@ std::vector<int> ResolveLevels(const std::u32string& text, int& base) {
   // A mark takes the class of what it sits on.
   for (std::size_t i = 0; i < n; ++i)
     if (cls[i] == Bidi::Mark) cls[i] = i > 0 ? cls[i - 1] : Bidi::Neutral;
-  // Strong direction seen so far, for digits.
+  // Digits take the direction of the strong letter before them: after left-to-right letters
+  // they are left-to-right text; otherwise they read left to right one level above the
+  // right-to-left text around them.
   std::vector<int> levels(n, base);
+  std::vector<int> dir(n, -1);  // 0 left-to-right, 1 right-to-left, -1 neutral
   Bidi lastStrong = base ? Bidi::R : Bidi::L;
   for (std::size_t i = 0; i < n; ++i) {
     switch (cls[i]) {
       case Bidi::L:
         levels[i] = base ? 2 : 0;
+        dir[i] = 0;
         lastStrong = Bidi::L;
         break;
       case Bidi::R:
         levels[i] = 1;
+        dir[i] = 1;
         lastStrong = Bidi::R;
         break;
-      case Bidi::Number: levels[i] = lastStrong == Bidi::R ? 2 : (base ? 2 : 0); break;
+      case Bidi::Number:
+        levels[i] = base ? 2 : (lastStrong == Bidi::R ? 2 : 0);
+        dir[i] = lastStrong == Bidi::R ? 1 : 0;
+        break;
       default: break;
     }
   }
-  // Neutrals: the direction on both sides (digits count as right-to-left among such letters).
-  auto dirAt = [&](std::size_t i) -> int {
-    if (cls[i] == Bidi::R) return 1;
-    if (cls[i] == Bidi::L) return 0;
-    if (cls[i] == Bidi::Number) return levels[i] == 2 && base ? 1 : (levels[i] == 2 ? 1 : 0);
-    return -1;
-  };
+  // Neutrals take the direction on both sides when those agree, else the paragraph's.
   for (std::size_t i = 0; i < n;) {
-    if (dirAt(i) >= 0) {
+    if (dir[i] >= 0) {
       ++i;
       continue;
     }
     std::size_t j = i;
-    while (j < n && dirAt(j) < 0) ++j;
-    const int before = i > 0 ? dirAt(i - 1) : base;
-    const int after = j < n ? dirAt(j) : base;
+    while (j < n && dir[j] < 0) ++j;
+    const int before = i > 0 ? dir[i - 1] : base;
+    const int after = j < n ? dir[j] : base;
     const int level = before == after ? (before == 1 ? 1 : (base ? 2 : 0)) : base;
     for (std::size_t k = i; k < j; ++k) levels[k] = level;
     i = j;
@@ -254,7 +256,7 @@ std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
         for (const ShapedGlyph& g : run->glyphs) {
           if (g.cluster < a || g.cluster >= b) continue;
           if (!IsSpace(t[std::min<std::size_t>(g.cluster, n - 1)]) || g.cluster < trimmed)
-            line.glyphs.push_back({g.face, g.glyph, x + g.xOffset, g.yOffset});
+            line.glyphs.push_back({g.face, g.glyph, g.cluster, x + g.xOffset, g.yOffset});
           x += g.advance;
         }
       lines.push_back(std::move(line));

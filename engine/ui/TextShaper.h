@@ -32,6 +32,8 @@ struct ShapedText {
 struct LaidGlyph {
   const FontFace* face = nullptr;  // null: the replacement box
   std::uint32_t glyph = 0;
+  /// The first code point of its cluster, in the paragraph.
+  std::uint32_t cluster = 0;
   float x = 0, y = 0;
 };
 

@@ -1,0 +1,193 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Font.h"
+#include "engine/ui/FontFace.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/NumberText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextShaper.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/Utf8.h"
+
+#include <map>
+
+using namespace roll;
+
+namespace {
+
+const std::vector<FontFace*>& Chain() {
+  const Font* f = Font::Default();
+  static const std::vector<FontFace*> none;
+  return f ? f->chain() : none;
+}
+
+/// The x of the glyph of each cluster on a line.
+std::map<std::uint32_t, float> XByCluster(const LaidLine& line) {
+  std::map<std::uint32_t, float> out;
+  for (const LaidGlyph& g : line.glyphs) out.emplace(g.cluster, g.x);
+  return out;
+}
+
+}  // namespace
+
+class TextTest : public UiTest {
+protected:
+  void SetUp() override {
+    if (Chain().empty()) GTEST_SKIP() << "DejaVu Sans is not installed (scripts/bootstrap installs it)";
+  }
+};
+
+TEST_F(TextTest, MixedLatinAndHebrewShapeRightToLeftRunsInPlace) {
+  // "abc שלום def": the Hebrew word is one right-to-left run between two left-to-right ones.
+  const ShapedText s = ShapeText("abc \u05E9\u05DC\u05D5\u05DD def", Chain());
+  ASSERT_EQ(s.paragraphs.size(), 1u);
+  const ShapedParagraph& p = s.paragraphs[0];
+  EXPECT_EQ(p.baseLevel, 0);
+  bool sawRtl = false;
+  for (const auto& run : p.runs) {
+    if (run.level % 2 == 1) {
+      sawRtl = true;
+      EXPECT_EQ(run.start, 4u);
+      EXPECT_EQ(run.end, 8u);
+      // Shaped right to left: the first glyph drawn (leftmost) is the last letter.
+      ASSERT_FALSE(run.glyphs.empty());
+      EXPECT_EQ(run.glyphs.front().cluster, 7u);
+      EXPECT_EQ(run.glyphs.back().cluster, 4u);
+    }
+  }
+  EXPECT_TRUE(sawRtl);
+  const auto lines = BreakLines(s, 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].glyphs.size(), 12u);  // the spaces are glyphs too
+  for (std::size_t i = 1; i < lines[0].glyphs.size(); ++i) EXPECT_GE(lines[0].glyphs[i].x, lines[0].glyphs[i - 1].x);
+  // On screen: abc, then the Hebrew word read from the right, then def.
+  auto x = XByCluster(lines[0]);
+  EXPECT_LT(x[2], x[7]);
+  EXPECT_LT(x[7], x[4]);
+  EXPECT_LT(x[4], x[9]);
+}
+
+TEST_F(TextTest, HebrewParagraphReadsFromTheRight) {
+  // The base direction comes from the first strong letter. Left-to-right words stand as
+  // blocks left of the Hebrew before them; digits after Hebrew stand left of it and still
+  // read left to right.
+  const ShapedText s = ShapeText("\u05E9\u05DC\u05D5\u05DD world 42", Chain());
+  EXPECT_EQ(s.paragraphs[0].baseLevel, 1);
+  auto x = XByCluster(BreakLines(s, 0)[0]);
+  EXPECT_LT(x[5], x[11]);  // w, then 4
+  EXPECT_LT(x[11], x[12]);  // 4, then 2
+  EXPECT_LT(x[12], x[3]);  // then the Hebrew, its last letter leftmost
+  EXPECT_LT(x[3], x[0]);
+
+  auto y = XByCluster(BreakLines(ShapeText("\u05E9\u05DC\u05D5\u05DD 42", Chain()), 0)[0]);
+  EXPECT_LT(y[5], y[6]);
+  EXPECT_LT(y[6], y[3]);
+}
+
+TEST_F(TextTest, GlyphNoFontHasDrawsTheBox) {
+  // U+10FFFD is a private-use character no installed font draws.
+  const ShapedText s = ShapeText("a\U0010FFFDb", Chain());
+  const auto lines = BreakLines(s, 0);
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].glyphs.size(), 3u);
+  EXPECT_NE(lines[0].glyphs[0].face, nullptr);
+  EXPECT_EQ(lines[0].glyphs[1].face, nullptr);
+  EXPECT_GT(lines[0].glyphs[2].x, lines[0].glyphs[1].x + 0.3f);  // the box takes room
+  const AtlasGlyph& box = GlyphAtlas::Get().Find(nullptr, 0, 32);
+  EXPECT_FALSE(box.empty);
+  EXPECT_GT(box.width, 8);
+
+  // Drawn by a label: three quads, one of them the box.
+  Canvas* canvas = MakeCanvas();
+  auto* label = Box(canvas->gameObject(), "Label", {0, 0}, {400, 100})->gameObject()->AddComponent<Text>();
+  label->SetText("a\U0010FFFDb");
+  label->fontSize = 32;
+  UiDrawList list;
+  UiStats stats;
+  UiSystem::BuildDrawList(1080, 1920, list, &stats);
+  EXPECT_EQ(stats.quads, 3);
+}
+
+TEST_F(TextTest, AnyBytesShapeWithoutACrash) {
+  const std::string cases[] = {
+      "\xff\xfe\xfd", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xed\xa0\x80", "\xc0\xaf", std::string("a\0b", 3),
+      "\u0301\u0301 combining marks first", "\u200F\u202E override marks", "\n\n\n", "",
+      "مرحبا بالعالم 123 hello", "你好，世界", "Привет, мир"};
+  for (const std::string& text : cases) {
+    const ShapedText s = ShapeText(text, Chain());
+    for (float width : {0.0f, 0.5f, 3.0f}) {
+      const auto lines = BreakLines(s, width);
+      EXPECT_FALSE(lines.empty());
+    }
+  }
+}
+
+TEST_F(TextTest, KerningAndFallbackFaces) {
+  // DejaVu kerns "AV": the pair is narrower than the two letters apart.
+  auto width = [](const char* t) {
+    const auto lines = BreakLines(ShapeText(t, Chain()), 0);
+    return lines[0].width;
+  };
+  EXPECT_LT(width("AV"), width("A") + width("V") - 0.01f);
+  // Chinese comes from the fallback face when DejaVu lacks it.
+  if (Chain().size() > 1) {
+    const auto lines = BreakLines(ShapeText("a你", Chain()), 0);
+    ASSERT_EQ(lines[0].glyphs.size(), 2u);
+    EXPECT_EQ(lines[0].glyphs[0].face, Chain()[0]);
+    EXPECT_EQ(lines[0].glyphs[1].face, Chain()[1]);
+  }
+}
+
+TEST_F(TextTest, WrapsAtSpacesAndBreaksLongWords) {
+  const ShapedText s = ShapeText("aaa bbb\nccccccccc", Chain());
+  const float a3 = BreakLines(ShapeText("aaa", Chain()), 0)[0].width;
+  const auto lines = BreakLines(s, a3 * 1.5f);
+  ASSERT_EQ(lines.size(), 4u);  // "aaa ", "bbb", then the long word cut in two
+  EXPECT_EQ(lines[0].end, 4u);
+  EXPECT_NEAR(lines[0].width, a3, 1e-4f);  // the trailing space does not count
+  EXPECT_EQ(lines[2].paragraph, 1u);
+  for (const LaidLine& l : lines) EXPECT_LE(l.width, a3 * 1.5f + 1e-4f);
+}
+
+TEST_F(TextTest, BestFitShrinksToTheRect) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = Box(canvas->gameObject(), "Label", {0, 0}, {300, 60});
+  auto* label = rt->gameObject()->AddComponent<Text>();
+  label->SetText("A line far too long for its box");
+  label->horizontalOverflow = HorizontalWrapMode::Overflow;
+  label->resizeTextForBestFit = true;
+  label->resizeTextMinSize = 8;
+  label->resizeTextMaxSize = 60;
+  UiSystem::LayoutAll(1080, 1920);
+  const auto& layout = label->LayoutFor(rt->rect());
+  EXPECT_LT(layout.size, 30);
+  EXPECT_GE(layout.size, 8);
+  ASSERT_EQ(layout.lines.size(), 1u);
+  EXPECT_LE(layout.lines[0].width * layout.size, 300.01f);
+  EXPECT_GT(layout.lines[0].width * (layout.size + 1), 300.0f);  // one more would not fit
+  label->SetText("Fits");
+  EXPECT_GT(label->LayoutFor(rt->rect()).size, 40);
+}
+
+TEST(NumberToText, ShortestTextWithSevenSignificantDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {150, "150"},        {150.5, "150.5"},      {0, "0"},           {-0.0, "0"},
+      {0.1f, "0.1"},       {-2.5, "-2.5"},        {1234567, "1234567"}, {12345678, "12345680"},
+      {0.000125, "0.000125"}, {1.0 / 3, "0.3333333"}, {1e9, "1000000000"}, {99.99999999, "100"},
+  };
+  for (auto [value, text] : cases) EXPECT_EQ(NumberToText(value), text) << value;
+}
+
+TEST(Utf8, DecodesAnyBytesAndStepsOverWholeCharacters) {
+  EXPECT_EQ(utf8::Decode("a\xff" "b"), U"a\uFFFDb");
+  EXPECT_EQ(utf8::Decode("\xe2\x82"), U"\uFFFD\uFFFD");
+  EXPECT_EQ(utf8::Decode("\xed\xa0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate is not a character
+  EXPECT_EQ(utf8::Sanitize("ok\xc0\xaf"), "ok\xEF\xBF\xBD\xEF\xBF\xBD");
+  const std::string s = "aé日😀";
+  EXPECT_EQ(utf8::Length(s), 4u);
+  EXPECT_EQ(utf8::Previous(s, s.size()), s.size() - 4);
+  EXPECT_EQ(utf8::Previous(s, 3), 1u);
+  EXPECT_EQ(utf8::Next(s, 1), 3u);
+  EXPECT_EQ(utf8::OffsetOf(s, 3), 6u);
+  EXPECT_EQ(utf8::Encode(utf8::Decode(s)), s);
+}

@@ -1,0 +1,96 @@
+#include "UiFixture.h"
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+using namespace roll;
+
+namespace {
+
+/// A content folder of its own for one test, removed afterwards.
+class TempContent {
+public:
+  TempContent() : dir_(std::filesystem::temp_directory_path() / ("roll_ui_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_ / "settings");
+    Write("settings/layers.json", R"({"layers": {"0": "Default"}})");
+    ContentLoader::Init(dir_);
+  }
+  ~TempContent() {
+    ContentLoader::Shutdown();
+    std::filesystem::remove_all(dir_);
+  }
+  void Write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((dir_ / path).parent_path());
+    std::ofstream(dir_ / path) << text;
+  }
+
+private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(UiTest, Content_TheUiSandboxLoadsAndTheButtonIsWired) {
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  Scene* scene = ContentLoader::Get().LoadSceneFile("scenes/sandbox/ui.json");
+  ASSERT_NE(scene, nullptr);
+  Step(2);
+  auto canvases = Canvas::SortedRoots();
+  ASSERT_EQ(canvases.size(), 1u);
+  Transform* popupT = canvases[0]->transform()->Find("Popup");
+  ASSERT_NE(popupT, nullptr);
+  GameObject* popup = popupT->gameObject();
+  EXPECT_FALSE(popup->activeSelf());
+  // The race button opens the popup; a tap on the popup closes it.
+  Transform* race = canvases[0]->transform()->Find("Race Button");
+  const auto c = race->gameObject()->GetComponent<RectTransform>()->GetWorldCorners();
+  const Vector2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  Tap(Time::frameCount() + 1, centre);
+  Step(3);
+  EXPECT_TRUE(popup->activeSelf());
+  Tap(Time::frameCount() + 1, centre);
+  Step(3);
+  EXPECT_FALSE(popup->activeSelf());
+  ContentLoader::Shutdown();
+}
+
+TEST_F(UiTest, Content_FontsAndSpritesAreCheckedWhenTheyLoad) {
+  TempContent content;
+  content.Write("fonts/bad.json", R"({"type": "Font", "faces": ["/etc/passwd"]})");
+  content.Write("fonts/escape.json", R"({"type": "Font", "faces": ["../../etc/fonts.ttf"]})");
+  content.Write("fonts/missing.json", R"({"type": "Font", "faces": ["truetype/none/Nothing.ttf"]})");
+  content.Write("sprites/missing.json", R"({"type": "Sprite", "texture": "ui/none.png"})");
+  content.Write("sprites/outside.json", R"({"type": "Sprite", "texture": "../secret.png"})");
+  for (const char* path : {"fonts/bad.json", "fonts/escape.json", "fonts/missing.json", "sprites/missing.json",
+                           "sprites/outside.json"}) {
+    try {
+      ContentLoader::Get().LoadAsset(path);
+      ADD_FAILURE() << path << " loaded";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(UiTest, Content_RequiredReferencesOfControls) {
+  TempContent content;
+  content.Write("scenes/scroll.json", R"({"objects": [{"name": "S", "components": [
+      {"type": "RectTransform"}, {"type": "ScrollRect"}]}]})");
+  content.Write("scenes/field.json", R"({"objects": [{"name": "F", "components": [
+      {"type": "RectTransform"}, {"type": "InputField"}]}]})");
+  for (const char* path : {"scenes/scroll.json", "scenes/field.json"}) {
+    Scene* scene = World::Get().CreateScene("x", path, -1);
+    EXPECT_THROW(ContentLoader::Get().BuildSceneFile(path, *scene), ContentError) << path;
+  }
+}
