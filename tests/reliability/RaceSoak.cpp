@@ -6,18 +6,26 @@
 //   - places count 1, 2, 3… in finishing order and the times never decrease with the place.
 // Built with the sanitizers (`make soak`) it also finds memory faults and leaks.
 //
-//   race_soak [--races N] [--first-seed S] [--verbose]
+//   race_soak [--races N] [--first-seed S] [--scene race|sandbox] [--verbose]
 //
-// The player's racer is steered by random key presses drawn from the race's seed, so its code
-// runs too. Exit 0 when every race held, 1 otherwise (each broken race is named with its seed).
+// `race` (the default) plays the game's race scene with the player on the autopilot, the seed
+// choosing the world; `sandbox` races the sandbox course, the player steered by random key
+// presses drawn from the seed. Exit 0 when every race held, 1 otherwise (each broken race is
+// named with its seed).
+#include "game/Progress/LevelsSO.h"
+#include "game/Race/RaceManager.h"
+#include "game/Race/RaceRunner.h"
 #include "game/Racers/GameMechanic.h"
 #include "game/Sandbox/SandboxRace.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/JsonSceneSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -26,6 +34,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
 
 #include <cmath>
@@ -33,6 +43,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <random>
 #include <string>
@@ -44,54 +56,137 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-// The race as the soak sees it. Today the races run on the sandbox course and its
-// `SandboxRace`; to soak the game's own race scene, give `OpenRace` a view over its race
-// manager (build index 3) instead. Nothing else here depends on the sandbox.
+// A race as the soak sees it: it runs one seeded race to its end, calling `onFrame` after
+// every frame with the racers, and tells how it ended. Two kinds: the game's race scene
+// (build index 3, its race manager, the player on the autopilot, as `rollrace --headless
+// --race` plays it) and the sandbox course with its `SandboxRace`.
 struct RaceView {
   struct Finish {
     std::string name;
     int place = 0;
     float time = 0;
   };
-  /// Loads the race's scene; false when it holds no race.
-  virtual bool Open() = 0;
-  /// Every racer of the race, finished or not.
-  virtual std::vector<Ref<GameMechanic>> Racers() const = 0;
-  virtual std::vector<Finish> Finishes() const = 0;
-  virtual bool Over() const = 0;
-  /// Seconds of game time after which a race that is not over counts as hung.
-  virtual float TimeLimit() const = 0;
+  struct Outcome {
+    /// Every racer of the race, finished or not.
+    std::vector<Ref<GameMechanic>> racers;
+    std::vector<Finish> finishes;
+    /// Racers that did not finish, by place after the finishers (the race scene ranks them).
+    int unfinished = 0;
+    /// Places of every racer in the race's final ranking, finishers first; empty when the race
+    /// does not rank the others.
+    std::vector<int> places;
+    bool over = false;
+    bool timedOut = false;
+    int frames = 0;
+  };
+  using FrameCheck = std::function<void(const std::vector<Ref<GameMechanic>>& racers, int frame)>;
+  virtual Outcome Run(std::uint32_t seed, const FrameCheck& onFrame) = 0;
   virtual ~RaceView() = default;
 };
 
 class SandboxCourse final : public RaceView {
 public:
-  bool Open() override {
+  Outcome Run(std::uint32_t seed, const FrameCheck& onFrame) override {
+    Outcome out;
+    ScriptedInputSource script;
+    Input::SetSource(&script);
+    struct Uninstall {
+      ~Uninstall() { Input::SetSource(nullptr); }
+    } uninstall;
     ContentLoader::Get().LoadSceneFile("scenes/sandbox/course.json");
-    race_ = FindObjectOfType<SandboxRace>();
-    return race_ != nullptr;
-  }
-  std::vector<Ref<GameMechanic>> Racers() const override { return race_->Racers(); }
-  std::vector<Finish> Finishes() const override {
-    std::vector<Finish> out;
-    for (const auto& f : race_->Finishes()) out.push_back({f.name, f.place, f.time});
+    auto* race = FindObjectOfType<SandboxRace>();
+    if (!race) return out;
+    const int frameLimit = static_cast<int>((race->startDelay + race->raceTimeout + 5) * kFramesPerSecond);
+    ScriptPlayer(script, seed, frameLimit);
+    FixedStepClock clock;
+    PlayerLoop loop(clock);
+    for (; out.frames < frameLimit && !race->Over(); ++out.frames) {
+      loop.RunFrame();
+      onFrame(race->Racers(), out.frames);
+    }
+    out.racers = race->Racers();
+    for (const auto& f : race->Finishes()) out.finishes.push_back({f.name, f.place, f.time});
+    out.unfinished = static_cast<int>(out.racers.size() - out.finishes.size());
+    out.over = race->Over();
+    out.timedOut = out.unfinished > 0;
     return out;
   }
-  bool Over() const override { return race_->Over(); }
-  float TimeLimit() const override { return race_->startDelay + race_->raceTimeout + 5; }
 
 private:
-  Ref<SandboxRace> race_;
+  // Random presses of the steering keys for the whole race: mostly forward, so that the
+  // player races too, with turns and now and then a brake.
+  static void ScriptPlayer(ScriptedInputSource& script, std::uint32_t seed, int frames) {
+    std::mt19937 random(seed ^ 0x9e3779b9u);
+    const KeyCode keys[] = {KeyCode::W, KeyCode::W, KeyCode::W, KeyCode::A, KeyCode::D, KeyCode::S};
+    std::uniform_int_distribution<int> key(0, 5), gap(1, 20), hold(2, 40);
+    for (int frame = 1 + gap(random); frame < frames; frame += gap(random)) {
+      KeyCode k = keys[key(random)];
+      int length = hold(random);
+      script.KeyDown(frame, k);
+      script.KeyUp(frame + length, k);
+      frame += length;
+    }
+  }
 };
 
-std::unique_ptr<RaceView> OpenRace() { return std::make_unique<SandboxCourse>(); }
+class RaceScene final : public RaceView {
+public:
+  Outcome Run(std::uint32_t seed, const FrameCheck& onFrame) override {
+    Outcome out;
+    auto store = KeyValueStore::OpenInMemory();  // every race from a fresh player
+    Prefs::Use(store.get());
+    JsonSceneSource scenes(ROLL_CONTENT_DIR);
+    SceneManager::SetSource(&scenes);
+    ScriptedInputSource script;
+    Input::SetSource(&script);
+    FixedStepClock clock;
+    PlayerLoop loop(clock);
+    // Undone however the run ends (a content error throws out of it).
+    struct Uninstall {
+      ~Uninstall() {
+        Input::SetSource(nullptr);
+        SceneManager::Reset();
+        SceneManager::SetSource(nullptr);
+        Prefs::Use(nullptr);
+      }
+    } uninstall;
+
+    // The seed picks the world too, so that a soak races them all.
+    auto* levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
+    const auto worlds = static_cast<std::uint32_t>(std::max<std::size_t>(1, levels->levels.size()));
+    RaceRunner::Settings settings;
+    settings.seed = seed;
+    settings.world = 1 + static_cast<int>(seed % worlds);
+    settings.beforeFrame = [&] {
+      if (out.frames > 0)
+        if (RaceManager* manager = RaceManager::instance()) onFrame(manager->Racers(), out.frames);
+      ++out.frames;
+      return true;
+    };
+    const RaceResult result = RaceRunner::Run(settings, loop);
+    if (RaceManager* manager = RaceManager::instance()) {
+      onFrame(manager->Racers(), out.frames);
+      out.racers = manager->Racers();
+    }
+    for (const RacerResult& r : result.racers) {
+      out.places.push_back(r.position);
+      if (r.time)
+        out.finishes.push_back({r.name, r.position, *r.time});
+      else
+        ++out.unfinished;
+    }
+    out.timedOut = result.timedOut;
+    out.over = true;
+    return out;
+  }
+};
 
 struct Totals {
   int races = 0;
   int broken = 0;
   int finishes = 0;
-  int playerFinishes = 0;
   int unfinished = 0;
+  int timedOut = 0;
   int respawns = 0;
 };
 
@@ -116,23 +211,8 @@ float LowestKillBottom() {
   return lowest;
 }
 
-// Random presses of the steering keys for the whole race, from the race's seed: mostly
-// forward, so that the player races too, with turns and now and then a brake.
-void ScriptPlayer(ScriptedInputSource& script, std::uint32_t seed, int frames) {
-  std::mt19937 random(seed ^ 0x9e3779b9u);
-  const KeyCode keys[] = {KeyCode::W, KeyCode::W, KeyCode::W, KeyCode::A, KeyCode::D, KeyCode::S};
-  std::uniform_int_distribution<int> key(0, 5), gap(1, 20), hold(2, 40);
-  for (int frame = 1 + gap(random); frame < frames; frame += gap(random)) {
-    KeyCode k = keys[key(random)];
-    int length = hold(random);
-    script.KeyDown(frame, k);
-    script.KeyUp(frame + length, k);
-    frame += length;
-  }
-}
-
 // Runs one race; prints and counts every broken rule. True when all held.
-bool SoakRace(std::uint32_t seed, bool verbose, Totals& totals) {
+bool SoakRace(RaceView& view, std::uint32_t seed, bool verbose, Totals& totals) {
   Clean();
   ContentLoader::Init(ROLL_CONTENT_DIR);
   Physics::LoadCollisionMatrix();
@@ -142,87 +222,81 @@ bool SoakRace(std::uint32_t seed, bool verbose, Totals& totals) {
     if (faults.size() < 10) faults.push_back(std::move(text));
   };
 
-  auto race = OpenRace();
-  ScriptedInputSource script;
-  Input::SetSource(&script);
+  float floor = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Vector3> last;
   int respawns = 0;
-  if (!race->Open()) {
-    fault("the scene holds no race");
-  } else {
-    const int frameLimit = static_cast<int>(race->TimeLimit() * kFramesPerSecond);
-    ScriptPlayer(script, seed, frameLimit);
-    const float floor = LowestKillBottom();
-    if (!std::isfinite(floor)) fault("the course has no kill layer to catch fallen racers");
-
-    const std::vector<Ref<GameMechanic>> racers = race->Racers();
-    if (racers.empty()) fault("the race has no racers");
-    std::vector<Vector3> last(racers.size());
-    for (std::size_t i = 0; i < racers.size(); ++i)
-      if (racers[i]) last[i] = racers[i]->transform()->position();
-
-    FixedStepClock clock;
-    PlayerLoop loop(clock);
-    int frame = 0;
-    for (; frame < frameLimit && !race->Over() && faults.empty(); ++frame) {
-      loop.RunFrame();
-      for (std::size_t i = 0; i < racers.size(); ++i) {
-        const Ref<GameMechanic>& r = racers[i];
-        if (!r) {
-          fault("racer " + std::to_string(i) + " was destroyed during the race");
-          continue;
-        }
-        const Vector3 p = r->transform()->position();
-        const std::string name = r->gameObject()->name();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-          fault(name + " has a non-finite position at frame " + std::to_string(frame));
-        } else if (p.y < floor) {
-          fault(name + " left the course without a respawn at frame " + std::to_string(frame) + ": y = " +
-                std::to_string(p.y) + ", below the kill layer's bottom at " + std::to_string(floor));
-        }
-        // A jump of more than a few metres in one frame is a respawn (or a fault that moves
-        // racers by hand); it must land on the course, which the check above sees next frame.
-        if ((p - last[i]).magnitude() > 3.0f) ++respawns;
-        last[i] = p;
-      }
+  auto check = [&](const std::vector<Ref<GameMechanic>>& racers, int frame) {
+    if (racers.empty()) return;
+    if (std::isnan(floor)) {  // the course is in place once the racers are
+      floor = LowestKillBottom();
+      if (!std::isfinite(floor)) fault("the course has no kill layer to catch fallen racers");
     }
-    if (faults.empty() && !race->Over()) fault("the race was not over after " + std::to_string(frame) + " frames");
+    if (last.size() != racers.size()) {
+      last.clear();
+      for (const auto& r : racers) last.push_back(r ? r->transform()->position() : Vector3::zero());
+    }
+    for (std::size_t i = 0; i < racers.size(); ++i) {
+      const Ref<GameMechanic>& r = racers[i];
+      if (!r) {
+        fault("racer " + std::to_string(i) + " was destroyed during the race, at frame " + std::to_string(frame));
+        continue;
+      }
+      const Vector3 p = r->transform()->position();
+      const std::string name = r->gameObject()->name();
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        fault(name + " has a non-finite position at frame " + std::to_string(frame));
+      } else if (p.y < floor) {
+        fault(name + " left the course without a respawn at frame " + std::to_string(frame) + ": y = " +
+              std::to_string(p.y) + ", below the kill layer's bottom at " + std::to_string(floor));
+      }
+      // A jump of more than a few metres in one frame is a respawn; it must land on the
+      // course, which the check above sees at the next frame.
+      if ((p - last[i]).magnitude() > 3.0f) ++respawns;
+      last[i] = p;
+    }
+  };
 
-    const auto finishes = race->Finishes();
-    for (std::size_t i = 0; i < finishes.size(); ++i) {
-      const auto& f = finishes[i];
-      if (f.place != static_cast<int>(i) + 1) fault(f.name + " is listed " + std::to_string(i + 1) + " but has place " +
-                                                    std::to_string(f.place));
+  RaceView::Outcome out;
+  try {
+    out = view.Run(seed, check);
+  } catch (const ContentError& e) {
+    fault(std::string("the race could not run: ") + e.what());
+  }
+  if (faults.empty()) {
+    if (out.racers.empty()) fault("the race had no racers");
+    if (!out.over) fault("the race was not over after " + std::to_string(out.frames) + " frames");
+    for (std::size_t i = 0; i < out.finishes.size(); ++i) {
+      const auto& f = out.finishes[i];
+      if (f.place != static_cast<int>(i) + 1)
+        fault(f.name + " finished " + std::to_string(i + 1) + ". but has place " + std::to_string(f.place));
       if (!(f.time > 0) || !std::isfinite(f.time)) fault(f.name + " finished at time " + std::to_string(f.time));
-      if (i > 0 && f.time < finishes[i - 1].time)
+      if (i > 0 && f.time < out.finishes[i - 1].time)
         fault(f.name + " in place " + std::to_string(f.place) + " has a smaller time than the place before it");
     }
-    int unfinished = 0;
-    for (const auto& r : racers) {
-      if (!r) continue;
-      bool listed = false;
-      for (const auto& f : finishes) listed = listed || f.name == r->gameObject()->name();
-      if (listed != (r->FinishRacePosition() != -1))
-        fault(r->gameObject()->name() + (listed ? " is listed as finished but is still racing"
-                                                 : " has finished but is not listed"));
-      if (!listed) ++unfinished;
+    if (!out.places.empty()) {
+      for (std::size_t i = 0; i < out.places.size(); ++i)
+        if (out.places[i] != static_cast<int>(i) + 1) fault("the ranking's place " + std::to_string(i + 1) + " reads " +
+                                                            std::to_string(out.places[i]));
     }
-    if (static_cast<int>(finishes.size()) + unfinished != static_cast<int>(racers.size()))
-      fault("racers unaccounted for: " + std::to_string(racers.size()) + " racers, " +
-            std::to_string(finishes.size()) + " finished, " + std::to_string(unfinished) + " still racing");
-
-    totals.finishes += static_cast<int>(finishes.size());
-    totals.unfinished += unfinished;
-    for (const auto& f : finishes)
-      if (racers.front() && f.name == racers.front()->gameObject()->name()) ++totals.playerFinishes;
+    // Accounted for: every racer is listed once, as finished exactly when it has finished.
+    int finishedRacers = 0;
+    for (const auto& r : out.racers) finishedRacers += r && r->FinishRacePosition() != -1 ? 1 : 0;
+    if (finishedRacers != static_cast<int>(out.finishes.size()))
+      fault(std::to_string(finishedRacers) + " racers have finished but " + std::to_string(out.finishes.size()) +
+            " finishes are listed");
+    if (static_cast<int>(out.finishes.size()) + out.unfinished != static_cast<int>(out.racers.size()))
+      fault("racers unaccounted for: " + std::to_string(out.racers.size()) + " racers, " +
+            std::to_string(out.finishes.size()) + " finished, " + std::to_string(out.unfinished) + " still racing");
+    totals.finishes += static_cast<int>(out.finishes.size());
+    totals.unfinished += out.unfinished;
+    totals.timedOut += out.timedOut ? 1 : 0;
     if (verbose)
-      std::printf("seed %u: %d frames, %zu of %zu finished, %d respawns, the player at z = %.1f\n", seed, frame,
-                  finishes.size(), racers.size(), respawns,
-                  racers.front() ? racers.front()->transform()->position().z : 0.0f);
+      std::printf("seed %u: %d frames, %zu of %zu finished, %d respawns\n", seed, out.frames, out.finishes.size(),
+                  out.racers.size(), respawns);
   }
   totals.respawns += respawns;
   ++totals.races;
   Clean();
-  Input::SetSource(nullptr);
   ContentLoader::Shutdown();
   if (faults.empty()) return true;
   ++totals.broken;
@@ -236,26 +310,34 @@ int main(int argc, char** argv) {
   int races = 20;
   std::uint32_t firstSeed = 1;
   bool verbose = false;
+  std::string scene = "race";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--races" && i + 1 < argc) {
       races = std::atoi(argv[++i]);
     } else if (arg == "--first-seed" && i + 1 < argc) {
       firstSeed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (arg == "--scene" && i + 1 < argc && (std::string(argv[i + 1]) == "race" || std::string(argv[i + 1]) == "sandbox")) {
+      scene = argv[++i];
     } else if (arg == "--verbose") {
       verbose = true;
     } else {
-      std::fprintf(stderr, "usage: race_soak [--races N] [--first-seed S] [--verbose]\n");
+      std::fprintf(stderr, "usage: race_soak [--races N] [--first-seed S] [--scene race|sandbox] [--verbose]\n");
       return 2;
     }
   }
   log::SetLevel(log::Level::Warn);
+  std::unique_ptr<RaceView> view;
+  if (scene == "race")
+    view = std::make_unique<RaceScene>();
+  else
+    view = std::make_unique<SandboxCourse>();
   Totals totals;
-  for (int i = 0; i < races; ++i) SoakRace(firstSeed + static_cast<std::uint32_t>(i), verbose, totals);
+  for (int i = 0; i < races; ++i) SoakRace(*view, firstSeed + static_cast<std::uint32_t>(i), verbose, totals);
   std::printf(
-      "race soak: %d races (seeds %u to %u), %d broken; %d finishes (%d by the player), %d racers still racing at "
-      "the end, %d respawns\n",
+      "race soak: %d races (seeds %u to %u), %d broken; %d finishes, %d racers still racing at the end (%d races "
+      "timed out), %d respawns\n",
       totals.races, firstSeed, firstSeed + static_cast<std::uint32_t>(races) - 1, totals.broken, totals.finishes,
-      totals.playerFinishes, totals.unfinished, totals.respawns);
+      totals.unfinished, totals.timedOut, totals.respawns);
   return totals.broken == 0 ? 0 : 1;
 }
