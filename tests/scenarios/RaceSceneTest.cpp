@@ -64,6 +64,9 @@ struct WorldRace {
   std::uint32_t seed;
 };
 
+// So that a failing case names itself in the test log.
+void PrintTo(const WorldRace& c, std::ostream* out) { *out << "world " << c.world << ", seed " << c.seed; }
+
 class EveryBotFinishes : public ::testing::TestWithParam<WorldRace> {};
 
 }  // namespace
