@@ -46,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ struct RaceView {
     bool over = false;
     bool timedOut = false;
     int frames = 0;
+    /// Respawns as the racers' own respawn components counted them; -1 when unknown.
+    int respawns = -1;
   };
   using FrameCheck = std::function<void(const std::vector<Ref<GameMechanic>>& racers, int frame)>;
   virtual Outcome Run(std::uint32_t seed, const FrameCheck& onFrame) = 0;
@@ -168,7 +171,9 @@ public:
       onFrame(manager->Racers(), out.frames);
       out.racers = manager->Racers();
     }
+    out.respawns = 0;
     for (const RacerResult& r : result.racers) {
+      out.respawns += r.respawns;
       out.places.push_back(r.position);
       if (r.time)
         out.finishes.push_back({r.name, r.position, *r.time});
@@ -223,17 +228,14 @@ bool SoakRace(RaceView& view, std::uint32_t seed, bool verbose, Totals& totals) 
   };
 
   float floor = std::numeric_limits<float>::quiet_NaN();
-  std::vector<Vector3> last;
+  // By racer, not by index: the race manager keeps its racers in ranking order.
+  std::map<const GameMechanic*, Vector3> last;
   int respawns = 0;
   auto check = [&](const std::vector<Ref<GameMechanic>>& racers, int frame) {
     if (racers.empty()) return;
     if (std::isnan(floor)) {  // the course is in place once the racers are
       floor = LowestKillBottom();
       if (!std::isfinite(floor)) fault("the course has no kill layer to catch fallen racers");
-    }
-    if (last.size() != racers.size()) {
-      last.clear();
-      for (const auto& r : racers) last.push_back(r ? r->transform()->position() : Vector3::zero());
     }
     for (std::size_t i = 0; i < racers.size(); ++i) {
       const Ref<GameMechanic>& r = racers[i];
@@ -251,8 +253,9 @@ bool SoakRace(RaceView& view, std::uint32_t seed, bool verbose, Totals& totals) 
       }
       // A jump of more than a few metres in one frame is a respawn; it must land on the
       // course, which the check above sees at the next frame.
-      if ((p - last[i]).magnitude() > 3.0f) ++respawns;
-      last[i] = p;
+      auto seen = last.find(r.get());
+      if (seen != last.end() && (p - seen->second).magnitude() > 3.0f) ++respawns;
+      last[r.get()] = p;
     }
   };
 
@@ -287,12 +290,15 @@ bool SoakRace(RaceView& view, std::uint32_t seed, bool verbose, Totals& totals) 
     if (static_cast<int>(out.finishes.size()) + out.unfinished != static_cast<int>(out.racers.size()))
       fault("racers unaccounted for: " + std::to_string(out.racers.size()) + " racers, " +
             std::to_string(out.finishes.size()) + " finished, " + std::to_string(out.unfinished) + " still racing");
+    if (out.respawns >= 0 && out.respawns != respawns)
+      fault("the racers counted " + std::to_string(out.respawns) + " respawns, but " + std::to_string(respawns) +
+            " were seen");
     totals.finishes += static_cast<int>(out.finishes.size());
     totals.unfinished += out.unfinished;
     totals.timedOut += out.timedOut ? 1 : 0;
     if (verbose)
-      std::printf("seed %u: %d frames, %zu of %zu finished, %d respawns\n", seed, out.frames, out.finishes.size(),
-                  out.racers.size(), respawns);
+      std::printf("seed %u: %d frames, %zu of %zu finished, %d respawns seen (%d counted by the racers)\n", seed,
+                  out.frames, out.finishes.size(), out.racers.size(), respawns, out.respawns);
   }
   totals.respawns += respawns;
   ++totals.races;

@@ -26,9 +26,9 @@ pids+=($!)
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 
 cat "$tmp"/races.* | grep -v '^race soak: ' || true
-awk '/^race soak: / { r += $3; b += $9; f += $11; p += substr($13, 2); u += $17; s += $24 }
-     END { printf "race soak: %d races (seeds %d to %d), %d broken; %d finishes (%d by the player), %d racers still racing at the end, %d respawns\n",
-                  r, '"$seed"', '"$seed"' + r - 1, b, f, p, u, s }' "$tmp"/races.*
+awk '/^race soak: / { r += $3; b += $9; f += $11; u += $13; t += substr($20, 2); s += $24 }
+     END { printf "race soak: %d races (seeds %d to %d), %d broken; %d finishes, %d racers still racing at the end (%d races timed out), %d respawns\n",
+                  r, '"$seed"', '"$seed"' + r - 1, b, f, u, t, s }' "$tmp"/races.*
 cat "$tmp/kill" "$tmp/throws"
 if [ "$failed" -ne 0 ]; then
   echo "soak: FAILED"
