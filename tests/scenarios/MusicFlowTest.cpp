@@ -1,7 +1,10 @@
-// The music and the sound settings through the real scenes, headless: the boot scene starts the
-// menu music, which plays on through the menu, and the race changes it smoothly.
+// The music, the sound settings and the desktop's restart key through the real scenes,
+// headless: the boot scene starts the menu music, which plays on through the menu, and the race
+// changes it smoothly; R in a race loads the race anew.
 #include "game/Audio/AmbianceMusicController.h"
+#include "game/Core/GameSceneManager.h"
 #include "game/Core/SDKInit.h"
+#include "game/Race/RaceManager.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/social/LocalSocialPlatform.h"
 #include "engine/storage/Prefs.h"
@@ -115,4 +119,40 @@ TEST_F(MusicFlow, StoredSettingsAreAppliedAtEveryStart) {
   ASSERT_NE(AmbianceMusicController::instance(), nullptr);
   EXPECT_TRUE(AmbianceMusicController::instance()->Source()->mute());
   EXPECT_TRUE(AmbianceMusicController::instance()->Source()->isPlaying()) << "muted, not stopped";
+}
+
+TEST_F(MusicFlow, RInARaceRestartsItAsTheRestartPopupWould) {
+  ScriptedInputSource script;
+  Input::SetSource(&script);
+  SceneManager::LoadSceneNow(0);
+  ASSERT_TRUE(loop.RunUntil(
+      [] { return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0; },
+      900));
+  script.KeyDown(Time::frameCount() + 1, KeyCode::R);  // in the menu: nothing happens
+  script.KeyUp(Time::frameCount() + 2, KeyCode::R);
+  loop.RunFrames(5);
+  EXPECT_EQ(GameSceneManager::instance()->loadsUnderWay(), 0);
+
+  GameSceneManager::instance()->LoadGameplayScene();
+  ASSERT_TRUE(loop.RunUntil([] { return Active() == 3 && GameSceneManager::instance()->loadsUnderWay() == 0; }, 900));
+  Ref<RaceManager> first(RaceManager::instance());
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->CanPlayerFinishRace());
+
+  const auto now = Time::frameCount();
+  script.KeyDown(now + 1, KeyCode::R);
+  script.KeyUp(now + 2, KeyCode::R);
+  script.KeyDown(now + 3, KeyCode::R);  // pressed again while loading: one load only
+  script.KeyUp(now + 4, KeyCode::R);
+  loop.RunFrames(2);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->CanPlayerFinishRace()) << "the abandoned race cannot be finished";
+  EXPECT_EQ(GameSceneManager::instance()->loadsUnderWay(), 1);
+  loop.RunFrames(2);
+  EXPECT_EQ(GameSceneManager::instance()->loadsUnderWay(), 1);
+  ASSERT_TRUE(loop.RunUntil([] { return GameSceneManager::instance()->loadsUnderWay() == 0; }, 900));
+  EXPECT_FALSE(first) << "the old race is gone";
+  ASSERT_NE(RaceManager::instance(), nullptr);
+  EXPECT_TRUE(RaceManager::instance()->CanPlayerFinishRace());
+  EXPECT_EQ(Active(), 3);
 }
