@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 CMAKE_ARGS ?=
 
-.PHONY: play test bench build configure bootstrap asan soak fuzz clean
+.PHONY: play test bench build configure bootstrap asan soak fuzz clean install package audio
 
 play: build
 	$(BUILD)/apps/rollrace/rollrace $(ARGS)
@@ -24,6 +24,19 @@ configure: bootstrap
 
 bootstrap:
 	@scripts/bootstrap
+
+# Installs the game under PREFIX (default /usr/local): binary, content, desktop entry, icon.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the game in $(BUILD)/ (rollrace_VERSION_ARCH.deb).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Renders the music and sounds from their scores again (needs fluidsynth, fluid-soundfont-gm, sox).
+audio:
+	tools/audio/render_audio.py
 
 # The whole test run under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

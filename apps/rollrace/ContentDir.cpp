@@ -15,6 +15,9 @@ fs::path FindContentDir(const fs::path& source, const fs::path& installed) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // Installed: PREFIX/bin/rollrace beside PREFIX/share/rollrace/content, wherever PREFIX is.
+    if (fs::path share = exe.parent_path().parent_path() / "share" / "rollrace" / "content"; HasContent(share))
+      return share;
     for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
       if (HasContent(dir / "content")) return dir / "content";
       if (dir == dir.root_path()) break;

@@ -245,6 +245,7 @@ int Run(const Options& o) {
     std::cerr << "rollrace: no content folder found; give one with --content DIR\n";
     return kExitContent;
   }
+  log::Debug("app", "content folder {}", content.string());
 
   ScriptedInputSource script;
   if (!o.inputScript.empty()) {
