@@ -48,8 +48,10 @@ Routine GameSceneManager::LoadScene(int sceneIndex) {
 
   canvas->SetActive(false);
   --loadsUnderWay_;
-  log::Info("scenes", "scene {} shown: {:.0f} ms in all, {:.0f} ms of it loading", sceneIndex,
-            (Time::realtimeSinceStartup() - begun) * 1000, (loaded - covered) * 1000);
+  // The start-up benchmark reads this line: the scene takes input from the next frame on.
+  const double all = Time::realtimeSinceStartup() - begun;
+  log::Info("scenes", "scene {} shown: {:.1f} ms in all, {:.1f} ms of loading animation", sceneIndex, all * 1000,
+            (all - (loaded - covered)) * 1000);
 }
 
 void GameSceneManager::Reflect(TypeBuilder<GameSceneManager>& t) {
