@@ -1,5 +1,6 @@
-# UI art: every SVG under content/ui/svg is rasterised by rsvg-convert into a PNG of the same
-# name under the generated content folder (content/ui/NAME.png as the game asks for it). The
+# UI art: every SVG under content/ui/svg is rasterised by rsvg-convert, at twice its size (the
+# sprites say "pixelsPerUnit": 200), into a PNG of the same name under the generated content
+# folder (content path ui/NAME.png). The
 # game searches that folder after its content folder; an install puts the PNGs beside the rest
 # of the content.
 find_program(RSVG_CONVERT rsvg-convert)
@@ -15,7 +16,7 @@ foreach(svg ${ui_svgs})
   set(png ${ROLL_GENERATED_CONTENT_DIR}/ui/${name}.png)
   add_custom_command(OUTPUT ${png}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${ROLL_GENERATED_CONTENT_DIR}/ui
-                     COMMAND ${RSVG_CONVERT} --format=png --output=${png} ${svg}
+                     COMMAND ${RSVG_CONVERT} --format=png --zoom=2 --output=${png} ${svg}
                      DEPENDS ${svg}
                      COMMENT "UI art ${name}.png"
                      VERBATIM)

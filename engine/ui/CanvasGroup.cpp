@@ -8,7 +8,8 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
   t.Field("alpha", &CanvasGroup::alpha_).Range(0, 1)
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)
+      .Operation("SetAlpha", &CanvasGroup::SetAlpha);
 }
 
 ROLL_COMPONENT(CanvasGroup, roll::Component)

@@ -78,7 +78,8 @@ void Image::Populate(UiQuadSink& sink, const Rect& rect, float) {
 
 void Image::Reflect(TypeBuilder<Image>& t) {
   t.Field("sprite", &Image::sprite_)
-      .Field("type", &Image::type)
+      // "type" names the component in content files, so the image's own type is "imageType".
+      .Field("imageType", &Image::type)
       .Field("preserveAspect", &Image::preserveAspect)
       .Field("fillCenter", &Image::fillCenter);
 }

@@ -26,7 +26,7 @@ public:
 
   void Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) override;
 
-  /// Content fields: "sprite", "type", "preserveAspect", "fillCenter" (and those of Graphic).
+  /// Content fields: "sprite", "imageType", "preserveAspect", "fillCenter" (and those of Graphic).
   static void Reflect(TypeBuilder<Image>& t);
 
 private:
