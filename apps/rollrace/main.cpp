@@ -277,9 +277,6 @@ int Run(const Options& o) {
   int code = 0;
   try {
     ContentLoader::Init(content);
-    // A run from the build tree finds the generated art (an install keeps it in the content).
-    if (std::error_code ec; fs::is_directory(ROLL_GENERATED_CONTENT_DIR, ec))
-      ContentLoader::Get().AddSearchDir(ROLL_GENERATED_CONTENT_DIR);
     Physics::LoadCollisionMatrix();
     JsonSceneSource scenes(content);
     SceneManager::SetSource(&scenes);

@@ -29,6 +29,8 @@ ContentLoader::ContentLoader(std::filesystem::path contentDir) : contentDir_(std
 void ContentLoader::Init(std::filesystem::path contentDir) {
   for (const std::string& p : TypeRegistry::Problems()) log::Error("content", "{}", p);
   std::unique_ptr<ContentLoader> loader(new ContentLoader(std::move(contentDir)));
+  if (std::error_code ec; std::filesystem::is_directory(ROLL_GENERATED_CONTENT_DIR, ec))
+    loader->AddSearchDir(ROLL_GENERATED_CONTENT_DIR);
   loader->LoadLayers();
   Instance() = std::move(loader);
 }

@@ -24,7 +24,8 @@ struct JsonFile;
 class ContentLoader {
 public:
   /// Starts the loader on a content folder and reads its layer table
-  /// (settings/layers.json) into roll::Layers. Replaces a previous loader (tests).
+  /// (settings/layers.json) into roll::Layers. Replaces a previous loader (tests). The build
+  /// tree's generated content, when it exists, is a search folder from the start.
   static void Init(std::filesystem::path contentDir);
   static ContentLoader& Get();
   static bool initialized();

@@ -32,7 +32,6 @@ protected:
     Clean();
     Prefs::DeleteAll();
     ContentLoader::Init(ROLL_CONTENT_DIR);
-    ContentLoader::Get().AddSearchDir(ROLL_GENERATED_CONTENT_DIR);
     Physics::LoadCollisionMatrix();
     scenes = std::make_unique<JsonSceneSource>(ROLL_CONTENT_DIR);
     SceneManager::SetSource(scenes.get());

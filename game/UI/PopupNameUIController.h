@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <string_view>
+
+class MainMenuUIController;
+
+/// The first-run name popup: takes a name with at least one visible character, stores it as
+/// typed and closes; a blank name is refused with the error sound, a shake of the confirm
+/// button and the error line.
+class PopupNameUIController : public roll::Component {
+public:
+  /// The refusal's shake of the confirm button: seconds, canvas units across, vibrations.
+  static constexpr float kShakeDuration = 0.5f;
+  static constexpr float kShakeStrength = 15;
+  static constexpr int kShakeVibrato = 15;
+
+  roll::Ref<MainMenuUIController> mainMenuUIController;
+  roll::Ref<roll::InputField> playerNameField;
+  /// The confirm button's rectangle, shaken on a refusal.
+  roll::Ref<roll::RectTransform> okayButton;
+  /// The error line under the field; hidden until a refusal.
+  roll::Ref<roll::Text> errorMessageText;
+  std::string inputFieldEmptyMessage;
+  roll::Ref<roll::AudioSource> audioSource;
+  roll::Ref<roll::AudioClip> errorSound;
+
+  /// Bound to the confirm button.
+  void OnClickOkayButton();
+  /// Bound to the field's selection: hides the error line.
+  void OnSelectInputField();
+
+  /// True when `text` has no character but white space (Unicode's White_Space set).
+  static bool IsBlank(std::string_view text);
+
+  static void Reflect(roll::TypeBuilder<PopupNameUIController>& t);
+};
