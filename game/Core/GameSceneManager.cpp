@@ -55,9 +55,9 @@ Routine GameSceneManager::LoadScene(int sceneIndex) {
 }
 
 void GameSceneManager::Reflect(TypeBuilder<GameSceneManager>& t) {
-  t.Field("canvas", &GameSceneManager::canvas)
-      .Field("placeHolder", &GameSceneManager::placeHolder)
-      .Field("loadingScreenAnimator", &GameSceneManager::loadingScreenAnimator)
+  t.Field("canvas", &GameSceneManager::canvas).Required()
+      .Field("placeHolder", &GameSceneManager::placeHolder).Required()
+      .Field("loadingScreenAnimator", &GameSceneManager::loadingScreenAnimator).Required()
       .Operation("LoadMainMenu", &GameSceneManager::LoadMainMenu)
       .Operation("LoadGameplayScene", &GameSceneManager::LoadGameplayScene)
       .Operation("LoadSceneByIndex", &GameSceneManager::LoadSceneByIndex);

@@ -34,6 +34,6 @@ Routine SDKInit::WaitAndStartRoutine() {
   SceneManager::LoadScene(kBootScene);
 }
 
-void SDKInit::Reflect(TypeBuilder<SDKInit>& t) { t.Field("settings", &SDKInit::settings); }
+void SDKInit::Reflect(TypeBuilder<SDKInit>& t) { t.Field("settings", &SDKInit::settings).Required(); }
 
 ROLL_COMPONENT(SDKInit, roll::Component)

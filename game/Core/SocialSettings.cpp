@@ -15,6 +15,6 @@ bool SocialSettings::Validate(std::string& reason) {
   return true;
 }
 
-void SocialSettings::Reflect(TypeBuilder<SocialSettings>& t) { t.Field("appId", &SocialSettings::appId); }
+void SocialSettings::Reflect(TypeBuilder<SocialSettings>& t) { t.Field("appId", &SocialSettings::appId).Required(); }
 
 ROLL_ASSET(SocialSettings, roll::Asset)
