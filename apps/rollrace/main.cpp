@@ -201,7 +201,8 @@ bool OpenBackends(const Options& o, Backends& b) {
 int RunRace(const Options& o, Backends& backends) {
   FixedStepClock fixed;
   RealClock real;
-  PlayerLoop loop(o.headless ? static_cast<Clock&>(fixed) : real);
+  // Like any run: a fixed 1/60 s per frame headless or with an input script, real time otherwise.
+  PlayerLoop loop(o.headless || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real);
   RaceRunner::Settings settings;
   settings.seed = o.seed;
   settings.world = o.world;
