@@ -25,7 +25,7 @@ void PlayerSkin::LoadSkin() {
 void PlayerSkin::Reflect(roll::TypeBuilder<PlayerSkin>& t) {
   t.Field("model", &PlayerSkin::model).Required()
       .Field("name", &PlayerSkin::name).Required()
-      .Field("icon", &PlayerSkin::icon)
+      .Field("icon", &PlayerSkin::icon).ContentPath()
       .Field("cost", &PlayerSkin::cost).Min(0);
 }
 
