@@ -367,7 +367,8 @@ int main(int argc, char** argv) {
   CLI::Option* race = app.add_flag("--race", o.race,
                "Play one race of the race scene with the player on the autopilot, then print the ranking "
                "(progress is kept only with --data-dir)");
-  app.add_option("--world", o.world, "With --race: race this world (1 = the first of the level list)")
+  app.add_option("--world", o.world,
+                 "With --race: race this world (1 = the first of the level list), starting at level W - 1")
       ->check(CLI::PositiveNumber)
       ->needs(race);
   app.add_option("--result", o.result, "With --race: write the race result to FILE as JSON")->needs(race);
