@@ -117,8 +117,7 @@ public:
 double gGameSeconds = 0;
 double gWallSeconds = 0;
 
-void WholeRace(benchmark::State& state) {
-  const int racers = static_cast<int>(state.range(0));
+void WholeRace(benchmark::State& state, int racers) {
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<RaceScene>(racers, 1.0 / 60.0);
@@ -136,8 +135,7 @@ void WholeRace(benchmark::State& state) {
   }
 }
 
-void RaceFrame(benchmark::State& state) {
-  const int racers = static_cast<int>(state.range(0));
+void RaceFrame(benchmark::State& state, int racers) {
   RaceScene scene(racers, 0.02);
   if (scene.manager->TotalRacer() != racers) state.SkipWithError("wrong number of racers");
   scene.RunToStart();
@@ -155,9 +153,11 @@ int main(int argc, char** argv) {
   auto repeated = [](benchmark::internal::Benchmark* b) {
     b->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
   };
-  repeated(benchmark::RegisterBenchmark("WholeRace", WholeRace)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2));
+  repeated(benchmark::RegisterBenchmark("WholeRace/12", WholeRace, 12)->Unit(benchmark::kMillisecond)->Iterations(2));
   for (int n : {12, 200})
-    repeated(benchmark::RegisterBenchmark("RaceFrame", RaceFrame)->Arg(n)->Unit(benchmark::kMicrosecond)->Iterations(kFrames));
+    repeated(benchmark::RegisterBenchmark(("RaceFrame/" + std::to_string(n)).c_str(), RaceFrame, n)
+                 ->Unit(benchmark::kMicrosecond)
+                 ->Iterations(kFrames));
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
