@@ -35,11 +35,15 @@ void Clean() {
   Input::Reset();
 }
 
-/// One race on a fresh in-memory store.
-RaceResult Race(std::uint32_t seed, std::optional<int> world) {
+/// One race on `store`, or on a fresh in-memory store.
+RaceResult Race(std::uint32_t seed, std::optional<int> world, KeyValueStore* store = nullptr) {
   Clean();
-  auto store = KeyValueStore::OpenInMemory();
-  Prefs::Use(store.get());
+  std::unique_ptr<KeyValueStore> fresh;
+  if (!store) {
+    fresh = KeyValueStore::OpenInMemory();
+    store = fresh.get();
+  }
+  Prefs::Use(store);
   ContentLoader::Init(ROLL_CONTENT_DIR);
   Physics::LoadCollisionMatrix();
   JsonSceneSource scenes(ROLL_CONTENT_DIR);
@@ -103,4 +107,26 @@ TEST(RaceDeterminism, SameSeedSameResultByteForByte) {
   const std::string b = Race(11, std::nullopt).ToJson(false);
   EXPECT_EQ(a, b);
   EXPECT_NE(a.find("\"racers\""), std::string::npos);
+}
+
+TEST(RaceProgress, AWinSendsTheNextRaceToTheNextWorld) {
+  auto store = KeyValueStore::OpenInMemory();
+  std::optional<RaceResult> won;
+  for (std::uint32_t seed = 1; seed <= 10 && !won; ++seed) {
+    store->SetInt("CurrentLevel", 0);
+    RaceResult r = Race(seed, std::nullopt, store.get());
+    ASSERT_EQ(r.world, 1);
+    if (r.racers.front().isPlayer) {
+      won = r;
+    } else {
+      EXPECT_EQ(r.level_after, 0);
+      EXPECT_EQ(store->GetInt("CurrentLevel"), 0) << "a lost race leaves the stored level";
+    }
+  }
+  ASSERT_TRUE(won) << "the autopilot won none of ten races";
+  EXPECT_EQ(won->level_after, 1);
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 1);
+  const RaceResult next = Race(1, std::nullopt, store.get());
+  EXPECT_EQ(next.level_before, 1);
+  EXPECT_EQ(next.world, 2);
 }
