@@ -99,6 +99,9 @@ const BadGameContent kBadGameContent[] = {
      "required reference 'rotatingPlatform' is not given"},
     {"mass centre without a marker", R"({ "type": "Rigidbody" }, { "type": "MassCenter", "myRig": "/A#Rigidbody" })",
      "/1", "required reference 'centerOfMass' is not given"},
+    {"scene loader without its loading screen", R"({ "type": "GameSceneManager", "canvas": "B", "placeHolder": "C" })",
+     "/0", "required reference 'loadingScreenAnimator' is not given"},
+    {"social start-up without settings", R"({ "type": "SDKInit" })", "/0", "required reference 'settings' is not given"},
     {"countdown without an animator", R"({ "type": "StartRaceHelper" })", "/0",
      "required reference 'animator' is not given"},
 };
