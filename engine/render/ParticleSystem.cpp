@@ -102,10 +102,11 @@ void ParticleSystem::Simulate(float deltaTime) {
 }
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
-  t.Field("burstCount", &ParticleSystem::burstCount)
-      .Field("lifetime", &ParticleSystem::lifetime)
+  // A burst is drawn every frame it lives: its size is held to what a frame can draw.
+  t.Field("burstCount", &ParticleSystem::burstCount).Range(0, 10000)
+      .Field("lifetime", &ParticleSystem::lifetime).Range(0, 3600)
       .Field("speed", &ParticleSystem::speed)
-      .Field("size", &ParticleSystem::size)
+      .Field("size", &ParticleSystem::size).Min(0)
       .Field("color", &ParticleSystem::color)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)

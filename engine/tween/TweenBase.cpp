@@ -155,7 +155,9 @@ void TweenBase::MoveTo(double to, bool fire) {
     completed = loops_ > 0 ? loops_ : 1;
   } else {
     const double perSecond = 1.0 / duration_;
-    completed = static_cast<std::int64_t>(std::floor((t + kTimeSlack) * perSecond));
+    // Held to a count an integer can take: a very short loop over a long time (a speed from
+    // content near the float limit) must not overflow the conversion.
+    completed = static_cast<std::int64_t>(std::min(std::floor((t + kTimeSlack) * perSecond), 1e15));
     if (loops_ > 0 && completed >= loops_) {
       done = true;
       completed = loops_;
