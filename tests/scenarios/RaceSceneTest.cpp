@@ -1,5 +1,6 @@
 // The race scene of the build table raced headless with the player on the autopilot, as
 // `rollrace --headless --race` runs it.
+#include "game/Progress/ResourceManager.h"
 #include "game/Race/RaceRunner.h"
 
 #include "engine/content/ContentLoader.h"
@@ -129,4 +130,31 @@ TEST(RaceProgress, AWinSendsTheNextRaceToTheNextWorld) {
   const RaceResult next = Race(1, std::nullopt, store.get());
   EXPECT_EQ(next.level_before, 1);
   EXPECT_EQ(next.world, 2);
+}
+
+TEST(ProgressServices, TheBootSceneBringsTheCurrencyManagerAndTheSkinsForTheWholeRun) {
+  Clean();
+  auto store = KeyValueStore::OpenInMemory();
+  store->SetFloat("Money", 120);
+  Prefs::Use(store.get());
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  Physics::LoadCollisionMatrix();
+  JsonSceneSource scenes(ROLL_CONTENT_DIR);
+  SceneManager::SetSource(&scenes);
+  ScriptedInputSource script;
+  Input::SetSource(&script);
+  FixedStepClock clock;
+  PlayerLoop loop(clock);
+  ASSERT_NE(SceneManager::LoadSceneNow(1), nullptr);
+  auto* resources = ResourceSystem::ResourceManager::instance();
+  ASSERT_NE(resources, nullptr);
+  EXPECT_EQ(resources->money.GetResource(), 120.0f);
+  EXPECT_EQ(store->GetInt("Classic Blue", -1), 1) << "the starter skin is owned from the boot scene on";
+  EXPECT_EQ(store->GetInt("Player Skin Index", -1), 0);
+  SceneManager::LoadSceneNow(3);
+  loop.RunFrames(3);
+  EXPECT_EQ(ResourceSystem::ResourceManager::instance(), resources) << "it survives the scene change";
+  Clean();
+  ContentLoader::Shutdown();
+  Prefs::Use(nullptr);
 }
