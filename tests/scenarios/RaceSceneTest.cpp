@@ -1,11 +1,17 @@
 // The race scene of the build table raced headless with the player on the autopilot, as
 // `rollrace --headless --race` runs it.
+#include "game/Progress/PlayerSkinDatabase.h"
 #include "game/Progress/ResourceManager.h"
+#include "game/Race/PlayerFinder.h"
+#include "game/Race/RaceManager.h"
+#include "game/Racers/GameMechanic.h"
 #include "game/Race/RaceRunner.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -20,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <optional>
 
 using namespace roll;
@@ -157,4 +165,43 @@ TEST(ProgressServices, TheBootSceneBringsTheCurrencyManagerAndTheSkinsForTheWhol
   Clean();
   ContentLoader::Shutdown();
   Prefs::Use(nullptr);
+}
+
+TEST(RaceDressing, ThePlayerWearsTheEquippedSkinAndNoBotWearsItsLook) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    Clean();
+    auto store = KeyValueStore::OpenInMemory();
+    store->SetInt("Player Skin Index", 2);
+    Prefs::Use(store.get());
+    ContentLoader::Init(ROLL_CONTENT_DIR);
+    Physics::LoadCollisionMatrix();
+    JsonSceneSource scenes(ROLL_CONTENT_DIR);
+    SceneManager::SetSource(&scenes);
+    Random::InitState(seed);
+    FixedStepClock clock;
+    PlayerLoop loop(clock);
+    ASSERT_NE(SceneManager::LoadSceneNow(3), nullptr);
+    loop.RunFrame();  // the world arrives and the bots are spawned
+    auto* skins = ContentLoader::Get().LoadAsset<PlayerSkinDatabase>("assets/player_skins.json");
+    const std::string equipped = "Skin " + skins->skins[2].name;
+    auto lookOf = [](const GameMechanic* racer) {
+      const Transform* visual = racer->visual->transform();
+      return visual->childCount() == 1 ? visual->GetChild(0)->gameObject()->name() : std::string("?");
+    };
+    RaceManager* manager = RaceManager::instance();
+    ASSERT_GT(manager->TotalRacer(), 1);
+    EXPECT_EQ(lookOf(manager->Player()), equipped);
+    std::set<std::string> botLooks;
+    for (const auto& racer : manager->Racers()) {
+      if (racer.get() == manager->Player()) continue;
+      botLooks.insert(lookOf(racer.get()));
+    }
+    EXPECT_EQ(botLooks.count(equipped), 0u);
+    EXPECT_EQ(botLooks.count("?"), 0u) << "every bot wears exactly one skin";
+    EXPECT_GE(botLooks.size(), 3u) << "bots wear different skins";
+    Clean();
+    ContentLoader::Shutdown();
+    Prefs::Use(nullptr);
+  }
 }
