@@ -108,7 +108,8 @@ TEST_P(EveryBotFinishes, SeededRaceOnTheAutopilot) {
   EXPECT_EQ(r.level_after, r.level_before + (won ? 1 : 0)) << "only a win raises the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, EveryBotFinishes, ::testing::Values(WorldRace{1, 14}),
+INSTANTIATE_TEST_SUITE_P(Worlds, EveryBotFinishes,
+                         ::testing::Values(WorldRace{1, 14}, WorldRace{2, 3}, WorldRace{3, 5}),
                          [](const auto& info) { return "World" + std::to_string(info.param.world); });
 
 TEST(RaceDeterminism, SameSeedSameResultByteForByte) {

@@ -324,11 +324,14 @@ class World:
         self.kinds.add("ConveyorBelt")
 
     def belt_lanes(self, length=18, speeds=(2.0, -1.6)):
-        """Two belts side by side over the drop, edge to edge, one running ahead and one back."""
+        """Belts side by side over the drop, edge to edge, one running ahead and one back; half
+        way they change sides, so that both sides of the track fare alike."""
         z0 = self.z
-        zc = z0 + length / 2
-        self.belt("Fast Belt", -2.95, zc, length, backward=speeds[0] < 0, speed=abs(speeds[0]), width=5.9)
-        self.belt("Slow Belt", 2.95, zc, length, backward=speeds[1] < 0, speed=abs(speeds[1]), width=5.9)
+        half = length / 2
+        for k, (zc, left, right) in enumerate(((z0 + half / 2, speeds[0], speeds[1]),
+                                               (z0 + 1.5 * half, speeds[1], speeds[0]))):
+            for name, x, v in (("Left Belt %d" % (k + 1), -2.95, left), ("Right Belt %d" % (k + 1), 2.95, right)):
+                self.belt(name, x, zc, half, backward=v < 0, speed=abs(v), width=5.9)
         self.wall("Belt Lanes Left Wall", -HALF - 0.25, z0, z0 + length)
         self.wall("Belt Lanes Right Wall", HALF + 0.25, z0, z0 + length)
         self.z += length
@@ -395,11 +398,11 @@ class World:
 
     def tiles(self, rows, lead=1.0, bollards=False):
         """A field of floor tiles over the drop, four across; 'F' marks a fake one. Returns the
-        x of the first column without a fake tile: a racer put back before the field is put
-        there, so that after one fall it knows a way across."""
+        x at which a racer put back before the field starts again: the middle of the widest run
+        of columns without fake tiles, or the middle of the field when every column has one
+        (the holes of the tiles found fake then steer the racers across)."""
         z0 = self.z
         safe = [c for c in range(4) if all(row[c] == "R" for row in rows)]
-        assert safe, "a tile field needs a column without fake tiles"
         # The middle of the widest run of safe columns: a bot's side rays reach 1.5 units out,
         # so a single safe column would let them see the holes on both sides of it.
         runs, run = [], []
@@ -409,7 +412,7 @@ class World:
             else:
                 runs, run = runs + [run] if run else runs, []
         runs += [run] if run else []
-        best = max(runs, key=len)
+        best = max(runs, key=len) if runs else [1, 2]
         group = node(self.unique("Tiles"), children=[])
         for r, row in enumerate(rows):
             for c, kind in enumerate(row):
@@ -460,7 +463,10 @@ class World:
 
     def spawn_points(self):
         spawns = []
-        for row, z in enumerate((-7.0, -4.2, -1.4)):
+        # The player starts on the back row, and the head start of the bots ahead of it makes
+        # up for the harder push of the player's steering; a longer world needs a longer one.
+        d = self.look.get("grid_rows", 5.5)
+        for row, z in enumerate((-8.0, -8.0 + d, -8.0 + 2 * d)):
             for col, x in enumerate((-3.5, 0.0, 3.5)):
                 spawns.append(node("Spawn %d" % (row * 3 + col), (x, 0, z)))
         return node("Spawn Points", children=spawns)
@@ -637,7 +643,7 @@ CANYON = {
     "lamp": "#FFB020", "lamp_glow": "#6A3A00", "gate": "#2E8C88", "stripe": "#FFE9C2", "frame": "#8F3B2A",
     "frame_light": "#B4553A", "weight": "#3A2A24", "rod": "#E8D2B0", "wood": "#C48A52", "wood_dark": "#8A5A33",
     "disc": "#E3734B", "disc_dark": "#9E4128", "blade": "#FFF0D6", "banner": "#2E8C88", "banner_glow": "#0A2A28",
-    "water": "#C2542E", "rock": "#C7683E", "rock_band": "#E59A62", "cactus": "#5E9A4A", "trunk": "#6B4A30",
+    "water": "#C2542E", "grid_rows": 7.0, "rock": "#C7683E", "rock_band": "#E59A62", "cactus": "#5E9A4A", "trunk": "#6B4A30",
     "hill": "#D58A52", "cloud": "#FFE3C8",
 }
 
@@ -648,7 +654,7 @@ FROST = {
     "lamp": "#7FE3FF", "lamp_glow": "#1F6E8A", "gate": "#FF4FA3", "stripe": "#FFFFFF", "frame": "#3D4F86",
     "frame_light": "#5A6FB0", "weight": "#9B6BFF", "rod": "#D6E2FF", "wood": "#9DB4D6", "wood_dark": "#6A82AA",
     "disc": "#6A5ACD", "disc_dark": "#3E3389", "blade": "#D6F6FF", "banner": "#FF4FA3", "banner_glow": "#5A0A34",
-    "water": "#0E3A5C", "hill": "#EAF4FF", "crystal": "#8FE8FF", "crystal_glow": "#1A5A74", "wall_height": 1.6,
+    "water": "#0E3A5C", "grid_rows": 6.5, "hill": "#EAF4FF", "crystal": "#8FE8FF", "crystal_glow": "#1A5A74", "wall_height": 1.6,
 }
 
 
@@ -659,7 +665,7 @@ def world1():
     w.checkpoint("Gates Done", w.z + 1, 1)
     w.pendulums([(55, 70, 20), (55, 70, 20, True)], spacing=8, lead=5)
     w.checkpoint("Pendulums Done", w.z - 1, 1.5)
-    w.sweeper(speed=80)
+    w.sweeper(speed=-80)
     w.checkpoint("Sweeper Done", w.z - 1, 1.5)
     w.bouncers([(-3.5, 4.5), (3.5, 4.5), (0, 11.5)])
     w.checkpoint("Gap Ahead", w.z - 1.5, -1)
@@ -696,9 +702,9 @@ def world2():
     w.checkpoint("Gates Done", w.z + 1, 1)
     w.twin_sweepers(speed=50, arm=4.4)
     w.checkpoint("Sweepers Done", w.z - 1, 1.5)
-    w.pendulums([(55, 80, 15), (55, 80, 15, True), (55, 90, 40)], spacing=8, lead=5)
+    w.pendulums([(55, 80, 15), (55, 80, 15, True)], spacing=8, lead=5)
     w.checkpoint("Pendulums Done", w.z - 1, 1.5)
-    w.turntable(speed=-34)
+    w.turntable(speed=-26)
     w.plain("Belt Run-up", 4)
     w.checkpoint("Belts Ahead", w.z - 2, -0.5)
     w.belt_lanes(length=18, speeds=(2.2, -1.8))
@@ -707,10 +713,11 @@ def world2():
     w.checkpoint("Belts Done", w.z + 2, 0)
     w.z += 4
     w.bouncers([(-3.5, 4), (3.5, 4), (0, 11.5)], length=16)
-    w.checkpoint("Fans Ahead", w.z - 1, 0.5)
-    w.fans([(-1, 4), (1, 11), (-1, 18)], length=22, speed=7, reach=7.5)
-    w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRRF", "FRRR", "FRRF"], lead=3, bollards=True)
-    w.checkpoint("Home Straight", w.z + 3.5, 1)
+    w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRRF", "FRRR", "FRRF"], lead=3)
+    w.checkpoint("Fans Ahead", w.z + 1, 0)
+    # Fans in pairs, facing each other across the track.
+    w.fans([(-1, 5), (1, 5), (-1, 15), (1, 15)], length=20, speed=7, reach=7.5)
+    w.checkpoint("Home Straight", w.z + 1, 0)
     w.finish(run_in=12, run_out=10)
     w.check()
     rng = random.Random(2)
@@ -729,12 +736,14 @@ def world2():
 def world3():
     w = World(3, FROST)
     w.start()
-    w.gates(timings=((0, 1.6, 0.9), (0, 1.6, 0.9)), speed=3.6)
+    w.gates(timings=((0, 2.0, 0.8), (0, 2.0, 0.8)), speed=3.6)
     w.checkpoint("Gates Done", w.z + 1, 1)
     w.pendulums([(60, 95, 30), (60, 95, 30, True), (60, 105, 10), (60, 105, 10, True)], spacing=7, lead=4.5)
     w.checkpoint("Pendulums Done", w.z - 1, 1.5)
-    w.sweeper(speed=100, arm=10.4)
-    w.checkpoint("Sweeper Done", w.z - 1, 1.5)
+    # Two sweepers turning opposite ways, so that neither side of the track is the lucky one.
+    w.sweeper(length=16, speed=100, arm=10.4)
+    w.sweeper(length=16, speed=-100, arm=10.4)
+    w.checkpoint("Sweepers Done", w.z - 1, 1.5)
     w.turntable(speed=38, name="Turntable West")
     w.turntable(speed=-38, name="Turntable East")
     w.checkpoint("Gap Ahead", w.z + 1, 0)
@@ -745,10 +754,10 @@ def world3():
     w.checkpoint("Gap Done", w.z + 2, 0)
     w.z += 4
     w.bouncers([(-3.8, 4), (3.8, 4), (0, 11)], length=16)
-    w.checkpoint("Fans Ahead", w.z - 1, 0.5)
-    w.fans([(1, 4), (-1, 10), (1, 16)], length=20, speed=7.5, reach=8)
-    w.tile_checkpoint("Tiles Ahead", ["FRRF", "FRRF", "RRRF", "FRRF", "FRRR"], lead=3, bollards=True)
-    w.checkpoint("Home Straight", w.z + 3.5, 1)
+    w.tile_checkpoint("Tiles Ahead", ["FRRF", "FRRF", "RRRF", "FRRF", "FRRR"], lead=3)
+    w.checkpoint("Fans Ahead", w.z + 1, 0)
+    w.fans([(-1, 4), (1, 4), (-1, 13), (1, 13), (-1, 22), (1, 22)], length=26, speed=7.5, reach=8)
+    w.checkpoint("Home Straight", w.z + 1, 0)
     w.finish(run_in=10, run_out=10)
     w.check()
     rng = random.Random(3)
