@@ -119,6 +119,7 @@ void Load(Kind kind, std::string_view text) {
     case Kind::Layers:
       Write(d.layers / "settings/layers.json", text);
       ContentLoader::Init(d.layers);
+      Physics::LoadCollisionMatrix();
       return;
     case Kind::Index:
       Write(d.content / "scenes/index.json", text);
@@ -136,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     Load(KindOf(text), text);
   } catch (const ContentError& e) {
-    // A rejection names its file.
-    if (e.file().empty()) __builtin_trap();
+    // A rejection names its file and the place in it (a JSON pointer, or a line).
+    if (e.file().empty() || (e.location().empty() && e.line() <= 0)) __builtin_trap();
   }
   Clean();
   ContentLoader::Shutdown();

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     source.LoadScript(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.txt");
   } catch (const roll::InputScriptError& e) {
-    if (e.line() < 0) __builtin_trap();
+    // A fault of a script text is on one of its lines.
+    if (e.source() != "fuzz.txt" || e.line() <= 0) __builtin_trap();
     return 0;
   }
   // What loaded can be played back.

@@ -251,7 +251,7 @@ private:
     return 0;
   }
   [[noreturn]] void Throw(std::size_t position, const std::string& reason) const {
-    int line = position > 0 ? LineOfOffset(file_.text, position - 1) : 0;
+    const int line = LineOfOffset(file_.text, position > 0 ? position - 1 : 0);
     throw ContentError(file_.name, "", reason, line);
   }
 
