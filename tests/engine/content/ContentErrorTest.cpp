@@ -179,6 +179,9 @@ const BadCase kBadScenes[] = {
     {"empty string that must not be", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "label": "" } ] } ] })",
      "'label' must not be empty", "/objects/0/components/0/label", 2},
+    {"rule on the whole object", R"({ "objects": [ { "name": "A", "components": [
+    { "type": "Strict", "target": "/A", "points": ["/A"], "weights": [0, 1] } ] } ] })",
+     "more weights than points", "/objects/0/components/0", 2},
     {"rule of a struct field", R"({ "objects": [ { "components": [ { "type": "Probe", "laps": [ {},
     { "number": -1 } ] } ] } ] })",
      "'number' is -1, outside its range: at least 0", "/objects/0/components/0/laps/1/number", 2},

@@ -64,7 +64,12 @@ void Strict::Reflect(roll::TypeBuilder<Strict>& t) {
       .Field("weights", &Strict::weights).Range(0, 1).Count(0, 3)
       .Field("file", &Strict::file).ContentPath()
       .Field("label", &Strict::label).NonEmpty()
-      .Field("burst", &Strict::burst);
+      .Field("burst", &Strict::burst)
+      .Check([](const Strict& s, std::string& reason) {
+        if (s.weights.size() <= s.points.size()) return true;
+        reason = "more weights than points";
+        return false;
+      });
 }
 
 bool TrackAsset::Validate(std::string& reason) {
