@@ -114,9 +114,9 @@ bool Chart(const fs::path& out, const std::vector<Balance::WorldSummary>& worlds
   g << "set terminal pngcairo size 1100,480 font 'DejaVu Sans,11'\n"
     << "set output " << GnuplotString(png.string()) << "\n"
     << "set multiplot layout 1,2 title 'Rollrace: headless races per world'\n"
-    << "set style fill solid 0.8 border -1\nset boxwidth 0.6\nset grid ytics\nset key top left\n"
+    << "set style fill solid 0.8 border -1\nset boxwidth 0.6\nset grid ytics\nset key below horizontal\n"
     << "set title 'Race length (time of the last finish)'\nset ylabel 'seconds of game time'\nset yrange [0:*]\n"
-    << "set object 1 rect from graph 0, first 40 to graph 1, first 90 fc rgb '#DDEEDD' fs solid 0.5 behind\n"
+    << "set object 1 rect from graph 0, first 40 to graph 1, first 90 fc rgb '#DDEEDD' fs solid 0.5 noborder behind\n"
     << "plot " << GnuplotString(data.string())
     << " using 0:2:xtic(1) with boxes lc rgb '#4C8BD6' title 'median', '' using 0:3 with points pt 7 ps 1.6 "
        "lc rgb '#D6504C' title 'p90'\n"

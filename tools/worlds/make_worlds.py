@@ -68,9 +68,12 @@ def node(name, pos=(0, 0, 0), rot=None, components=None, children=None, layer=No
     return o
 
 
-def trigger(name, pos, size, enter, exit_, target, layer="Ignore Raycast"):
+def trigger(name, pos, size, enter, exit_, target, layer="Ignore Raycast", center=None):
+    box = {"type": "BoxCollider", "isTrigger": True, "size": list(size)}
+    if center:
+        box["center"] = list(center)
     return node(name, pos, layer=layer, components=[
-        {"type": "BoxCollider", "isTrigger": True, "size": list(size)},
+        box,
         {"type": "TriggerDetector",
          "triggerEnterEvent": [{"target": target, "operation": enter}],
          "triggerExitEvent": [{"target": target, "operation": exit_}]}])
@@ -90,8 +93,12 @@ class World:
         self.names = set()
         self.z = 0.0
         self.kinds = set()
+        # Set while an obstacle template is built: its references start at its own root.
+        self.template_root = None
 
     def obstacle_path(self, name):
+        if self.template_root:
+            return "/" + self.template_root
         return "/%s/Track/Obstacles/%s" % (self.root, name)
 
     def unique(self, base):
@@ -391,8 +398,8 @@ class World:
                 mesh("Hub", "Sphere", self.look["dark"], (0, 2.2, 0), (0.6, 0.6, 0.6), smooth=0.7),
                 node("Blades", (0, 2.2, 0.05), components=[{"type": "WNDRotator", "rotationSpeed": [0, 0, 18]}],
                      children=blades),
-                trigger("Air Stream", (0, 1.6, 1.2 + reach / 2), (3.4, 3.2, reach), "StartAirflow", "StopAirflow",
-                        p + "#Fan")]))
+                trigger("Air Stream", (0, 1.6, 0), (3.4, 3.2, reach), "StartAirflow", "StopAirflow", p + "#Fan",
+                        center=(0, 0, 1.2 + reach / 2))]))
         self.kinds.update(["Fan", "WNDRotator"])
         self.z += length
 
@@ -507,6 +514,82 @@ class World:
         assert "FakeTile" in self.kinds
         assert len(self.checkpoints) >= 5
         assert 150 <= self.finish_z <= 250, "%s is %.0f m long" % (self.root, self.finish_z)
+
+
+# --- obstacle templates -------------------------------------------------------------------------
+#
+# Obstacles that every world uses are shared templates under templates/obstacles/, built here
+# with the first world's look and default settings. A world places them with overrides of the
+# component fields in which its obstacle differs: its timings, strengths and colours.
+
+TEMPLATES = {
+    # name prefix of the obstacle: (template file, root name, how to build the default)
+    "Gates": ("templates/obstacles/gates.json", "Gates", lambda w: w.gates()),
+    "Pendulum": ("templates/obstacles/pendulum.json", "Pendulum", lambda w: w.pendulums([(55, 70, 20)])),
+    "Fan": ("templates/obstacles/fan.json", "Fan", lambda w: w.fans([(1, 4)])),
+}
+
+
+def template_object(kind):
+    path, root, build = TEMPLATES[kind]
+    w = World(0, MEADOW)
+    w.template_root = root
+    build(w)
+    obj = [o for o in w.obstacles if o["name"].startswith(kind)][0]
+    obj = json.loads(json.dumps(obj))
+    obj["name"] = root
+    obj["position"] = [0, 0, 0]
+    obj.pop("rotation", None)
+    return obj
+
+
+def rebase_refs(value, old, new):
+    if isinstance(value, str):
+        return new + value[len(old):] if value == old or value.startswith(old + "/") or value.startswith(old + "#") else value
+    if isinstance(value, dict):
+        return {k: rebase_refs(v, old, new) for k, v in value.items()}
+    if isinstance(value, list):
+        return [rebase_refs(v, old, new) for v in value]
+    return value
+
+
+def overrides_of(tmpl, inst, path, out):
+    """The component fields in which `inst` differs from `tmpl`; everything else must match."""
+    for key in ("layer", "tag", "scale") + (("position", "rotation") if path else ()):
+        assert tidy(tmpl.get(key)) == tidy(inst.get(key)), "%s differs in %s from its template" % (path or "/", key)
+    tc, ic = tmpl.get("components", []), inst.get("components", [])
+    assert [c["type"] for c in tc] == [c["type"] for c in ic], "%s has other components" % path
+    for a, b in zip(tc, ic):
+        changed = {k: v for k, v in b.items() if tidy(a.get(k)) != tidy(v)}
+        assert set(a) <= set(b), "%s#%s leaves out fields of its template" % (path, a["type"])
+        if changed:
+            out["%s#%s" % (path, a["type"])] = changed
+    tk, ik = tmpl.get("children", []), inst.get("children", [])
+    assert [c["name"] for c in tk] == [c["name"] for c in ik], "%s has other children" % path
+    for a, b in zip(tk, ik):
+        overrides_of(a, b, (path + "/" if path else "") + a["name"], out)
+
+
+def place_templates(w, templates):
+    """Replaces the world's shared obstacles by placements of their templates."""
+    placed = []
+    for obj in w.obstacles:
+        kind = next((k for k in TEMPLATES if obj["name"].startswith(k)), None)
+        if not kind:
+            placed.append(obj)
+            continue
+        path, root, _ = TEMPLATES[kind]
+        tmpl = templates[kind]
+        inst = rebase_refs(obj, w.obstacle_path(obj["name"]), "/" + root)
+        out = {}
+        overrides_of(tmpl, inst, "", out)
+        entry = {"template": path, "name": obj["name"], "position": obj["position"]}
+        if obj.get("rotation"):
+            entry["rotation"] = obj["rotation"]
+        if out:
+            entry["overrides"] = out
+        placed.append(entry)
+    w.obstacles = placed
 
 
 # --- scenery ------------------------------------------------------------------------------------
@@ -807,8 +890,14 @@ def dumps(value, indent=0):
 
 
 def main():
+    templates = {kind: template_object(kind) for kind in TEMPLATES}
+    for kind, obj in templates.items():
+        out = os.path.join(ROOT, "content", TEMPLATES[kind][0])
+        with open(out, "w") as f:
+            f.write(dumps(tidy({"object": obj})) + "\n")
     for make in (world1, world2, world3):
         w, path, scenery = make()
+        place_templates(w, templates)
         data = w.build(path, scenery)
         out = os.path.join(OUT, "world%d.json" % w.number)
         with open(out, "w") as f:

@@ -122,6 +122,20 @@ TEST_F(WorldsContentTest, EveryWorldCarriesARaceOverItsOwnCourse) {
   EXPECT_EQ(roots.size(), 3u) << "each world has a root name of its own";
 }
 
+TEST_F(WorldsContentTest, WorldsTuneTheSharedObstaclesThroughTheirPlacements) {
+  // The same gate, pendulum and fan templates, each world with its own timings and strengths.
+  std::set<float> gateSpeeds, pendulumSpeeds, fanSpeeds;
+  for (std::size_t i = 0; i < levels->levels.size(); ++i) {
+    GameObject* world = Build(i);
+    for (auto* m : world->GetComponentsInChildren<Mover>(true)) gateSpeeds.insert(m->moveSpeed);
+    for (auto* p : world->GetComponentsInChildren<PendulumRotator>(true)) pendulumSpeeds.insert(p->rotateSpeed);
+    for (auto* f : world->GetComponentsInChildren<Fan>(true)) fanSpeeds.insert(f->fanSpeed);
+  }
+  EXPECT_GE(gateSpeeds.size(), 2u);
+  EXPECT_GE(pendulumSpeeds.size(), 3u);
+  EXPECT_EQ(fanSpeeds.size(), 3u);
+}
+
 TEST_F(WorldsContentTest, WorldsGrowLongerAndEachHasItsOwnSky) {
   float previousLength = 0;
   std::set<std::string> skies;
