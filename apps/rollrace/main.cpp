@@ -333,6 +333,9 @@ int Run(const Options& o) {
   } catch (const ContentError& e) {
     std::cerr << "rollrace: content error: " << e.what() << "\n";
     code = kExitContent;
+    // A fault found in the middle of a run leaves its scenes loaded; the scene source is gone.
+    World::Get().Reset();
+    SceneManager::SetSource(nullptr);
   }
   SocialPlatform::Use(nullptr);
   Prefs::Use(nullptr);

@@ -37,7 +37,9 @@ Routine GameSceneManager::LoadScene(int sceneIndex) {
 
   const double covered = Time::realtimeSinceStartup();
   std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(sceneIndex);
-  co_await Until([load] { return load->isDone(); });
+  // By reference: GCC 12 destroys a closure temporary in a co_await twice, and a copied
+  // shared_ptr in it would be released twice. `load` lives in the routine's frame.
+  co_await Until([&load] { return load->isDone(); });
   const double loaded = Time::realtimeSinceStartup();
 
   placeHolder->SetActive(false);
