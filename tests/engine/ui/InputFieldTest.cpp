@@ -24,6 +24,9 @@ protected:
     field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
     field->onSelect.AddListener([this](const std::string&) { ++selected; });
   }
+  // The field ends its edit when the world is cleared, and its listeners write into this
+  // fixture's members: clear it while they still exist.
+  ~InputFieldTest() override { Clean(); }
 
   /// Taps the field in frame 1 and steps past it: the field is then being edited.
   void Focus() {
