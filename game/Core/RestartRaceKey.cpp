@@ -1,7 +1,6 @@
 #include "game/Core/RestartRaceKey.h"
 
-#include "game/Core/GameSceneManager.h"
-#include "game/Race/RaceManager.h"
+#include "game/Race/RaceRestart.h"
 
 #include "engine/content/Reflection.h"
 #include "engine/input/Input.h"
@@ -9,13 +8,7 @@
 using namespace roll;
 
 void RestartRaceKey::Update() {
-  if (!Input::GetKeyDown(KeyCode::R)) return;
-  RaceManager* race = RaceManager::instance();
-  GameSceneManager* loader = GameSceneManager::instance();
-  // A second press while the new race loads would start a second load.
-  if (!race || !loader || loader->loadsUnderWay() > 0) return;
-  race->SetCanPlayerFinishRace(false);
-  loader->LoadGameplayScene();
+  if (Input::GetKeyDown(KeyCode::R)) RaceRestart::RestartRace();
 }
 
 ROLL_COMPONENT(RestartRaceKey, roll::Component)
