@@ -103,6 +103,8 @@ inline Wait Seconds(float seconds) { return Wait(WaitKind::Seconds, seconds); }
 /// Like `Seconds`, in unscaled time.
 inline Wait SecondsRealtime(float seconds) { return Wait(WaitKind::SecondsRealtime, seconds); }
 /// Resumes on the first frame (from the next one on) at which `predicate` holds; tested once per frame.
+/// Capture only pointers (or `this`) in a lambda written inside the `co_await` expression: GCC 12
+/// destroys such temporaries twice, which a capture that owns something (a shared_ptr) does not survive.
 inline Wait Until(std::function<bool()> predicate) { return Wait(WaitKind::Until, 0, std::move(predicate)); }
 
 }  // namespace roll

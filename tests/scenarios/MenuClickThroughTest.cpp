@@ -76,9 +76,10 @@ protected:
     Clean();
     SceneManager::SetSource(nullptr);
     Input::SetSource(nullptr);
-    ContentLoader::Shutdown();
+    // The renderer's caches know the assets (fonts, sprites): it goes before they do.
     Renderer::Shutdown();
     window_.reset();
+    ContentLoader::Shutdown();
     Prefs::DeleteAll();
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
