@@ -146,8 +146,9 @@ bool Renderer::Supports(ShaderLanguage language) {
 bool Renderer::CompileShaders(ShaderLanguage language, std::string* error) {
   for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
     GlSceneRenderer::LitPrograms lit;
-    GlShader shadow, color, ui;
-    if (!GlSceneRenderer::BuildShaders(DialectOf(language), lit, shadow, color, ui, error, quality)) return false;
+    GlShader shadow, color, ui, uiText;
+    if (!GlSceneRenderer::BuildShaders(DialectOf(language), lit, shadow, color, ui, uiText, error, quality))
+      return false;
   }
   return true;
 }

@@ -142,6 +142,7 @@ void InputField::OnDisable() {
 std::size_t InputField::IndexAt(Vector2 screenPoint) {
   Text* t = textComponent();
   if (!t || !t->rectTransform()) return text_.size();
+  t->LayoutFor(t->rectTransform()->rect());
   const Vector2 local = t->rectTransform()->ScreenToLocal(screenPoint);
   // The nearest caret place on the text's first line that is at or above the point.
   const std::size_t count = utf8::Length(text_);

@@ -66,8 +66,9 @@ GlSceneRenderer::GlSceneRenderer(GlslDialect dialect, RenderQuality quality)
     : dialect_(dialect), quality_(quality), ui_(dialect, textures_), shadowMap_(ShadowResolution(quality)) {}
 
 bool GlSceneRenderer::BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
-                                   GlShader& ui, std::string* error, RenderQuality quality) {
-  return BuildSceneShaders(dialect, lit, shadow, color, error, quality) && GlUiRenderer::BuildShader(dialect, ui, error);
+                                   GlShader& ui, GlShader& uiText, std::string* error, RenderQuality quality) {
+  return BuildSceneShaders(dialect, lit, shadow, color, error, quality) &&
+         GlUiRenderer::BuildShaders(dialect, ui, uiText, error);
 }
 
 bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,

@@ -34,7 +34,7 @@ public:
   using LitPrograms = std::array<GlShader, 3>;
   /// Builds the renderer's programs in `dialect` into the given shaders.
   static bool BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color, GlShader& ui,
-                           std::string* error, RenderQuality quality);
+                           GlShader& uiText, std::string* error, RenderQuality quality);
 
   /// Draws the frame into the frame target of the given size.
   void Render(int width, int height, RenderStats& stats);

@@ -26,7 +26,7 @@ GlUiRenderer::GlUiRenderer(GlslDialect dialect, GlTextureCache& textures) : dial
 
   // Sprites are clamped at their edges (a 9-slice border must not pick up the opposite side).
   glGenSamplers(1, &spriteSampler_);
-  glSamplerParameteri(spriteSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glSamplerParameteri(spriteSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(spriteSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(spriteSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -46,11 +46,12 @@ GlUiRenderer::~GlUiRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-bool GlUiRenderer::BuildShader(GlslDialect dialect, GlShader& shader, std::string* error) {
-  return shader.Build("ui", shaders::kUiVert, shaders::kUiFrag, dialect, error);
+bool GlUiRenderer::BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, std::string* error) {
+  return sprite.Build("ui", shaders::kUiVert, shaders::kUiFrag, dialect, error) &&
+         text.Build("ui text", shaders::kUitextVert, shaders::kUitextFrag, dialect, error);
 }
 
-bool GlUiRenderer::Build(std::string* error) { return BuildShader(dialect_, shader_, error); }
+bool GlUiRenderer::Build(std::string* error) { return BuildShaders(dialect_, spriteShader_, textShader_, error); }
 
 void GlUiRenderer::UploadAtlas() {
   const GlyphAtlas& atlas = GlyphAtlas::Get();
@@ -91,10 +92,13 @@ void GlUiRenderer::Draw(int width, int height, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  shader_.Use();
-  shader_.Set("uScreenSize", static_cast<float>(width), static_cast<float>(height));
-  shader_.Set("uTexture", 0);
+  for (GlShader* s : {&spriteShader_, &textShader_}) {
+    s->Use();
+    s->Set("uScreenSize", static_cast<float>(width), static_cast<float>(height));
+    s->Set("uTexture", 0);
+  }
   glActiveTexture(GL_TEXTURE0);
+  const GlShader* current = nullptr;
 
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -111,7 +115,11 @@ void GlUiRenderer::Draw(int width, int height, RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, atlas ? (page < atlasTextures_.size() ? atlasTextures_[page] : textures_.white())
                                        : textures_.Get(*c.texture.path));
     glBindSampler(0, atlas ? atlasSampler_ : spriteSampler_);
-    shader_.Set("uCoverage", atlas ? 1.0f : 0.0f);
+    const GlShader* wanted = atlas ? &textShader_ : &spriteShader_;
+    if (wanted != current) {
+      wanted->Use();
+      current = wanted;
+    }
     if (c.clipped != scissor) {
       scissor = c.clipped;
       if (scissor)

@@ -13,5 +13,7 @@ extern const char* const kColorVert;
 extern const char* const kColorFrag;
 extern const char* const kUiVert;
 extern const char* const kUiFrag;
+extern const char* const kUitextVert;
+extern const char* const kUitextFrag;
 
 }  // namespace roll::shaders

@@ -159,3 +159,21 @@ TEST_F(InputFieldTest, NotInteractableFieldIsNotEdited) {
   EXPECT_EQ(field->text(), "");
   EXPECT_EQ(selected, 0);
 }
+
+TEST_F(InputFieldTest, PressInTheTextPlacesTheCaret) {
+  field->SetText("abcdef");
+  Focus();
+  EXPECT_EQ(field->caretPosition(), 6u);
+  // The text starts at the left of its rect (x 250 on screen); the caret goes to the nearest
+  // gap between characters.
+  text->LayoutFor(text->rectTransform()->rect());
+  const float gap3 = text->CaretAt(3).x;
+  const Vector2 screen = {540 + gap3 + 2, 960};
+  Tap(3, screen);
+  Step(2);
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_EQ(field->caretPosition(), 3u);
+  script.TypeText(5, "X");
+  Step();
+  EXPECT_EQ(field->text(), "abcXdef");
+}
