@@ -306,3 +306,15 @@ TEST(SocialSettings, AppIdMustBeFifteenDigits) {
     EXPECT_EQ(s.Validate(reason), c.ok) << c.id;
   }
 }
+
+TEST_F(StartupTest, ALoadOfASceneTheBuildLacksShowsTheScreenAndChangesNothing) {
+  SceneManager::LoadSceneNow(1);
+  GameSceneManager* loader = GameSceneManager::instance();
+  ASSERT_TRUE(loop.RunUntil([loader] { return !loader->canvas->activeSelf(); }, 200));
+  for (int index : {-1, 4, 1000}) {
+    loader->LoadSceneByIndex(index);
+    EXPECT_TRUE(loader->canvas->activeSelf());
+    ASSERT_TRUE(loop.RunUntil([loader] { return !loader->canvas->activeSelf(); }, 200)) << index;
+    EXPECT_EQ(loader->GetCurrentSceneIndex(), 2) << index;
+  }
+}
