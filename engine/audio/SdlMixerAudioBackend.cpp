@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -47,10 +52,67 @@ int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 }  // namespace
 
 struct SdlMixerAudioBackend::Chunk {
+  std::shared_future<Mix_Chunk*> decoded;
   Mix_Chunk* chunk = nullptr;
+  bool taken = false;  // `decoded` has been waited for
   ~Chunk() {
+    if (!taken && decoded.valid()) chunk = decoded.get();
     if (chunk) Mix_FreeChunk(chunk);
   }
+};
+
+// Decodes clips one after the other on a thread of its own, so loading content does not wait
+// for Vorbis decoding; only SDL_mixer's loader runs there, never the mixer's state.
+class SdlMixerAudioBackend::Decoder {
+public:
+  Decoder() : thread_([this] { Run(); }) {}
+  ~Decoder() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  std::shared_future<Mix_Chunk*> Decode(std::string path) {
+    std::promise<Mix_Chunk*> promise;
+    auto result = promise.get_future().share();
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back({std::move(path), std::move(promise)});
+    }
+    wake_.notify_one();
+    return result;
+  }
+
+private:
+  struct Job {
+    std::string path;
+    std::promise<Mix_Chunk*> promise;
+  };
+
+  void Run() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;  // stopping, nothing left
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      Mix_Chunk* chunk = Mix_LoadWAV(job.path.c_str());
+      if (!chunk) log::Warn("audio", "cannot decode '{}': {}", job.path, Mix_GetError());
+      job.promise.set_value(chunk);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stop_ = false;
+  std::thread thread_;
 };
 
 struct SdlMixerAudioBackend::Music {
@@ -80,7 +142,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* er
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
-  chunks_.clear();  // chunks and music must go before the device closes
+  decoder_.reset();  // every decode finished or dropped
+  chunks_.clear();   // chunks and music must go before the device closes
   musics_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -98,13 +161,32 @@ SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::ChunkOf(const AudioClip& clip
     return nullptr;
   }
   const std::string path = clip.diskPath().string();
+  Chunk* c = Decode(path);
+  if (!c->taken) {
+    // A clip played before its decode is done waits for it here, once.
+    c->chunk = c->decoded.get();
+    c->taken = true;
+  }
+  return c->chunk ? c : nullptr;
+}
+
+SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::Decode(const std::string& path) {
   auto it = chunks_.find(path);
   if (it == chunks_.end()) {
     auto c = std::make_unique<Chunk>();
-    if (!(c->chunk = Mix_LoadWAV(path.c_str()))) log::Warn("audio", "cannot decode '{}': {}", path, Mix_GetError());
+    if (!decoder_) decoder_ = std::make_unique<Decoder>();
+    c->decoded = decoder_->Decode(path);
     it = chunks_.emplace(path, std::move(c)).first;
   }
-  return it->second->chunk ? it->second.get() : nullptr;
+  return it->second.get();
+}
+
+void SdlMixerAudioBackend::WaitForDecodes() {
+  for (auto& [path, c] : chunks_) {
+    if (c->taken) continue;
+    c->chunk = c->decoded.get();
+    c->taken = true;
+  }
 }
 
 SdlMixerAudioBackend::Music* SdlMixerAudioBackend::MusicOf(const AudioClip& clip) {
@@ -127,7 +209,7 @@ void SdlMixerAudioBackend::Preload(const AudioClip& clip) {
   if (clip.stream())
     MusicOf(clip);
   else
-    ChunkOf(clip);
+    Decode(clip.diskPath().string());
 }
 
 void SdlMixerAudioBackend::ApplyMusicVolume() const {

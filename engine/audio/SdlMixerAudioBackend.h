@@ -11,8 +11,8 @@ namespace roll {
 
 /// Sound through SDL_mixer. Each playing clip takes a mixer channel of its own: a source's clip
 /// one, each of its one-shots another, so any number overlap (more channels are made when all
-/// are busy). Samples are decoded from the clip's file when it is preloaded (or on its first
-/// play) and kept for the run. A streamed clip (music) is decoded while it plays, on SDL_mixer's
+/// are busy). Samples are decoded from the clip's file, on a decoding thread, from when it is
+/// preloaded (or on its first play, which waits for it) and kept for the run. A streamed clip (music) is decoded while it plays, on SDL_mixer's
 /// music stream, of which there is one: a streamed clip started on one source stops the one of
 /// another. A change of `loop` takes effect at the next `Play`.
 class SdlMixerAudioBackend final : public AudioBackend {
@@ -40,12 +40,15 @@ public:
 
   /// The mixer channels the source's sounds play on (its clip first, if it plays).
   std::vector<int> channelsOf(AudioSourceId source) const;
+  /// Waits until every clip asked for so far is decoded (benchmarks, tests).
+  void WaitForDecodes();
   /// The source whose clip plays on the music stream, or 0.
   AudioSourceId streamingSource() const { return musicSource_; }
 
 private:
   struct Chunk;
   struct Music;
+  class Decoder;
   struct Channel {
     AudioSourceId source = 0;
     bool main = false;  // the source's own clip, not a one-shot
@@ -60,6 +63,8 @@ private:
   SdlMixerAudioBackend() = default;
   /// The decoded samples of the clip, or null (logged once) when it cannot be decoded.
   Chunk* ChunkOf(const AudioClip& clip);
+  /// The clip's entry, its decoding begun if it was not yet.
+  Chunk* Decode(const std::string& path);
   Music* MusicOf(const AudioClip& clip);
   void ApplyMusicVolume() const;
   void StopMusic(AudioSourceId source);
@@ -69,6 +74,7 @@ private:
   void ForChannels(AudioSourceId source, F f) const;
 
   // Keyed by the file on disk: a clip object may go and another come at its address.
+  std::unique_ptr<Decoder> decoder_;
   std::unordered_map<std::string, std::unique_ptr<Chunk>> chunks_;
   std::unordered_map<std::string, std::unique_ptr<Music>> musics_;
   AudioSourceId musicSource_ = 0;

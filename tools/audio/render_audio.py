@@ -32,6 +32,9 @@ QUALITY = 5  # Vorbis quality, about 160 kbit/s for stereo
 
 
 def run(cmd, **kw):
+    # sox in its repeatable mode: the same dither, noise and Ogg stream serial number every time.
+    if cmd[0] == "sox":
+        cmd = ["sox", "-R"] + cmd[1:]
     r = subprocess.run(cmd, capture_output=True, text=True, **kw)
     if r.returncode != 0:
         sys.exit(f"render_audio: {' '.join(cmd)} failed:\n{r.stderr.strip()}")
@@ -60,10 +63,11 @@ def render_score(src, wav, loop, tmp):
     if loop:
         run(["sox", raw, wav, "trim", f"{pass_seconds:.6f}", f"{pass_seconds:.6f}"])
     else:
-        # Mono, cut where the sound has fallen below -60 dBFS for good, with a short fade so it
+        # Mono, cut where the sound has fallen below -48 dBFS for good (a reverb tail under the game
+        # is not heard, and a shorter clip decodes faster at start-up), with a short fade so it
         # ends clean.
         cut = os.path.join(tmp, "cut.wav")
-        run(["sox", raw, cut, "remix", "-", "reverse", "silence", "1", "0.005", "-60d", "reverse"])
+        run(["sox", raw, cut, "remix", "-", "reverse", "silence", "1", "0.005", "-48d", "reverse"])
         run(["sox", cut, wav, "fade", "t", "0", "-0", "0.01"])
 
 
