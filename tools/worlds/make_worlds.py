@@ -181,7 +181,7 @@ class World:
             mesh("Hub", "Cylinder", self.look["dark"], (0, 0.7, 0), (1.6, 0.7, 1.6), layer="Wall", collider=True,
                  smooth=0.5, collider_comp={"type": "BoxCollider", "size": [1, 2, 1]}),
             node("Arms", (0, 0.75, 0), layer="Obstacle", components=[
-                {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "interpolation": "Interpolate"},
                 {"type": "BodyRotator", "objectBody": p + "/Arms#Rigidbody",
                  "rotateVector": [0, (swing or 360) * (1 if speed > 0 else -1), 0],
                  "rotateSpeed": abs(speed), "rotateMode": "FastBeyond360", "loopType": "Yoyo" if swing else "Incremental",
@@ -249,7 +249,7 @@ class World:
                 mesh("Post Right", "Cube", frame, (6.6, 4, 0), (0.8, 8, 0.8), layer="Wall", collider=True),
                 mesh("Beam", "Cube", beam, (0, 8.2, 0), (14, 0.7, 0.9)),
                 node("Pivot", (0, 8, 0), layer="Obstacle", components=[
-                    {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                    {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "interpolation": "Interpolate"},
                     {"type": "PendulumRotator", "objectBody": p + "/Pivot#Rigidbody", "rotateVector": [0, 0, amp],
                      "rotateSpeed": speed, "startPosition": start, "loopType": "Restart",
                      "rotateEases": ["OutSine", "InSine", "OutSine", "InSine"]}], children=[

@@ -96,3 +96,31 @@ TEST_F(Interpolation, ABodyOnAMovingParentIsStillCarried) {
   }
   EXPECT_NEAR(rb->position().z, 59 * 0.05f, 0.06f);
 }
+
+namespace {
+// Turns a kinematic body about +y at 90°/s through the physics step, as body rotation tweens do.
+class Turner : public Component {
+public:
+  Rigidbody* body = nullptr;
+  float angle = 0;
+  void FixedUpdate() override {
+    angle += 90 * Time::fixedDeltaTime();
+    body->MoveRotation(Quaternion::Euler(0, angle, 0));
+  }
+};
+}  // namespace
+
+TEST_F(Interpolation, AKinematicTurnDrawsEvenlyToo) {
+  clock.SetStep(1.0 / 60.0);
+  GameObject* arm = Box("Arm", Vector3::zero(), Vector3(4, 1, 1));
+  auto* rb = arm->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+  arm->AddComponent<Turner>()->body = rb;
+  std::vector<float> angles;
+  for (int i = 0; i < 40; ++i) {
+    loop.RunFrame();
+    angles.push_back(arm->transform()->eulerAngles().y);
+  }
+  for (std::size_t i = 4; i < angles.size(); ++i) EXPECT_NEAR(angles[i] - angles[i - 1], 1.5f, 0.02f) << "frame " << i;
+}
