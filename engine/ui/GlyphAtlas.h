@@ -27,7 +27,7 @@ class GlyphAtlas {
 public:
   static constexpr int kPageSize = 1024;
   /// Larger text is rasterised at this size and drawn scaled up.
-  static constexpr int kMaxPixelSize = 160;
+  static constexpr int kMaxPixelSize = 256;
   static constexpr int kMaxPages = 4;
 
   struct Page {

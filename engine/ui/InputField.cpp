@@ -17,6 +17,9 @@
 namespace roll {
 namespace {
 
+constexpr float kRepeatDelay = 0.5f;
+constexpr float kRepeatInterval = 0.05f;
+
 bool Control() { return Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl); }
 bool Shift() { return Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift); }
 
@@ -160,6 +163,20 @@ std::size_t InputField::IndexAt(Vector2 screenPoint) {
   return utf8::OffsetOf(text_, best);
 }
 
+bool InputField::Pressed(KeyCode key) {
+  const float now = Time::unscaledTime();
+  if (Input::GetKeyDown(key)) {
+    repeatKey_ = key;
+    repeatAt_ = now + kRepeatDelay;
+    return true;
+  }
+  if (repeatKey_ == key && Input::GetKey(key) && now >= repeatAt_ - 1e-4f) {
+    repeatAt_ = now + kRepeatInterval;
+    return true;
+  }
+  return false;
+}
+
 void InputField::OnPointerDown(PointerEventData& e) {
   Selectable::OnPointerDown(e);
   if (focused_ && composition_.empty()) SetCaretPosition(IndexAt(e.position));
@@ -189,7 +206,7 @@ void InputField::Update() {
     }
     if (Input::GetKeyDown(KeyCode::V)) Insert(utf8::Sanitize(Input::clipboardText()));
   }
-  if (Input::GetKeyDown(KeyCode::Backspace)) {
+  if (Pressed(KeyCode::Backspace)) {
     if (hasSelection()) {
       DeleteSelection();
     } else if (caret_ > 0) {
@@ -198,7 +215,7 @@ void InputField::Update() {
       caret_ = anchor_ = from;
     }
   }
-  if (Input::GetKeyDown(KeyCode::Delete)) {
+  if (Pressed(KeyCode::Delete)) {
     if (hasSelection()) {
       DeleteSelection();
     } else if (caret_ < text_.size()) {
@@ -210,9 +227,9 @@ void InputField::Update() {
     if (!Shift()) anchor_ = caret_;
     blinkStart_ = Time::unscaledTime();
   };
-  if (Input::GetKeyDown(KeyCode::LeftArrow))
+  if (Pressed(KeyCode::LeftArrow))
     move(hasSelection() && !Shift() ? std::min(caret_, anchor_) : utf8::Previous(text_, caret_));
-  if (Input::GetKeyDown(KeyCode::RightArrow))
+  if (Pressed(KeyCode::RightArrow))
     move(hasSelection() && !Shift() ? std::max(caret_, anchor_) : utf8::Next(text_, caret_));
   if (Input::GetKeyDown(KeyCode::Home)) move(0);
   if (Input::GetKeyDown(KeyCode::End)) move(text_.size());

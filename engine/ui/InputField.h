@@ -2,6 +2,7 @@
 
 #include "engine/content/SceneEvent.h"
 #include "engine/core/Object.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -88,6 +89,9 @@ private:
   void Refresh();
   void EnsureCaret();
   std::size_t IndexAt(Vector2 screenPoint);
+  /// True in the frame an editing key goes down and, while it is held, after
+  /// `kRepeatDelay` seconds every `kRepeatInterval` (the input layer reports a press once).
+  bool Pressed(KeyCode key);
 
   std::string text_;
   Ref<Text> textComponent_;
@@ -97,6 +101,8 @@ private:
   bool focused_ = false;
   float blinkStart_ = 0;
   Ref<Caret> caretGraphic_;
+  KeyCode repeatKey_ = KeyCode::None;
+  float repeatAt_ = 0;
 };
 
 }  // namespace roll

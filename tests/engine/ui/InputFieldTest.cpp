@@ -177,3 +177,17 @@ TEST_F(InputFieldTest, PressInTheTextPlacesTheCaret) {
   Step();
   EXPECT_EQ(field->text(), "abcXdef");
 }
+
+TEST_F(InputFieldTest, HeldBackspaceRepeats) {
+  field->SetText("abcdefghijklmnopqrstuvwxyz");
+  Focus();
+  // Held for one second: one press, then after half a second one more every 1/20 s.
+  script.KeyDown(3, KeyCode::Backspace);
+  script.KeyUp(63, KeyCode::Backspace);
+  Step(61);
+  const std::size_t left = field->text().size();
+  EXPECT_GE(left, 26u - 12u);
+  EXPECT_LE(left, 26u - 10u);
+  Step(30);
+  EXPECT_EQ(field->text().size(), left);  // released: no more
+}

@@ -6,6 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +41,7 @@ protected:
     World::Get().Reset();
     Time::Reset();
     Input::Reset();
+    EventSystem::Reset();
   }
   Flags Read() const { return {swipe->SwipeLeft(), swipe->SwipeRight(), swipe->SwipeUp(), swipe->SwipeDown()}; }
   /// Runs frames up to and including `frame` (frames are numbered from 1).
@@ -130,4 +137,28 @@ TEST_F(SwipeControlsTest, ReleaseBeforeTheThresholdForgetsTheStroke) {
     EXPECT_EQ(Read(), kNone) << "frame " << f;
     EXPECT_EQ(swipe->SwipeDelta(), Vector2::zero());
   }
+}
+
+TEST_F(SwipeControlsTest, StrokesThatBeginOnTheUiSteerNothing) {
+  Screen::SetSize(1080, 1920);
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>();
+  GameObject* button = GameObject::Create("Settings", canvas->transform());
+  button->AddComponent<RectTransform>()->SetSizeDelta({200, 200});  // at the screen's centre
+  button->AddComponent<Image>();
+  button->AddComponent<Button>();
+
+  const Vector2 onButton{540, 960}, elsewhere{540, 300};
+  script.Press(2, onButton);
+  script.Move(3, onButton + Vector2(300, 0));
+  script.Release(4, onButton + Vector2(300, 0));
+  script.Press(6, elsewhere);
+  script.Move(7, elsewhere + Vector2(300, 0));
+  script.Release(8, elsewhere + Vector2(300, 0));
+  RunTo(3);
+  EXPECT_EQ(Read(), kNone);
+  RunTo(7);
+  EXPECT_EQ(Read(), (Flags{false, true, true, false}));
+  Screen::Reset();
 }
