@@ -1,10 +1,12 @@
-// The music, the sound settings and the desktop's restart key through the real scenes,
-// headless: the boot scene starts the menu music, which plays on through the menu, and the race
-// changes it smoothly; R in a race loads the race anew.
+// The music, the sound settings, the desktop's restart key and the gamepad's buttons through
+// the real scenes, headless: the boot scene starts the menu music, which plays on through the
+// menu, and the race changes it smoothly; R in a race loads the race anew; Start opens the
+// settings, A presses the focused toggle, B closes the popup.
 #include "game/Audio/AmbianceMusicController.h"
 #include "game/Core/GameSceneManager.h"
 #include "game/Core/SDKInit.h"
 #include "game/Race/RaceManager.h"
+#include "game/UI/SettingsUIController.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,6 +24,8 @@
 #include "engine/platform/social/LocalSocialPlatform.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +159,43 @@ TEST_F(MusicFlow, RInARaceRestartsItAsTheRestartPopupWould) {
   ASSERT_NE(RaceManager::instance(), nullptr);
   EXPECT_TRUE(RaceManager::instance()->CanPlayerFinishRace());
   EXPECT_EQ(Active(), 3);
+}
+
+TEST_F(MusicFlow, GamepadStartOpensTheSettingsAPressesTheFocusedToggleBCloses) {
+  ScriptedInputSource script;
+  Input::SetSource(&script);
+  SceneManager::LoadSceneNow(0);
+  ASSERT_TRUE(loop.RunUntil(
+      [] { return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0; },
+      900));
+  GameSceneManager::instance()->LoadGameplayScene();
+  ASSERT_TRUE(loop.RunUntil([] { return Active() == 3 && GameSceneManager::instance()->loadsUnderWay() == 0; }, 900));
+
+  auto press = [&](KeyCode key) {
+    script.KeyDown(Time::frameCount() + 1, key);
+    script.KeyUp(Time::frameCount() + 2, key);
+    loop.RunFrames(2);
+  };
+  SettingsUIController* settings = nullptr;
+  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+    for (auto* s : root->GetComponentsInChildren<SettingsUIController>(true)) settings = s;
+  ASSERT_NE(settings, nullptr);
+  ASSERT_FALSE(settings->parent->activeInHierarchy());
+
+  press(KeyCode::GamepadStart);
+  EXPECT_TRUE(settings->parent->activeInHierarchy()) << "Start opens the settings";
+  loop.RunFrames(40);  // the opening animation
+
+  Button* sound = nullptr;
+  for (Button* b : settings->gameObject()->GetComponentsInChildren<Button>())
+    if (b->gameObject()->name() == "Sound") sound = b;
+  ASSERT_NE(sound, nullptr);
+  EventSystem::SetSelectedGameObject(sound->gameObject());
+  press(KeyCode::GamepadA);
+  EXPECT_EQ(Prefs::GetInt("SoundSettings", -1), 1) << "A presses the focused toggle";
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
+
+  press(KeyCode::GamepadB);
+  loop.RunFrames(40);  // the closing animation
+  EXPECT_FALSE(settings->parent->activeInHierarchy()) << "B closes it";
 }
