@@ -179,6 +179,8 @@ void Window::SetFullscreen(bool fullscreen) {
   // Desktop fullscreen keeps the display's mode: no flicker, and the layout follows the size.
   if (SDL_SetWindowFullscreen(sdl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     log::Warn("platform", "cannot switch fullscreen {}: {}", fullscreen ? "on" : "off", SDL_GetError());
+  else
+    log::Debug("platform", "fullscreen {}", fullscreen ? "on" : "off");
   RefreshSize();
 }
 
