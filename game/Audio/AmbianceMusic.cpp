@@ -5,7 +5,7 @@
 namespace AmbianceMusicSystem {
 
 void AmbianceMusic::Reflect(roll::TypeBuilder<AmbianceMusic>& t) {
-  t.Field("name", &AmbianceMusic::name).Field("audioClip", &AmbianceMusic::audioClip);
+  t.Field("name", &AmbianceMusic::name).Required().Field("audioClip", &AmbianceMusic::audioClip).Required();
 }
 
 }  // namespace AmbianceMusicSystem

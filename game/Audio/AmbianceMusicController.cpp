@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
+#include <unordered_set>
+
 using namespace roll;
 
 namespace AmbianceMusicSystem {
@@ -14,10 +16,8 @@ void AmbianceMusicController::Awake() {
   Utility::PersistentSingleton<AmbianceMusicController>::Awake();
   if (instance() != this) return;
   ambianceMusicsDictionary.clear();
-  for (const AmbianceMusic& m : ambianceMusics) {
-    if (!ambianceMusicsDictionary.emplace(m.name, m.audioClip).second)
-      log::Error("audio", "the music player lists the clip name '{}' twice; the first one is kept", m.name);
-  }
+  // The loader has refused a list with a name twice.
+  for (const AmbianceMusic& m : ambianceMusics) ambianceMusicsDictionary.emplace(m.name, m.audioClip);
   InitializeAudioSource();
   ChangeClip(firstClipName);
 }
@@ -110,6 +110,16 @@ void AmbianceMusicController::SetAudioSource(bool isOpen) {
 void AmbianceMusicController::Reflect(TypeBuilder<AmbianceMusicController>& t) {
   t.Field("firstClipName", &AmbianceMusicController::firstClipName)
       .Field("ambianceMusics", &AmbianceMusicController::ambianceMusics)
+      .Check([](const AmbianceMusicController& c, std::string& reason) {
+        std::unordered_set<std::string> names;
+        for (const AmbianceMusic& m : c.ambianceMusics) {
+          if (!names.insert(m.name).second) {
+            reason = "ambianceMusics names the clip '" + m.name + "' twice";
+            return false;
+          }
+        }
+        return true;
+      })
       .Operation("ChangeClip", &AmbianceMusicController::ChangeClip)
       .Operation("DecreaseVolumeSlowly", &AmbianceMusicController::DecreaseVolumeSlowly)
       .Operation("IncreaseVolumeSlowly", &AmbianceMusicController::IncreaseVolumeSlowly)

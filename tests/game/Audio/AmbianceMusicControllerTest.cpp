@@ -2,6 +2,8 @@
 
 #include "game/Audio/AmbianceMusicChanger.h"
 
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/TypeRegistry.h"
 
 using namespace roll;
@@ -214,4 +216,38 @@ TEST_F(MusicTest, ScenesReachTheOperationsByName) {
   EXPECT_TRUE(m->Source()->mute());
   ASSERT_TRUE(TypeRegistry::Invoke(m, "ChangeClip", Argument::String("race")));
   EXPECT_EQ(m->Source()->clip(), race.get());
+}
+
+TEST_F(MusicTest, TheLoaderRefusesAClipNameTwiceOrAClipMissing) {
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  auto scene = [](const std::string& musics) {
+    return R"({ "objects": [ { "name": "Music", "components": [ { "type": "AudioSource" },
+      { "type": "AmbianceMusicController", "firstClipName": "menu", "ambianceMusics": [)" +
+           musics + "] } ] } ] }";
+  };
+  const std::string menu = R"({"name": "menu", "audioClip": "assets/audio/menu_music.json"})";
+  const std::string race = R"({"name": "race", "audioClip": "assets/audio/race_music.json"})";
+  struct Case {
+    std::string musics;
+    const char* reason;  // empty: loads
+  };
+  const Case cases[] = {
+      {menu + "," + race, ""},
+      {menu + "," + menu, "'menu' twice"},
+      {R"({"name": "menu"})", "audioClip"},
+      {R"({"name": "", "audioClip": "assets/audio/menu_music.json"})", "name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.musics);
+    Scene* s = World::Get().CreateScene("test", "test.json", -1);
+    try {
+      ContentLoader::Get().BuildSceneText(scene(c.musics), "test.json", *s);
+      EXPECT_STREQ(c.reason, "");
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_NE(std::string(c.reason), "") << e.what();
+    }
+    World::Get().UnloadScene(s);
+  }
+  ContentLoader::Shutdown();
 }
