@@ -109,6 +109,19 @@ TEST_F(MusicFlow, MenuMusicFromTheBootSceneThenTheRaceMusicFadedIn) {
   EXPECT_LT(music->Source()->volume(), volume) << "fading out";
   loop.RunFrames(200);
   EXPECT_EQ(MusicPlayed(), (std::vector<std::string>{"audio/menu_music.ogg", "audio/race_music.ogg"}));
+
+  // The opening flight, then the countdown: three beeps a second apart and "go" at the start.
+  std::vector<std::pair<std::string, std::int64_t>> countdown;
+  for (int f = 0; f < 60 * 40 && countdown.size() < 4; ++f) {
+    backend.Clear();
+    loop.RunFrame();
+    for (const AudioCall& c : backend.Calls(Op::PlayOneShot))
+      if (c.clip->file().find("countdown") != std::string::npos) countdown.push_back({c.clip->file(), c.frame});
+  }
+  ASSERT_EQ(countdown.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(countdown[i].first, "audio/countdown_beep.ogg");
+  EXPECT_EQ(countdown[3].first, "audio/countdown_go.ogg");
+  EXPECT_NEAR(static_cast<double>(countdown[3].second - countdown[0].second), 3 * 60, 3);
   EXPECT_FLOAT_EQ(music->Source()->volume(), volume);
   EXPECT_EQ(AmbianceMusicController::instance(), music);
 }
