@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace roll {
 namespace {
@@ -104,7 +105,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   // the upright phone shape is scaled down to fit rather than cut off.
   WindowSize size{settings.width, settings.height};
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  // An offscreen window (screenshots, tests) has no screen to fit and keeps the size asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool offscreen = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+  if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     WindowSize fitted = FitWindowToDisplay(size, {usable.w, usable.h});
     if (!(fitted == size))
       log::Info("platform", "window {}x{} does not fit the display's {}x{}; opening it at {}x{}", size.width,
