@@ -136,6 +136,15 @@ void InputField::OnSelect() {
 
 void InputField::OnDeselect() { DeactivateInputField(); }
 
+void InputField::OnEnable() {
+  std::string given = std::move(text_);
+  text_.clear();
+  caret_ = anchor_ = 0;
+  Insert(given);
+  caret_ = anchor_ = text_.size();
+  Refresh();
+}
+
 void InputField::OnDisable() {
   Selectable::OnDisable();
   if (EventSystem::currentSelectedGameObject() == gameObject()) EventSystem::SetSelectedGameObject(nullptr);

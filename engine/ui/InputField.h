@@ -64,6 +64,8 @@ public:
   void OnDeselect() override;
   void OnPointerDown(PointerEventData& e) override;
   void Update() override;
+  /// Cleans the text set in content (like typed text) and shows it, without raising events.
+  void OnEnable() override;
   void OnDisable() override;
 
   /// Content fields: "text", "textComponent", "placeholder", "characterLimit", "lineType",

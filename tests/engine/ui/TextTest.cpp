@@ -122,6 +122,26 @@ TEST_F(TextTest, AnyBytesShapeWithoutACrash) {
   }
 }
 
+TEST_F(TextTest, RandomBytesAndScriptMixesLayOutInsideTheirLines) {
+  // Pieces of many scripts and broken sequences, glued at random, laid out at random widths.
+  const char* pieces[] = {"a", " ", "\xd7\xa9", "\xd9\x85", "\xe4\xbd\xa0", "\xff", "\xcc\x81", "1", "\n",
+                          "\xf0\x9f\x98\x80", "\xe2\x80\x8f", "-", "\xc3"};
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int n = static_cast<int>(next() % 40);
+    for (int i = 0; i < n; ++i) text += pieces[next() % std::size(pieces)];
+    const ShapedText s = ShapeText(text, Chain());
+    const float width = static_cast<float>(next() % 8) * 0.5f;
+    for (const LaidLine& line : BreakLines(s, width)) {
+      ASSERT_LT(line.paragraph, s.paragraphs.size());
+      ASSERT_LE(line.end, s.paragraphs[line.paragraph].text.size());
+      for (const LaidGlyph& g : line.glyphs) ASSERT_LT(g.cluster, s.paragraphs[line.paragraph].text.size());
+    }
+  }
+}
+
 TEST_F(TextTest, KerningAndFallbackFaces) {
   // DejaVu kerns "AV": the pair is narrower than the two letters apart.
   auto width = [](const char* t) {

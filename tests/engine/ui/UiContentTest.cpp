@@ -94,3 +94,20 @@ TEST_F(UiTest, Content_RequiredReferencesOfControls) {
     EXPECT_THROW(ContentLoader::Get().BuildSceneFile(path, *scene), ContentError) << path;
   }
 }
+
+TEST_F(UiTest, Content_InputFieldTextFromTheSceneIsCleanedAndShown) {
+  TempContent content;
+  content.Write("scenes/field.json", R"({"objects": [{"name": "Canvas", "components": [
+      {"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"name": "Field", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "InputField", "text": "ab\ncdef", "characterLimit": 4, "textComponent": "Text#Text",
+         "placeholder": "Hint#Text"}],
+       "children": [{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+                    {"name": "Hint", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "Name"}]}]}]}]})");
+  ContentLoader::Get().LoadSceneFile("scenes/field.json");
+  auto* field = Canvas::SortedRoots().at(0)->transform()->Find("Field")->gameObject()->GetComponent<InputField>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), "abcd");
+  EXPECT_EQ(field->textComponent()->text(), "abcd");
+  EXPECT_FALSE(field->placeholder()->enabled());
+}
