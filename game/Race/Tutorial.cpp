@@ -1,0 +1,62 @@
+#include "game/Race/Tutorial.h"
+
+#include "game/Race/PlayerFinder.h"
+#include "game/Race/RaceActions.h"
+#include "game/Racers/SwipeControls.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
+
+using namespace roll;
+
+Tutorial::Tutorial() : isTutorialFinished("Is Tutorial Finished") {}
+
+void Tutorial::OnEnable() { RaceActions::OnStartRace.Subscribe(this, &Tutorial::TutorialController); }
+
+void Tutorial::OnDisable() { RaceActions::OnStartRace.Unsubscribe(this, &Tutorial::TutorialController); }
+
+void Tutorial::Start() {
+  if (GetTutorialSave()) {
+    // The scene keeps the hint hidden from the start; it is left as it is.
+    SetEnabled(false);
+    return;
+  }
+  tutorialUI->SetActive(false);
+  if (PlayerFinder* player = PlayerFinder::instance())
+    playerSwipeControls = Ref<SwipeControls>(player->GetComponent<SwipeControls>());
+}
+
+bool Tutorial::GetTutorialSave() const { return Prefs::GetInt(isTutorialFinished, 0) == 1; }
+
+void Tutorial::SetTutorialSave(bool isFinished) const { Prefs::SetInt(isTutorialFinished, isFinished ? 1 : 0); }
+
+void Tutorial::TutorialController() { StartRoutine(TutorialRoutine()); }
+
+bool Tutorial::PlayerSteered() const {
+  // What steers the racer teaches the lesson: on a desktop steered by keys, swipes do nothing.
+  if (Input::steering() == SteeringInput::Keys)
+    return Input::GetKeyDown(KeyCode::A) || Input::GetKeyDown(KeyCode::D) || Input::GetKeyDown(KeyCode::W) ||
+           Input::GetKeyDown(KeyCode::S);
+  const SwipeControls* swipe = playerSwipeControls.get();
+  return swipe && (swipe->SwipeLeft() || swipe->SwipeRight() || swipe->SwipeUp() || swipe->SwipeDown());
+}
+
+Routine Tutorial::TutorialRoutine() {
+  const bool keys = Input::steering() == SteeringInput::Keys;
+  if (GameObject* hint = swipeHint.get()) hint->SetActive(!keys);
+  if (GameObject* hint = keysHint.get()) hint->SetActive(keys);
+  tutorialUI->SetActive(true);
+  co_await Until([this] { return PlayerSteered(); });
+  SetTutorialSave(true);
+  tutorialUI->SetActive(false);
+  SetEnabled(false);
+}
+
+void Tutorial::Reflect(TypeBuilder<Tutorial>& t) {
+  t.Field("tutorialUI", &Tutorial::tutorialUI).Required()
+      .Field("swipeHint", &Tutorial::swipeHint)
+      .Field("keysHint", &Tutorial::keysHint);
+}
+
+ROLL_COMPONENT(Tutorial, roll::Component)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Utility {
+
+/// Ordinal text of a place.
+class NumberToLetter {
+public:
+  /// `position` is 0-based: "1st", "2nd", "3rd", then the place followed by "th" for every
+  /// later one ("4th", "11th", "21th", "22th").
+  static std::string PositionString(int position);
+};
+
+}  // namespace Utility
