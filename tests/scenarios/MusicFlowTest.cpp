@@ -5,6 +5,7 @@
 #include "game/Audio/AmbianceMusicController.h"
 #include "game/Core/GameSceneManager.h"
 #include "game/Core/SDKInit.h"
+#include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceManager.h"
 #include "game/UI/SettingsUIController.h"
 
@@ -21,6 +22,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/social/LocalSocialPlatform.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
@@ -67,6 +70,7 @@ protected:
     Input::Reset();
     Application::Reset();
     AudioSystem::Reset();
+    AppLifecycle::Reset();
     SDKInit::instance = nullptr;
   }
   static int Active() { return SceneManager::GetActiveScene()->buildIndex(); }
@@ -211,4 +215,38 @@ TEST_F(MusicFlow, GamepadStartOpensTheSettingsAPressesTheFocusedToggleBCloses) {
   press(KeyCode::GamepadB);
   loop.RunFrames(40);  // the closing animation
   EXPECT_FALSE(settings->parent->activeInHierarchy()) << "B closes it";
+}
+
+TEST_F(MusicFlow, ARaceHeldInTheBackgroundGoesOnWhereItWas) {
+  ScriptedInputSource script;
+  Input::SetSource(&script);
+  SceneManager::LoadSceneNow(0);
+  ASSERT_TRUE(loop.RunUntil(
+      [] { return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0; },
+      900));
+  GameSceneManager::instance()->LoadGameplayScene();
+  ASSERT_TRUE(loop.RunUntil([] { return RaceManager::instance() && RaceManager::instance()->RaceStarted(); }, 60 * 40));
+  // The player is pushed forward and is rolling when the app goes away.
+  script.KeyDown(Time::frameCount() + 1, KeyCode::W);
+  script.KeyUp(Time::frameCount() + 2, KeyCode::W);
+  loop.RunFrames(20);
+  Rigidbody* body = PlayerFinder::instance()->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  const Vector3 position = body->position();
+  const Vector3 velocity = body->velocity();
+  const double raceTime = Time::timeAsDouble();
+  ASSERT_GT(velocity.magnitude(), 0.1f);
+
+  AppLifecycle::Notify(AppLifecycle::Event::EnteredBackground);
+  loop.RunFrames(600);
+  EXPECT_EQ(body->position(), position) << "nothing moves while held";
+  EXPECT_DOUBLE_EQ(Time::timeAsDouble(), raceTime);
+  EXPECT_TRUE(backend.paused()) << "the music and every sound hold";
+
+  AppLifecycle::Notify(AppLifecycle::Event::EnteredForeground);
+  EXPECT_FALSE(backend.paused());
+  loop.RunFrame();
+  EXPECT_NEAR(Time::timeAsDouble() - raceTime, 1.0 / 60.0, 1e-6) << "one ordinary frame later";
+  EXPECT_LT((body->position() - position).magnitude(), velocity.magnitude() / 30 + 0.05f) << "no jump";
+  EXPECT_TRUE(RaceManager::instance()->RaceStarted());
 }
