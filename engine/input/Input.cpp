@@ -33,6 +33,7 @@ struct State {
   std::array<ButtonState, kKeyCodeCount> keys{};
   std::array<ButtonState, kMouseButtons> buttons{};
   Vector2 mousePosition;
+  Vector2 scroll;
   int mouseFinger = -1;  // the finger reported as the left button, or -1
   std::string text;
   std::string composition;
@@ -155,6 +156,7 @@ void BeginFrame() {
   for (auto& k : s.keys) k.down = k.up = false;
   for (auto& b : s.buttons) b.down = b.up = false;
   s.text.clear();
+  s.scroll = {};
   s.blocked.clear();
 }
 
@@ -180,6 +182,7 @@ void Update() {
         s.composition.clear();  // committed
         break;
       case Type::Composition: s.composition = e.text; break;
+      case Type::MouseWheel: s.scroll = s.scroll + e.position; break;
       case Type::Stick: ApplyStick(e); break;
     }
   }
@@ -212,6 +215,7 @@ bool Input::GetMouseButton(int button) { return Button(button) && Button(button)
 bool Input::GetMouseButtonDown(int button) { return Button(button) && Button(button)->down; }
 bool Input::GetMouseButtonUp(int button) { return Button(button) && Button(button)->up; }
 Vector3 Input::mousePosition() { return {S().mousePosition.x, S().mousePosition.y, 0.0f}; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
 
 bool Input::GetKey(KeyCode key) { return Key(key) && Key(key)->held; }
 bool Input::GetKeyDown(KeyCode key) { return Key(key) && Key(key)->down; }

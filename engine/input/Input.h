@@ -49,6 +49,8 @@ public:
   static bool GetMouseButtonUp(int button);
   /// Pixels, origin at the bottom-left corner, y up; z is 0.
   static Vector3 mousePosition();
+  /// The mouse wheel's turn during this frame (notches; y above 0 away from the user).
+  static Vector2 mouseScrollDelta();
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);

@@ -12,12 +12,14 @@ namespace roll {
 struct InputEvent {
   /// `Text` is committed text; `Composition` the text an input method is composing (not yet
   /// committed; empty when the composition ends).
-  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text, Composition, Stick };
+  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text, Composition, Stick,
+                    MouseWheel };
 
   Type type = Type::MouseMove;
   /// The finger of a touch event, the button (0 left, 1 right, 2 middle) of a mouse event.
   int id = 0;
-  /// Pixels; for `Stick`, the left stick of a gamepad, each axis -1 to 1 with y up.
+  /// Pixels; for `Stick`, the left stick of a gamepad, each axis -1 to 1 with y up; for
+  /// `MouseWheel`, the wheel's turn in notches (y above 0 away from the user, x to the right).
   Vector2 position;
   KeyCode key = KeyCode::None;
   std::string text;
@@ -28,6 +30,7 @@ struct InputEvent {
   static InputEvent Typed(std::string text) { return {Type::Text, 0, {}, KeyCode::None, std::move(text)}; }
   static InputEvent Composing(std::string text) { return {Type::Composition, 0, {}, KeyCode::None, std::move(text)}; }
   static InputEvent Stick(Vector2 position) { return {Type::Stick, 0, position, KeyCode::None, {}}; }
+  static InputEvent Wheel(Vector2 delta) { return {Type::MouseWheel, 0, delta, KeyCode::None, {}}; }
 };
 
 }  // namespace roll

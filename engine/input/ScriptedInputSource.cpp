@@ -32,6 +32,7 @@ constexpr Command kCommands[] = {
     {"mouse_down", Type::MouseDown, Command::PositionAndId},
     {"mouse_up", Type::MouseUp, Command::PositionAndId},
     {"mouse_move", Type::MouseMove, Command::Position},
+    {"mouse_wheel", Type::MouseWheel, Command::Position},
     {"key_down", Type::KeyDown, Command::Key},
     {"key_up", Type::KeyUp, Command::Key},
     {"text", Type::Text, Command::Text},
@@ -175,6 +176,8 @@ void ScriptedInputSource::KeyUp(std::int64_t frame, KeyCode key) { Schedule(fram
 void ScriptedInputSource::TypeText(std::int64_t frame, std::string text) {
   Schedule(frame, InputEvent::Typed(std::move(text)));
 }
+
+void ScriptedInputSource::MouseWheel(std::int64_t frame, Vector2 delta) { Schedule(frame, InputEvent::Wheel(delta)); }
 
 void ScriptedInputSource::Compose(std::int64_t frame, std::string text) {
   Schedule(frame, InputEvent::Composing(std::move(text)));

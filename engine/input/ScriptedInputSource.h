@@ -22,14 +22,16 @@ namespace roll {
 ///     205 touch_move 800 360
 ///     206 touch_up 800 360
 ///     210 mouse_down 10 20 1        # button 0 unless given
+///     215 mouse_wheel 0 -2          # the wheel turned two notches toward the user
 ///     300 text hello there          # the rest of the line, as typed
 ///     310 compose に                # an input method's composition (empty line: none)
 ///     320 stick 0.9 0.1             # the gamepad's left stick, each axis -1 to 1, y up
 ///     321 key_down GamepadA         # gamepad buttons are keys
 ///
 /// Commands: touch_down, touch_move, touch_up, touch_cancel (X Y [FINGER]); mouse_down,
-/// mouse_up (X Y [BUTTON]); mouse_move (X Y); key_down, key_up (KEY, a `KeyCode` name or a
-/// digit); text, compose (TEXT); stick (X Y). Positions are pixels from the bottom-left corner.
+/// mouse_up (X Y [BUTTON]); mouse_move (X Y); mouse_wheel (DX DY, notches); key_down, key_up
+/// (KEY, a `KeyCode` name or a digit); text, compose (TEXT); stick (X Y). Positions are pixels
+/// from the bottom-left corner.
 class ScriptedInputSource final : public InputSource {
 public:
   void Press(std::int64_t frame, Vector2 position, int finger = 0);
@@ -38,6 +40,7 @@ public:
   void Cancel(std::int64_t frame, Vector2 position, int finger = 0);
   void MousePress(std::int64_t frame, Vector2 position, int button = 0);
   void MouseMove(std::int64_t frame, Vector2 position);
+  void MouseWheel(std::int64_t frame, Vector2 delta);
   void MouseRelease(std::int64_t frame, Vector2 position, int button = 0);
   /// The gamepad's left stick, each axis -1 to 1, y up.
   void MoveStick(std::int64_t frame, Vector2 position);

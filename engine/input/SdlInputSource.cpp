@@ -170,6 +170,12 @@ void SdlInputSource::HandleEvent(const void* sdlEvent) {
     }
     case SDL_TEXTINPUT: queued_.push_back(InputEvent::Typed(e.text.text)); break;
     case SDL_TEXTEDITING: queued_.push_back(InputEvent::Composing(e.edit.text)); break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      queued_.push_back(InputEvent::Wheel({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip}));
+      break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));

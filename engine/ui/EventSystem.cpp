@@ -170,6 +170,16 @@ void EventSystem::Process() {
     else next.emplace(sample.id, std::move(p));
   }
   s.pointers = std::move(next);
+
+  // The wheel goes to the scroll handler under the mouse.
+  if (const Vector2 wheel = Input::mouseScrollDelta(); wheel.sqrMagnitude() > 0) {
+    PointerEventData d;
+    const Vector3 m = Input::mousePosition();
+    d.position = {m.x, m.y};
+    d.scrollDelta = wheel;
+    Execute<IScrollHandler>(FindHandler<IScrollHandler>(EventSystem::RaycastAt(d.position)),
+                            [&](IScrollHandler& h) { h.OnScroll(d); });
+  }
 }
 
 void EventSystem::Reset() {

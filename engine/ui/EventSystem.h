@@ -15,7 +15,8 @@ class GameObject;
 /// - a press that moves more than `dragThreshold` pixels becomes a drag of the nearest drag
 ///   handler (a scroll view); the pressed button is released and will not click;
 /// - a release over the object that took the press clicks it.
-/// A touch is handled as a touch; the mouse only while no finger is down.
+/// A touch is handled as a touch; the mouse only while no finger is down. The mouse wheel turns
+/// the nearest scroll handler (a scroll view) under the mouse.
 class EventSystem {
 public:
   /// Pixels a press must move to become a drag.

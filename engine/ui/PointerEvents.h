@@ -23,6 +23,8 @@ struct PointerEventData {
   /// The raycast target the press hit.
   Ref<GameObject> pointerPressRaycast;
   bool dragging = false;
+  /// The mouse wheel's turn this frame (notches; y above 0 away from the user).
+  Vector2 scrollDelta;
   /// A release over the pressed object clicks it; a drag that begins takes this away.
   bool eligibleForClick = false;
 };
@@ -64,6 +66,12 @@ class IEndDragHandler {
 public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+/// The mouse wheel turned over it.
+class IScrollHandler {
+public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& e) = 0;
 };
 /// The selected object (the one that takes typed text) changed to or from this one.
 class ISelectHandler {

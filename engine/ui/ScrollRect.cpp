@@ -153,6 +153,26 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+  RectTransform* c = content();
+  if (!c || !isActiveAndEnabled() || dragging_) return;
+  Vector2 wheel = e.scrollDelta;
+  // Only one axis scrolls: a sideways turn works it too.
+  if (vertical && !horizontal) {
+    if (std::fabs(wheel.x) > std::fabs(wheel.y)) wheel.y = -wheel.x;
+    wheel.x = 0;
+  } else if (horizontal && !vertical) {
+    if (std::fabs(wheel.y) > std::fabs(wheel.x)) wheel.x = -wheel.y;
+    wheel.y = 0;
+  }
+  // Turning away from the user shows what is above: the content moves down.
+  const Vector2 now = c->anchoredPosition();
+  Vector2 position = now + Vector2(-wheel.x, -wheel.y) * scrollSensitivity;
+  if (movementType != MovementType::Unrestricted) position = position + CalculateOffset(position - now);
+  velocity_ = {};
+  SetContentAnchoredPosition(position);
+}
+
 void ScrollRect::OnDisable() {
   dragging_ = false;
   velocity_ = {};
@@ -202,7 +222,8 @@ void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
       .Field("movementType", &ScrollRect::movementType)
       .Field("elasticity", &ScrollRect::elasticity).Min(0)
       .Field("inertia", &ScrollRect::inertia)
-      .Field("decelerationRate", &ScrollRect::decelerationRate).Range(0, 1);
+      .Field("decelerationRate", &ScrollRect::decelerationRate).Range(0, 1)
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 ROLL_ENUM(MovementType, {{"Unrestricted", MovementType::Unrestricted},

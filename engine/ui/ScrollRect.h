@@ -28,7 +28,8 @@ class ScrollRect final : public Component,
                          public IInitializePotentialDragHandler,
                          public IBeginDragHandler,
                          public IDragHandler,
-                         public IEndDragHandler {
+                         public IEndDragHandler,
+                         public IScrollHandler {
 public:
   RectTransform* content() const { return content_.get(); }
   void SetContent(RectTransform* c) { content_ = Ref<RectTransform>(c); }
@@ -42,6 +43,8 @@ public:
   float elasticity = 0.1f;
   bool inertia = true;
   float decelerationRate = 0.135f;
+  /// Canvas units the content moves per notch of the mouse wheel.
+  float scrollSensitivity = 60.0f;
 
   Vector2 velocity() const { return velocity_; }
   void SetVelocity(Vector2 v) { velocity_ = v; }
@@ -62,11 +65,14 @@ public:
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  /// The wheel scrolls the enabled axis (a vertical view also takes a sideways turn), and never
+  /// past the ends.
+  void OnScroll(PointerEventData& e) override;
   void LateUpdate() override;
   void OnDisable() override;
 
   /// Content fields: "content", "viewport", "horizontal", "vertical", "movementType",
-  /// "elasticity", "inertia", "decelerationRate".
+  /// "elasticity", "inertia", "decelerationRate", "scrollSensitivity".
   static void Reflect(TypeBuilder<ScrollRect>& t);
 
 private:

@@ -276,3 +276,25 @@ TEST_F(ScrollTest, ClampedContentStopsAtTheEnds) {
   Step(10);
   EXPECT_NEAR(s.content->anchoredPosition().y, 0, 1e-3f);
 }
+
+TEST_F(ScrollTest, MouseWheelScrollsTheViewUnderTheMouseWithinItsEnds) {
+  ScrollSetup s;
+  Build(s);
+  s.scroll->scrollSensitivity = 100;
+  script.MouseMove(1, kCentre);
+  script.MouseWheel(2, {0, -2});  // toward the user: further down the list
+  Step(2);
+  EXPECT_NEAR(s.content->anchoredPosition().y, 200, 1e-3f);
+  script.MouseWheel(3, {0, -10});
+  Step();
+  EXPECT_NEAR(s.content->anchoredPosition().y, 600, 1e-3f);  // the bottom end, not past it
+  script.MouseWheel(4, {0, 1});
+  Step();
+  EXPECT_NEAR(s.content->anchoredPosition().y, 500, 1e-3f);
+  script.MouseMove(5, {10, 10});  // off the view: nothing scrolls
+  script.MouseWheel(6, {0, 3});
+  Step(2);
+  EXPECT_NEAR(s.content->anchoredPosition().y, 500, 1e-3f);
+  Step(60);
+  EXPECT_NEAR(s.content->anchoredPosition().y, 500, 1e-3f);
+}
