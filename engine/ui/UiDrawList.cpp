@@ -43,7 +43,10 @@ void UiQuadSink::AddQuad(const UiTexture& texture, Rect r, Rect uv, Color color)
 }
 
 void UiQuadSink::AddQuad(const UiTexture& texture, const Vector2 (&corners)[4], Rect uv, Color color) {
-  const Color c{color.r * multiply_.r, color.g * multiply_.g, color.b * multiply_.b, color.a * multiply_.a};
+  const Color c = override_ ? Color{overrideColor_.r, overrideColor_.g, overrideColor_.b,
+                                    overrideColor_.a * color.a * multiply_.a}
+                            : Color{color.r * multiply_.r, color.g * multiply_.g, color.b * multiply_.b,
+                                    color.a * multiply_.a};
   if (c.a <= 0.0f) return;
   Vector2 p[4];
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;

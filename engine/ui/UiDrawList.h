@@ -64,6 +64,12 @@ public:
   /// Where the next graphic's quads go: its local-to-screen matrix, the colour multiplied into
   /// every quad (tint and canvas-group alpha), and its clip in pixels (empty optional: none).
   void BeginGraphic(const Matrix4x4& localToScreen, Color multiply, const Rect* clip);
+  /// Draws the next quads in this colour instead of their own (their alpha still counts), for
+  /// shadows and outlines; null goes back to their own colours.
+  void SetColorOverride(const Color* color) {
+    override_ = color != nullptr;
+    if (color) overrideColor_ = *color;
+  }
   /// A quad of the local rect `r` with texture coordinates `uv` (x, y = lower-left).
   void AddQuad(const UiTexture& texture, Rect r, Rect uv, Color color);
   /// A quad given by its four local corners (bottom-left, bottom-right, top-right, top-left).
@@ -93,6 +99,8 @@ private:
   std::vector<Clip> clips_;
   Matrix4x4 matrix_;
   Color multiply_ = Color::white();
+  bool override_ = false;
+  Color overrideColor_;
   int clip_ = -1;
   Rect clipRect_;
   int graphic_ = 0;

@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
@@ -125,7 +126,23 @@ void DrawTree(Transform* t, DrawState s, UiQuadSink& sink, UiStats& stats) {
   if (rt) {
     if (Graphic* g = go->GetComponent<Graphic>(); g && g->enabled()) {
       const Color tint = g->tint();
-      sink.BeginGraphic(world, {tint.r, tint.g, tint.b, tint.a * s.alpha}, s.clipped ? &s.clip : nullptr);
+      const Color multiply{tint.r, tint.g, tint.b, tint.a * s.alpha};
+      const Rect* clip = s.clipped ? &s.clip : nullptr;
+      // Shadows and outlines first, so the graphic lies on them.
+      for (const auto& c : go->components()) {
+        auto* effect = dynamic_cast<Shadow*>(c.get());
+        if (!effect || !effect->enabled()) continue;
+        const Vector2 d = effect->effectDistance;
+        const bool outline = dynamic_cast<Outline*>(effect) != nullptr;
+        const Vector2 offsets[4] = {d, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+        sink.SetColorOverride(&effect->effectColor);
+        for (int k = 0; k < (outline ? 4 : 1); ++k) {
+          sink.BeginGraphic(world * Matrix4x4::Translate({offsets[k].x, offsets[k].y, 0}), multiply, clip);
+          g->Populate(sink, rt->rect(), s.pixelsPerUnit);
+        }
+        sink.SetColorOverride(nullptr);
+      }
+      sink.BeginGraphic(world, multiply, clip);
       g->Populate(sink, rt->rect(), s.pixelsPerUnit);
       ++stats.graphics;
     }

@@ -4,6 +4,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -156,4 +157,28 @@ TEST_F(UiTest, PressedButtonDrawsSmallerAboutItsCentre) {
   }
   EXPECT_NEAR(minX, 450, 1e-3f);
   EXPECT_NEAR(maxX, 630, 1e-3f);
+}
+
+TEST_F(UiTest, ShadowAndOutlineDrawTheGraphicAgainUnderIt) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = Box(canvas->gameObject(), "Badge", {0, 0}, {100, 100});
+  rt->gameObject()->AddComponent<Image>()->SetColor({1, 1, 0, 0.5f});
+  auto* shadow = rt->gameObject()->AddComponent<Shadow>();
+  shadow->effectColor = {0, 0, 0, 1};
+  shadow->effectDistance = {4, -6};
+  UiDrawList list;
+  UiSystem::BuildDrawList(1080, 1920, list);
+  ASSERT_EQ(list.vertices.size(), 8u);
+  // The shadow comes first, moved and black, with the graphic's alpha; one draw call for both.
+  EXPECT_EQ(list.vertices[0].x, 494);
+  EXPECT_EQ(list.vertices[0].y, 904);
+  EXPECT_EQ(list.vertices[0].r, 0);
+  EXPECT_EQ(list.vertices[0].a, 128);
+  EXPECT_EQ(list.vertices[4].x, 490);
+  EXPECT_EQ(list.vertices[4].g, 255);
+  EXPECT_EQ(list.commands.size(), 1u);
+  shadow->SetEnabled(false);
+  rt->gameObject()->AddComponent<Outline>();
+  UiSystem::BuildDrawList(1080, 1920, list);
+  EXPECT_EQ(list.vertices.size(), 20u);
 }
