@@ -39,6 +39,7 @@ struct State {
   std::string composition;
   bool textInput = false;
   Vector2 stick;
+  Vector2 flick;           // this frame's flick direction, or zero
   bool stickArmed = true;  // the stick has been near the middle since its last flick
   std::vector<InputEvent> pending;  // events put off from the previous frame
   std::vector<InputEvent> deferred;  // events put off to the next frame
@@ -136,6 +137,7 @@ void ApplyStick(const InputEvent& e) {
   s.stickArmed = false;
   const float x = e.position.x / length;
   const float y = e.position.y / length;
+  s.flick = {x, y};
   auto press = [&](KeyCode key) {
     ApplyKey(InputEvent::Key(Type::KeyDown, key));
     S().deferred.push_back(InputEvent::Key(Type::KeyUp, key));
@@ -156,6 +158,7 @@ void BeginFrame() {
   for (auto& k : s.keys) k.down = k.up = false;
   for (auto& b : s.buttons) b.down = b.up = false;
   s.text.clear();
+  s.flick = Vector2::zero();
   s.scroll = {};
   s.blocked.clear();
 }
@@ -258,6 +261,7 @@ void Input::SetClipboardText(const std::string& text) {
 }
 
 Vector2 Input::stick() { return S().stick; }
+Vector2 Input::stickFlick() { return S().flick; }
 
 void Input::SetSource(InputSource* source) {
   State& s = S();

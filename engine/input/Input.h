@@ -76,6 +76,9 @@ public:
 
   /// Where the gamepad's left stick is, each axis -1 to 1 with y up; zero without a gamepad.
   static Vector2 stick();
+  /// The direction (length 1) of the stick's flick in this frame; zero in every other frame.
+  /// Stroke steering reads it as a stroke.
+  static Vector2 stickFlick();
 
   /// Polls `source` from the next input phase on; null stops input. The source must outlive
   /// its use. The first call adds the input system to the loop.

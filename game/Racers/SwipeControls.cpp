@@ -7,6 +7,11 @@ using namespace roll;
 
 void SwipeControls::Update() {
   swipeLeft = swipeRight = swipeUp = swipeDown = false;
+  // A flick of a gamepad's stick is a stroke of its own, in its direction.
+  if (const Vector2 flick = Input::stickFlick(); flick.magnitude() > 0) {
+    (flick.x < 0 ? swipeLeft : swipeRight) = true;
+    (flick.y < 0 ? swipeDown : swipeUp) = true;
+  }
   if (EventSystem::PointerTakenByUI()) return Reset();  // a stroke on a button steers nothing
 
   if (Input::GetMouseButtonDown(0)) {

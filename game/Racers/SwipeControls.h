@@ -6,7 +6,8 @@
 
 /// Turns a press-drag on the touch screen or with the left mouse button into one-frame swipe
 /// flags. A stroke longer than 125 screen pixels yields one horizontal and one vertical flag
-/// and ends the stroke, so one press gives at most one swipe.
+/// and ends the stroke, so one press gives at most one swipe. A flick of a gamepad's left stick
+/// counts as a stroke in its direction.
 class SwipeControls : public roll::Component {
 public:
   /// Stroke length, in raw screen pixels, that a drag must exceed to count as a swipe.

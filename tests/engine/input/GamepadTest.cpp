@@ -52,7 +52,9 @@ TEST_F(InputTest, AStickFlickPressesTheKeysOfItsDirectionForOneFrame) {
     Step();
     EXPECT_EQ(Down(), c.keys);
     EXPECT_EQ(Held(), c.keys);
+    EXPECT_NEAR(Input::stickFlick().magnitude(), *c.keys ? 1.0f : 0.0f, 1e-5f) << "the flick's direction, for strokes";
     Step();
+    EXPECT_EQ(Input::stickFlick().magnitude(), 0.0f);
     EXPECT_EQ(Down(), "");
     EXPECT_EQ(Held(), "") << "released the next frame";
     EXPECT_FLOAT_EQ(Input::stick().x, c.x);

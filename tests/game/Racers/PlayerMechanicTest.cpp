@@ -108,6 +108,17 @@ TEST_F(PlayerMechanicTest, AGamepadStickFlickSteersOnceLikeAKey) {
   EXPECT_EQ(player->RelativeInput(), Vector3::zero());
 }
 
+TEST_F(PlayerMechanicTest, AGamepadStickFlickSteersOnceLikeAStrokeWhereStrokesAreTheInput) {
+  StrokeDevice strokes;
+  auto* player = MakePlayer();
+  player->gameObject()->SetActive(true);
+  script.MoveStick(3, {0.95f, 0.05f});
+  for (int f = 4; f < 30; ++f) script.MoveStick(f, {0.97f, 0});
+  Run(40);
+  // A stroke always flags both axes: to the right and up, so forward-right.
+  ExpectNear(player->myBody->velocity(), (kCameraForward + kCameraRight) * std::sqrt(0.5f));
+}
+
 TEST_F(PlayerMechanicTest, SwipesSteerWhereStrokesAreTheInput) {
   StrokeDevice strokes;
   auto* player = MakePlayer();
