@@ -39,6 +39,8 @@ std::vector<Canvas*> Canvas::SortedRoots() {
   return roots;
 }
 
+void Canvas::ForceUpdateCanvases() { UiSystem::LayoutAll(); }
+
 void Canvas::FitScreen(int width, int height) {
   const CanvasScaler* scaler = GetComponent<CanvasScaler>();
   float scale = scaler && scaler->enabled() ? scaler->ScaleFor(width, height) : 1.0f;

@@ -27,6 +27,9 @@ public:
 
   /// Root canvases that are enabled on active objects, bottom first.
   static std::vector<Canvas*> SortedRoots();
+  /// Lays every canvas out now, so rects made or changed this frame (cards just created under
+  /// a layout group) report their places before the next layout pass.
+  static void ForceUpdateCanvases();
 
   /// Sizes and places the canvas for a screen of the given pixels (the layout pass).
   void FitScreen(int width, int height);

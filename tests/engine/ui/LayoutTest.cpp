@@ -39,9 +39,10 @@ TEST_F(UiTest, VerticalLayoutStacksChildrenAndTheFitterGrowsTheList) {
   EXPECT_NEAR(cards[1]->size().x, 1060, 1e-3f);  // stretched to the inner width
   EXPECT_NEAR(list->size().y, 20 + 100 + 5 + 110 + 5 + 120 + 30, 1e-3f);
 
-  // A card appended later (a racer that finished) lands below the others and the list grows.
+  // A card appended later (a racer that finished) lands below the others and the list grows,
+  // at once when asked.
   cards.push_back(Box(list->gameObject(), "Card", {0, 0}, {100, 50}));
-  UiSystem::LayoutAll(1080, 1920);
+  Canvas::ForceUpdateCanvases();
   EXPECT_EQ(TopLeft(cards[3]), Vector2(10, 365));
   EXPECT_NEAR(list->size().y, 445, 1e-3f);
   // An inactive card takes no room.
