@@ -29,6 +29,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::u
   c->gameObject_ = this;
   c->hooks_ = hooks;
   components_.push_back(std::move(component));
+  ++componentListChanges_;
   World::Get().OnComponentAdded(c);
   return c;
 }

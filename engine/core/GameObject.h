@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ public:
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Counts every component added to or removed from any object, so that caches of what sits
+  /// on objects can tell cheaply whether they are still good.
+  static std::uint64_t componentListChanges() { return componentListChanges_; }
 
   /// The first active object with this tag, or null.
   static GameObject* FindWithTag(std::string_view tag);
@@ -80,6 +84,7 @@ private:
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline std::uint64_t componentListChanges_ = 0;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -326,6 +326,7 @@ void World::DestroyComponentNow(Component* c) {
   auto& list = c->gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
+  ++GameObject::componentListChanges_;
 }
 
 void World::DestroyGameObjectNow(GameObject* go) {

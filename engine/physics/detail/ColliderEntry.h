@@ -67,10 +67,11 @@ struct ColliderEntry {
   bool meshUnderBodyWarned = false;
 
   /// The contact and trigger hooks that components on the collider's object or its body's
-  /// object override (enabled or not); cached against the component lists' shape.
+  /// object override (enabled or not), as of `receiverVersion` of the component lists and
+  /// with `receiverBody` as the body.
   std::uint32_t receiverHooks = 0;
-  std::size_t receiverKey[4] = {~std::size_t(0), 0, 0, 0};
-  std::uint64_t receiverStamp = 0;  // the contact step `receiverHooks` was last checked in
+  std::uint64_t receiverVersion = ~std::uint64_t(0);
+  const BodyEntry* receiverBody = nullptr;
 };
 
 }  // namespace roll::phys

@@ -34,25 +34,17 @@ std::uint32_t HookOf(bool trigger, int phase) {
 }
 
 // The contact and trigger hooks overridden by components on the collider's object or its
-// body's object. Recomputed only when those component lists change (they only grow at the
-// back, or lose a member), and at most once per step.
-std::uint32_t ReceiverHooks(ColliderEntry& e, std::uint64_t stamp) {
-  if (e.receiverStamp == stamp) return e.receiverHooks;
-  e.receiverStamp = stamp;
+// body's object. Recomputed only when some object's component list or the collider's body
+// has changed since.
+std::uint32_t ReceiverHooks(ColliderEntry& e) {
+  const std::uint64_t version = GameObject::componentListChanges();
+  if (e.receiverVersion == version && e.receiverBody == e.body) return e.receiverHooks;
+  e.receiverVersion = version;
+  e.receiverBody = e.body;
   GameObject* own = e.gameObject;
   GameObject* body = e.body ? e.body->gameObject : nullptr;
-  if (body == own) body = nullptr;
-  auto shape = [](GameObject* g, std::size_t& size, std::size_t& back) {
-    size = g ? g->components().size() : 0;
-    back = size ? reinterpret_cast<std::size_t>(g->components().back().get()) : 0;
-  };
-  std::size_t key[4];
-  shape(own, key[0], key[1]);
-  shape(body, key[2], key[3]);
-  if (std::equal(key, key + 4, e.receiverKey)) return e.receiverHooks;
-  std::copy(key, key + 4, e.receiverKey);
   e.receiverHooks = 0;
-  for (GameObject* g : {own, body}) {
+  for (GameObject* g : {own, body == own ? nullptr : body}) {
     if (!g) continue;
     for (auto& c : g->components()) e.receiverHooks |= c->hookMask() & kHookContacts;
   }
@@ -204,7 +196,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
       if (c0 != last0 || c1 != last1) {
         last0 = c0;
         last1 = c1;
-        hooks = ReceiverHooks(*c0, stamp_) | ReceiverHooks(*c1, stamp_);
+        hooks = ReceiverHooks(*c0) | ReceiverHooks(*c1);
         listened = (hooks & (trigger ? kTriggerHooks : kCollisionHooks)) && world.LayersCollide(c0->layer, c1->layer);
       }
       if (!listened) continue;

@@ -1,0 +1,304 @@
+// Spheres pushed through a field of obstacles, through the engine's physics against raw
+// Bullet with all of Bullet's defaults (collision configuration, broadphase, solver and its 10
+// iterations), built from the same description and stepped side by side in the same run:
+// - a static ground box 200 x 1 x 2000 m with its top at y = 0;
+// - 50 static 1 m cubes in 5 staggered rows of 10 at z = 10, 25, 40, 55, 70;
+// - 20 kinematic 2 x 1 x 0.5 m boxes in 4 rows between them, box i moved every step to
+//   x = x0 + 3 sin(2 pi t / 4 s + 0.9 i);
+// - N spheres (radius 0.5, mass 1, friction 0.8, damping 0.1, never sleeping) in a 1.25 m grid
+//   behind the obstacles, each pushed by a force of (0, 0, 5) every step.
+// 50 steps a second, 100 warm-up steps, 500 timed. Both sides do the same work in a step: the
+// pushes, the kinematic moves and the step itself (for the engine: its whole physics step,
+// with transform sync, write-back and contact tracking).
+//
+// Prints the engine's time per step, raw Bullet's, ratio = engine / raw with its spread over the
+// repetitions (target: at most 0.85 at N = 100 and 1000), and the outcome on both sides: how many
+// spheres are past the last row of obstacles, and their mean z (the same within 10 %).
+#include "bench/MedianReporter.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <LinearMath/btThreads.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kStep = 0.02f;
+constexpr int kWarmUpSteps = 100;
+constexpr int kTimedSteps = 500;
+constexpr float kRadius = 0.5f;
+constexpr float kSphereFriction = 0.8f;
+constexpr float kDamping = 0.1f;    // Bullet's damping, linear and angular
+constexpr float kPush = 5;          // N along +z, every step
+constexpr float kLastRow = 70.5f;   // the far face of the last row of cubes
+constexpr int kColumns = 20;        // of the spheres' grid
+const int kSphereCounts[] = {100, 1000};
+
+struct Box {
+  btVector3 center;
+  btVector3 size;
+};
+
+Box Ground() { return {{0, -0.5f, 0}, {200, 1, 2000}}; }
+
+std::vector<Box> Cubes() {
+  std::vector<Box> out;
+  for (int row = 0; row < 5; ++row)
+    for (int i = 0; i < 10; ++i)
+      out.push_back({{-18.0f + 4.0f * i + (row % 2 ? 2.0f : 0.0f), 0.5f, 10.0f + 15.0f * row}, {1, 1, 1}});
+  return out;
+}
+
+// Box i of the kinematic rows: its rest x and its z.
+btVector3 MoverRest(int i) {
+  const int row = i / 5, k = i % 5;
+  return {-16.0f + 8.0f * k + (row % 2 ? 4.0f : 0.0f), 0.5f, 17.5f + 15.0f * row};
+}
+constexpr int kMovers = 20;
+const btVector3 kMoverSize(2, 1, 0.5f);
+
+btVector3 MoverAt(int i, double t) {
+  btVector3 p = MoverRest(i);
+  p.setX(p.x() + 3.0f * static_cast<float>(std::sin(2 * std::numbers::pi * t / 4.0 + 0.9 * i)));
+  return p;
+}
+
+btVector3 SphereStart(int i) {
+  return {-11.875f + 1.25f * static_cast<float>(i % kColumns), kRadius, 8.0f - 1.25f * static_cast<float>(i / kColumns)};
+}
+
+struct Outcome {
+  int past = 0;
+  double meanZ = 0;
+};
+
+template <class ZOf>
+Outcome Measure(int n, ZOf z) {
+  Outcome o;
+  for (int i = 0; i < n; ++i) {
+    const float zi = z(i);
+    o.past += zi > kLastRow;
+    o.meanZ += zi;
+  }
+  o.meanZ /= n;
+  return o;
+}
+
+// All of Bullet's defaults but gravity, which both sides set to the engine's.
+class RawField {
+public:
+  explicit RawField(int n) {
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    AddStatic(Ground());
+    for (const Box& b : Cubes()) AddStatic(b);
+    for (int i = 0; i < kMovers; ++i) {
+      btCollisionShape* shape = Own(std::make_unique<btBoxShape>(kMoverSize * 0.5f));
+      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), MoverAt(i, 0))));
+      btRigidBody::btRigidBodyConstructionInfo info(0, motion.get(), shape);
+      auto& body = bodies_.emplace_back(std::make_unique<btRigidBody>(info));
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->setActivationState(DISABLE_DEACTIVATION);
+      world_->addRigidBody(body.get());
+      movers_.push_back(body.get());
+    }
+    btCollisionShape* sphere = Own(std::make_unique<btSphereShape>(kRadius));
+    btVector3 inertia;
+    sphere->calculateLocalInertia(1, inertia);
+    for (int i = 0; i < n; ++i) {
+      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), SphereStart(i))));
+      btRigidBody::btRigidBodyConstructionInfo info(1, motion.get(), sphere, inertia);
+      info.m_friction = kSphereFriction;
+      info.m_linearDamping = kDamping;
+      info.m_angularDamping = kDamping;
+      auto& body = bodies_.emplace_back(std::make_unique<btRigidBody>(info));
+      body->setActivationState(DISABLE_DEACTIVATION);
+      world_->addRigidBody(body.get());
+      spheres_.push_back(body.get());
+    }
+  }
+  ~RawField() {
+    for (auto& b : bodies_) world_->removeRigidBody(b.get());
+    for (auto& o : statics_) world_->removeCollisionObject(o.get());
+  }
+
+  void Step(double t) {
+    for (btRigidBody* s : spheres_) s->applyCentralForce(btVector3(0, 0, kPush));
+    for (int i = 0; i < kMovers; ++i)
+      movers_[static_cast<std::size_t>(i)]->getMotionState()->setWorldTransform(btTransform(btQuaternion::getIdentity(), MoverAt(i, t)));
+    world_->stepSimulation(kStep, 1, kStep);
+  }
+
+  Outcome Result() const {
+    return Measure(static_cast<int>(spheres_.size()), [&](int i) { return spheres_[static_cast<std::size_t>(i)]->getWorldTransform().getOrigin().z(); });
+  }
+
+private:
+  btCollisionShape* Own(std::unique_ptr<btCollisionShape> s) { return shapes_.emplace_back(std::move(s)).get(); }
+  void AddStatic(const Box& b) {
+    auto& o = statics_.emplace_back(std::make_unique<btCollisionObject>());
+    o->setCollisionShape(Own(std::make_unique<btBoxShape>(b.size * 0.5f)));
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), b.center));
+    world_->addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionObject>> statics_;
+  std::vector<std::unique_ptr<btDefaultMotionState>> motions_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<btRigidBody*> movers_, spheres_;
+};
+
+roll::Vector3 V(btVector3 v) { return {v.x(), v.y(), v.z()}; }
+
+// The engine's drag for which one step damps as Bullet's damping `d` does: (1 - d)^dt = 1 / (1 + drag dt).
+float DragFor(float d) { return (std::pow(1.0f - d, -kStep) - 1.0f) / kStep; }
+
+class EngineField {
+public:
+  explicit EngineField(int n) {
+    roll::World::Get().Reset();
+    roll::Time::Reset();
+    roll::Physics::Reset();
+    // Bullet's default surface: friction 0.5, and Bullet multiplies the two sides' values.
+    roll::PhysicMaterial surface;
+    surface.dynamicFriction = surface.staticFriction = 0.5f;
+    surface.frictionCombine = roll::PhysicMaterialCombine::Multiply;
+    surface.bounceCombine = roll::PhysicMaterialCombine::Multiply;
+    auto addBox = [&](const char* name, const Box& b) {
+      auto* go = roll::GameObject::Create(name);
+      go->transform()->SetPosition(V(b.center));
+      auto* box = go->AddComponent<roll::BoxCollider>();
+      box->SetSize(V(b.size));
+      box->SetSharedMaterial(surface);
+      return go;
+    };
+    addBox("Ground", Ground());
+    for (const Box& b : Cubes()) addBox("Cube", b);
+    for (int i = 0; i < kMovers; ++i) {
+      auto* rb = addBox("Mover", {MoverAt(i, 0), kMoverSize})->AddComponent<roll::Rigidbody>();
+      rb->SetIsKinematic(true);
+      movers_.push_back(rb);
+    }
+    roll::PhysicMaterial ball = surface;
+    ball.dynamicFriction = ball.staticFriction = kSphereFriction;
+    for (int i = 0; i < n; ++i) {
+      auto* go = roll::GameObject::Create("Sphere");
+      go->transform()->SetPosition(V(SphereStart(i)));
+      auto* collider = go->AddComponent<roll::SphereCollider>();
+      collider->SetRadius(kRadius);
+      collider->SetSharedMaterial(ball);
+      auto* rb = go->AddComponent<roll::Rigidbody>();
+      rb->SetSleepingEnabled(false);
+      rb->SetDrag(DragFor(kDamping));
+      rb->SetAngularDrag(DragFor(kDamping));
+      spheres_.push_back(rb);
+    }
+    roll::Physics::SyncTransforms();
+  }
+  ~EngineField() {
+    roll::World::Get().Reset();
+    roll::Physics::Reset();
+  }
+
+  void Step(double t) {
+    for (roll::Rigidbody* s : spheres_) s->AddForce({0, 0, kPush});
+    for (int i = 0; i < kMovers; ++i) movers_[static_cast<std::size_t>(i)]->MovePosition(V(MoverAt(i, t)));
+    roll::Physics::Simulate(kStep);
+  }
+
+  Outcome Result() const {
+    return Measure(static_cast<int>(spheres_.size()), [&](int i) { return spheres_[static_cast<std::size_t>(i)]->position().z; });
+  }
+
+private:
+  std::vector<roll::Rigidbody*> movers_, spheres_;
+};
+
+std::map<int, std::pair<Outcome, Outcome>> outcomes;  // engine, raw; by N, from the last repetition
+
+void ObstacleField(benchmark::State& state, int n) {
+  EngineField engine(n);
+  RawField raw(n);
+  int step = 0;
+  for (; step < kWarmUpSteps; ++step) {
+    engine.Step((step + 1) * kStep);
+    raw.Step((step + 1) * kStep);
+  }
+  double engineSeconds = 0, rawSeconds = 0;
+  for (auto _ : state) {
+    const double t = (++step) * kStep;
+    const auto t0 = Clock::now();
+    engine.Step(t);
+    const auto t1 = Clock::now();
+    raw.Step(t);
+    const auto t2 = Clock::now();
+    const double e = std::chrono::duration<double>(t1 - t0).count();
+    engineSeconds += e;
+    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(e);
+  }
+  state.counters["raw_us"] = rawSeconds * 1e6 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+  outcomes[n] = {engine.Result(), raw.Result()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (int n : kSphereCounts)
+    MedianReporter::WithSpread(benchmark::RegisterBenchmark(("ObstacleField/" + std::to_string(n)).c_str(), ObstacleField, n))
+        ->UseManualTime()
+        ->Iterations(kTimedSteps)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  for (int n : kSphereCounts) {
+    const std::string name = "ObstacleField/" + std::to_string(n);
+    const double ratio = reporter.Counter(name, "median", "ratio");
+    if (ratio <= 0) continue;
+    std::printf("obstacle field, %d spheres: engine %.1f us, raw Bullet defaults %.1f us, ratio %.3f (runs %.3f-%.3f; target 0.85: %s)\n",
+                n, reporter.Median(name), reporter.Counter(name, "median", "raw_us"), ratio, reporter.Counter(name, "min", "ratio"),
+                reporter.Counter(name, "max", "ratio"), ratio <= 0.85 ? "met" : "MISSED");
+    const auto& [engine, raw] = outcomes[n];
+    const double pastGap = raw.past ? std::abs(engine.past - raw.past) / static_cast<double>(raw.past) : 0;
+    const double zGap = std::abs(engine.meanZ - raw.meanZ) / std::abs(raw.meanZ);
+    std::printf("  outcome after %d steps: past the obstacles %d (engine) vs %d (raw), mean z %.1f vs %.1f m (%s)\n",
+                kWarmUpSteps + kTimedSteps, engine.past, raw.past, engine.meanZ, raw.meanZ,
+                pastGap <= 0.1 && zGap <= 0.1 ? "same within 10 %" : "DIFFERENT");
+  }
+  // Islands can be stepped on several threads only by a Bullet built with BT_THREADSAFE; without
+  // it btDiscreteDynamicsWorldMt runs its islands one after another and no task scheduler exists.
+  std::printf("multithreaded islands: %s\n", btCreateDefaultTaskScheduler() ? "available" : "not available in this Bullet build (no task scheduler)");
+  benchmark::Shutdown();
+  return 0;
+}
