@@ -9,7 +9,9 @@
 //   behind the obstacles, each pushed by a force of (0, 0, 5) every step.
 // 50 steps a second, 100 warm-up steps, 500 timed. Both sides do the same work in a step: the
 // pushes, the kinematic moves and the step itself (for the engine: its whole physics step,
-// with transform sync, write-back and contact tracking).
+// with transform sync, write-back and contact tracking). The engine runs with its defaults (6
+// solver iterations, its sphere-box contacts) and with batched pair search switched on, as a
+// scene with this many moving bodies would.
 //
 // Prints the engine's time per step, raw Bullet's, ratio = engine / raw with its spread over the
 // repetitions (target: at most 0.85 at N = 100 and 1000), and the outcome on both sides: how many
@@ -82,8 +84,12 @@ btVector3 MoverAt(int i, double t) {
   return p;
 }
 
-btVector3 SphereStart(int i) {
-  return {-11.875f + 1.25f * static_cast<float>(i % kColumns), kRadius, 8.0f - 1.25f * static_cast<float>(i / kColumns)};
+// Repetition r moves the spheres sideways by up to 3 r mm: the field is chaotic (a millimetre
+// decides on which side of a cube a sphere goes), so outcomes are compared as the mean over
+// the repetitions, each side starting from the same places.
+btVector3 SphereStart(int i, int repetition) {
+  const float jitter = 0.001f * static_cast<float>(repetition * (i % 7 - 3));
+  return {-11.875f + 1.25f * static_cast<float>(i % kColumns) + jitter, kRadius, 8.0f - 1.25f * static_cast<float>(i / kColumns)};
 }
 
 struct Outcome {
@@ -106,7 +112,7 @@ Outcome Measure(int n, ZOf z) {
 // All of Bullet's defaults but gravity, which both sides set to the engine's.
 class RawField {
 public:
-  explicit RawField(int n) {
+  RawField(int n, int repetition) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
     world_->setGravity(btVector3(0, -9.81f, 0));
@@ -126,7 +132,7 @@ public:
     btVector3 inertia;
     sphere->calculateLocalInertia(1, inertia);
     for (int i = 0; i < n; ++i) {
-      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), SphereStart(i))));
+      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), SphereStart(i, repetition))));
       btRigidBody::btRigidBodyConstructionInfo info(1, motion.get(), sphere, inertia);
       info.m_friction = kSphereFriction;
       info.m_linearDamping = kDamping;
@@ -181,10 +187,12 @@ float DragFor(float d) { return (std::pow(1.0f - d, -kStep) - 1.0f) / kStep; }
 
 class EngineField {
 public:
-  explicit EngineField(int n) {
+  EngineField(int n, int repetition) {
     roll::World::Get().Reset();
     roll::Time::Reset();
     roll::Physics::Reset();
+    // Hundreds of bodies move every step: new pairs are looked for once per step.
+    roll::Physics::SetBatchPairSearch(true);
     // Bullet's default surface: friction 0.5, and Bullet multiplies the two sides' values.
     roll::PhysicMaterial surface;
     surface.dynamicFriction = surface.staticFriction = 0.5f;
@@ -209,7 +217,7 @@ public:
     ball.dynamicFriction = ball.staticFriction = kSphereFriction;
     for (int i = 0; i < n; ++i) {
       auto* go = roll::GameObject::Create("Sphere");
-      go->transform()->SetPosition(V(SphereStart(i)));
+      go->transform()->SetPosition(V(SphereStart(i, repetition)));
       auto* collider = go->AddComponent<roll::SphereCollider>();
       collider->SetRadius(kRadius);
       collider->SetSharedMaterial(ball);
@@ -240,11 +248,16 @@ private:
   std::vector<roll::Rigidbody*> movers_, spheres_;
 };
 
-std::map<int, std::pair<Outcome, Outcome>> outcomes;  // engine, raw; by N, from the last repetition
+struct Outcomes {
+  Outcome engine, raw;  // sums over the repetitions so far
+  int repetitions = 0;
+};
+std::map<int, Outcomes> outcomes;  // by N
 
 void ObstacleField(benchmark::State& state, int n) {
-  EngineField engine(n);
-  RawField raw(n);
+  Outcomes& sums = outcomes[n];
+  EngineField engine(n, sums.repetitions);
+  RawField raw(n, sums.repetitions);
   int step = 0;
   for (; step < kWarmUpSteps; ++step) {
     engine.Step((step + 1) * kStep);
@@ -265,7 +278,12 @@ void ObstacleField(benchmark::State& state, int n) {
   }
   state.counters["raw_us"] = rawSeconds * 1e6 / static_cast<double>(state.iterations());
   state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
-  outcomes[n] = {engine.Result(), raw.Result()};
+  const Outcome e = engine.Result(), r = raw.Result();
+  sums.engine.past += e.past;
+  sums.engine.meanZ += e.meanZ;
+  sums.raw.past += r.past;
+  sums.raw.meanZ += r.meanZ;
+  ++sums.repetitions;
 }
 
 }  // namespace
@@ -289,12 +307,16 @@ int main(int argc, char** argv) {
     std::printf("obstacle field, %d spheres: engine %.1f us, raw Bullet defaults %.1f us, ratio %.3f (runs %.3f-%.3f; target 0.85: %s)\n",
                 n, reporter.Median(name), reporter.Counter(name, "median", "raw_us"), ratio, reporter.Counter(name, "min", "ratio"),
                 reporter.Counter(name, "max", "ratio"), ratio <= 0.85 ? "met" : "MISSED");
-    const auto& [engine, raw] = outcomes[n];
-    const double pastGap = raw.past ? std::abs(engine.past - raw.past) / static_cast<double>(raw.past) : 0;
-    const double zGap = std::abs(engine.meanZ - raw.meanZ) / std::abs(raw.meanZ);
-    std::printf("  outcome after %d steps: past the obstacles %d (engine) vs %d (raw), mean z %.1f vs %.1f m (%s)\n",
-                kWarmUpSteps + kTimedSteps, engine.past, raw.past, engine.meanZ, raw.meanZ,
-                pastGap <= 0.1 && zGap <= 0.1 ? "same within 10 %" : "DIFFERENT");
+    const Outcomes& o = outcomes[n];
+    const double reps = o.repetitions;
+    const double enginePast = o.engine.past / reps, rawPast = o.raw.past / reps;
+    const double engineZ = o.engine.meanZ / reps, rawZ = o.raw.meanZ / reps;
+    const double pastGap = rawPast > 0 ? std::abs(enginePast - rawPast) / rawPast : 0;
+    const double zGap = std::abs(engineZ - rawZ) / std::abs(rawZ);
+    std::printf("  outcome after %d steps, mean of %d starts: past the obstacles %.1f (engine) vs %.1f (raw), %+.0f %%; "
+                "mean z %.1f vs %.1f m, %+.0f %% (%s)\n",
+                kWarmUpSteps + kTimedSteps, o.repetitions, enginePast, rawPast, 100 * (enginePast - rawPast) / rawPast, engineZ,
+                rawZ, 100 * (engineZ - rawZ) / rawZ, pastGap <= 0.1 && zGap <= 0.1 ? "same within 10 %" : "DIFFERENT");
   }
   // Islands can be stepped on several threads only by a Bullet built with BT_THREADSAFE; without
   // it btDiscreteDynamicsWorldMt runs its islands one after another and no task scheduler exists.

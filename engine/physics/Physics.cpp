@@ -394,6 +394,9 @@ void Physics::SetGravity(Vector3 g) {
 bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Get().queriesHitTriggers = hit; }
 
+bool Physics::batchPairSearch() { return PhysicsWorld::Get().batchPairSearch(); }
+void Physics::SetBatchPairSearch(bool batch) { PhysicsWorld::Get().SetBatchPairSearch(batch); }
+
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore); }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {

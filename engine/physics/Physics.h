@@ -42,6 +42,14 @@ public:
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);
 
+  /// Whether the broadphase looks for new overlapping pairs once per step, over all bodies
+  /// together, instead of each time a body's box moves (default false). The same pairs are
+  /// found, far more cheaply when hundreds of bodies move at once (a field of a thousand
+  /// spheres steps about 10 % faster); but they are found in another order, and the order of
+  /// contacts changes chaotic outcomes such as a seeded race, so it is a choice per scene.
+  static bool batchPairSearch();
+  static void SetBatchPairSearch(bool batch);
+
   /// Layers a and b stop (or start again) colliding and reporting triggers to each other.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);

@@ -33,6 +33,11 @@ struct ObjectTag {
   Kind kind = Kind::Static;
   BodyEntry* body = nullptr;
   ColliderEntry* collider = nullptr;  // Static only
+  /// The contact and trigger hooks of every collider behind the object (see
+  /// `ColliderEntry::receiverHooks`), as of the two versions beside it.
+  mutable std::uint32_t hooks = 0;
+  mutable std::uint64_t hooksVersion = ~std::uint64_t(0);
+  mutable std::uint64_t hooksLayout = ~std::uint64_t(0);
 };
 
 /// A collider while it is in the world: its Bullet shape and where it sits.

@@ -51,6 +51,22 @@ std::uint32_t ReceiverHooks(ColliderEntry& e) {
   return e.receiverHooks;
 }
 
+// The same for every collider behind one collision object: a pair of objects where nobody
+// listens is passed over without looking at its contact points.
+std::uint32_t ObjectHooks(const ObjectTag& t, std::uint64_t layout) {
+  const std::uint64_t version = GameObject::componentListChanges();
+  if (t.hooksVersion == version && t.hooksLayout == layout) return t.hooks;
+  t.hooksVersion = version;
+  t.hooksLayout = layout;
+  t.hooks = 0;
+  if (t.kind == ObjectTag::Kind::Static) {
+    if (t.collider) t.hooks = ReceiverHooks(*t.collider);
+  } else {
+    for (ColliderEntry* e : t.body->colliders) t.hooks |= ReceiverHooks(*e);
+  }
+  return t.hooks;
+}
+
 Vector3 VelocityOf(const ColliderEntry& e) { return e.body ? e.body->velocityBeforeStep : Vector3(); }
 
 std::size_t Hash(std::uint64_t key, int bits) {
@@ -171,6 +187,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   ++stamp_;
   eventCount_ = 0;
   touched_ = 0;
+  const std::uint64_t layout = world.layoutVersion();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -178,7 +195,10 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
     if (count == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
-    if (!PhysicsWorld::TagOf(o0) || !PhysicsWorld::TagOf(o1)) continue;
+    const ObjectTag* t0 = PhysicsWorld::TagOf(o0);
+    const ObjectTag* t1 = PhysicsWorld::TagOf(o1);
+    if (!t0 || !t1) continue;
+    if (!((ObjectHooks(*t0, layout) | ObjectHooks(*t1, layout)) & kHookContacts)) continue;
     // Points of one manifold mostly name the same two colliders (always, without compounds):
     // the pair's checks are made once per run of equal colliders.
     const ColliderEntry* last0 = nullptr;

@@ -14,6 +14,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
@@ -121,6 +122,14 @@ PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
+  // Racers are spheres and most of a course is boxes: Bullet's sphere-box test finds their
+  // contact directly, where the default configuration runs the general convex test (GJK) for
+  // every such pair, every step.
+  sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+  boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+  boxSphere_->m_swapped = true;
+  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -378,6 +387,7 @@ void PhysicsWorld::ComputePlacement(const BodyEntry& b, const ColliderEntry& e, 
 }
 
 void PhysicsWorld::RebuildBody(BodyEntry& b) {
+  ++layoutVersion_;
   Vector3 pos;
   Quaternion rot;
   BodyPose(b, pos, rot);
@@ -632,6 +642,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 }
 
 void PhysicsWorld::Attach(ColliderEntry& e) {
+  ++layoutVersion_;
   Rigidbody* rb = FindBody(*e.collider);
   if (rb) {
     e.body = rb->entry_.get();
@@ -643,6 +654,7 @@ void PhysicsWorld::Attach(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Detach(ColliderEntry& e) {
+  ++layoutVersion_;
   if (e.body) {
     std::erase(e.body->colliders, &e);
     e.body = nullptr;
@@ -1043,6 +1055,7 @@ void PhysicsWorld::WakeTouching(const std::vector<const btCollisionObject*>& obj
 }
 
 void PhysicsWorld::Reset() {
+  ++layoutVersion_;
   movedByCode_.clear();
   contacts_.Reset();
   for (BodyEntry* b : bodies_) {
@@ -1061,6 +1074,15 @@ void PhysicsWorld::Reset() {
   queriesHitTriggers = true;
   world_->setGravity(kDefaultGravity);
   world_->getBroadphase()->resetPool(dispatcher_.get());
+  SetBatchPairSearch(false);
 }
+
+void PhysicsWorld::SetBatchPairSearch(bool batch) {
+  // Bullet looks for the new overlaps of a moved box at once, or (deferred) for all of them in
+  // one walk over its trees during the step.
+  broadphase_->m_deferedcollide = batch;
+}
+
+bool PhysicsWorld::batchPairSearch() const { return broadphase_->m_deferedcollide; }
 
 }  // namespace roll::phys

@@ -68,6 +68,8 @@ public:
   bool LayersCollide(int a, int b) const { return (CollisionMask(a) >> (b & 31)) & 1u; }
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool queriesHitTriggers = true;
+  void SetBatchPairSearch(bool batch);
+  bool batchPairSearch() const;
 
   /// Whether two collision objects may touch: one needs a body, solid pairs a dynamic one,
   /// and some of their layers must collide.
@@ -80,6 +82,8 @@ public:
   bool IsTriggerObject(const ObjectTag& t) const;
 
   const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
+  /// Changes whenever a collider joins or leaves a body or the world.
+  std::uint64_t layoutVersion() const { return layoutVersion_; }
   const std::vector<BodyEntry*>& bodies() const { return bodies_; }
 
 private:
@@ -115,6 +119,7 @@ private:
   void WakeTouching(const btCollisionObject* object);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;  // outlive the dispatcher
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -127,6 +132,7 @@ private:
   std::vector<ColliderEntry*> orphans_;  // lost their body inside a destructor
   std::vector<const btCollisionObject*> movedByCode_;  // to wake what rests on them before the step
   std::uint32_t nextColliderId_ = 1;
+  std::uint64_t layoutVersion_ = 0;
   std::array<std::uint32_t, 32> collisionMask_;
   bool proxiesStale_ = false;
   float dampingStep_ = 0;

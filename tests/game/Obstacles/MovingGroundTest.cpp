@@ -105,6 +105,7 @@ TEST_F(MovingGroundTest, BeltGivesEachRacerOneRoutineAndEachExitStopsOnlyItsOwn)
   // A collider below the racer's body stands for the racer; one with no body starts nothing.
   auto* shell = GameObject::Create("Shell", a->transform())->AddComponent<SphereCollider>();
   auto* bolt = GameObject::Create("Bolt")->AddComponent<BoxCollider>();
+  bolt->transform()->SetPosition({0, 0, -10});  // clear of the racers, which it would push out
   loop.RunFrame();
 
   belt->EnterMovingGround(ColliderOf(a));
