@@ -188,6 +188,16 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   eventCount_ = 0;
   touched_ = 0;
   const std::uint64_t layout = world.layoutVersion();
+  // With nobody listening anywhere and no pair left to end, the contacts need no reading.
+  const std::uint64_t version = GameObject::componentListChanges();
+  if (listenersVersion_ != version || listenersLayout_ != layout) {
+    listenersVersion_ = version;
+    listenersLayout_ = layout;
+    anyListener_ = false;
+    for (const auto& e : world.colliders())
+      if (ReceiverHooks(*e) & kHookContacts) anyListener_ = true;
+  }
+  if (!anyListener_ && pairs_.empty()) return;
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);

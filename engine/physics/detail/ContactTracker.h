@@ -76,6 +76,10 @@ private:
   std::size_t eventCount_ = 0;
   std::uint64_t stamp_ = 0;
   std::size_t touched_ = 0;  // pairs seen this step
+  // Whether any collider has a component with a contact or trigger hook, as of the versions.
+  bool anyListener_ = false;
+  std::uint64_t listenersVersion_ = ~std::uint64_t(0);
+  std::uint64_t listenersLayout_ = ~std::uint64_t(0);
   Collision collision_;
   std::vector<Ref<Component>> receivers_;
 };

@@ -67,10 +67,13 @@ private:
 
 // Pairs stay in the broadphase while their boxes overlap; a pair that became filtered (a layer
 // or kinematic change) is dropped here, with the contacts it had.
+// New pairs pass the layer filter when they are made, so pairs are looked at again only in the
+// step after some object's filter changed.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!PhysicsWorld::Get().PairAllowed(a, b)) {
+  const PhysicsWorld& world = PhysicsWorld::Get();
+  if (world.filtersChanged() && !world.PairAllowed(a, b)) {
     if (pair.m_algorithm) {
       btManifoldArray manifolds;
       pair.m_algorithm->getAllContactManifolds(manifolds);
@@ -189,6 +192,7 @@ constexpr int kFilterNoSolid = 8;
 }  // namespace
 
 void PhysicsWorld::StampFilter(BodyEntry& b) {
+  ++filterVersion_;
   b.body->setUserIndex(static_cast<int>(b.solidLayers));
   b.body->setUserIndex2(kFilterOurs | kFilterBody | (b.wasKinematic ? 0 : kFilterDynamic) | (b.hasSolid ? 0 : kFilterNoSolid));
   b.body->setUserIndex3(b.serial);
@@ -200,6 +204,7 @@ void PhysicsWorld::StampFilter(BodyEntry& b) {
 }
 
 void PhysicsWorld::StampFilter(ColliderEntry& e) {
+  ++filterVersion_;
   if (!e.object) return;
   e.object->setUserIndex(static_cast<int>(1u << (e.layer & 31)));
   e.object->setUserIndex2(kFilterOurs | (e.isTrigger ? kFilterTrigger : 0));
@@ -221,6 +226,7 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  ++filterVersion_;
   if (a < 0 || a > 31 || b < 0 || b > 31) {
     log::Warn("physics", "IgnoreLayerCollision({}, {}): layers are 0 to 31", a, b);
     return;
@@ -1013,7 +1019,9 @@ void PhysicsWorld::Simulate(float dt) {
   ApplyPending(dt);
   WakeTouching(movedByCode_);
   movedByCode_.clear();
+  const std::uint64_t filters = filterVersion_;
   world_->stepSimulation(dt, 1, dt);
+  pairsCheckedVersion_ = filters;
   WriteBack();
   RecordStepPoses();
   contacts_.Collect(*dispatcher_, *this);

@@ -75,6 +75,9 @@ public:
   /// and some of their layers must collide.
   bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
   bool dispatching() const { return dispatching_; }
+  /// Whether some object's filter (layers, kinematic, body) or the collision matrix changed
+  /// since the broadphase pairs were last checked against them.
+  bool filtersChanged() const { return filterVersion_ != pairsCheckedVersion_; }
   static const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
   /// The collider behind a collision object, with `child` the compound child index.
   static ColliderEntry* ColliderOf(const btCollisionObject* o, int child);
@@ -133,6 +136,8 @@ private:
   std::vector<const btCollisionObject*> movedByCode_;  // to wake what rests on them before the step
   std::uint32_t nextColliderId_ = 1;
   std::uint64_t layoutVersion_ = 0;
+  std::uint64_t filterVersion_ = 1;
+  std::uint64_t pairsCheckedVersion_ = 0;
   std::array<std::uint32_t, 32> collisionMask_;
   bool proxiesStale_ = false;
   float dampingStep_ = 0;
