@@ -6,6 +6,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/DebugDraw.h"
 
+#include <algorithm>
+
 using namespace roll;
 
 namespace {
@@ -76,6 +78,7 @@ void BotMechanic::ObstacleSensorController() {
   // The rays are cast together, before any wall-end probe: a probe changes only which side a
   // hit counts on, never what the rays see.
   CastGroup(obstacleSensors, obstacleSensorDistance, obstacleMask);
+  wallEnds_.clear();
   int sum = 0;
   for (int i = 0; i < n; ++i) {
     const RaycastHit& hit = sensorHits_[static_cast<std::size_t>(i)];
@@ -90,6 +93,7 @@ void BotMechanic::ObstacleSensorController() {
     else
       sum += i <= h ? -1 : 1;
   }
+  wallEnds_.clear();  // the world moves on before the next pass
   rightObstacle = sum > 0;
   leftObstacle = sum < 0;
 }
@@ -112,10 +116,19 @@ void BotMechanic::CastGroup(const std::vector<Ref<Transform>>& sensors, float di
 void BotMechanic::FindWallEnd(const Transform* obstacle) {
   if (!obstacle) return;
   const float d = sidePriority == SidePriorityType::left ? 1.0f : -1.0f;
-  Vector3 probe = obstacle->position() + obstacle->right() * (d * (obstacle->localScale().x / 2 + kWallEndMargin));
-  RaycastHit hit;
-  if (!Physics::Raycast(probe, Vector3::down(), hit, kWallEndProbeDepth, groundMask))
-    sidePriority = sidePriority == SidePriorityType::left ? SidePriorityType::right : SidePriorityType::left;
+  // Several rays of one pass often hit the same obstacle; each of its two ends is probed once.
+  bool ground = false;
+  auto known = std::find_if(wallEnds_.begin(), wallEnds_.end(),
+                            [&](const WallEnd& w) { return w.obstacle == obstacle && w.side == d; });
+  if (known != wallEnds_.end()) {
+    ground = known->ground;
+  } else {
+    Vector3 probe = obstacle->position() + obstacle->right() * (d * (obstacle->localScale().x / 2 + kWallEndMargin));
+    RaycastHit hit;
+    ground = Physics::Raycast(probe, Vector3::down(), hit, kWallEndProbeDepth, groundMask);
+    wallEnds_.push_back({obstacle, d, ground});
+  }
+  if (!ground) sidePriority = sidePriority == SidePriorityType::left ? SidePriorityType::right : SidePriorityType::left;
 }
 
 void BotMechanic::GroundSensorController() {

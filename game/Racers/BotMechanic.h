@@ -77,4 +77,12 @@ private:
   std::vector<std::size_t> sensorSlots_;
   std::vector<roll::RaycastHit> rayHits_;
   std::vector<roll::RaycastHit> sensorHits_;
+  /// The wall-end probes of the current obstacle pass: whether ground lies beyond the end of
+  /// `obstacle` on `side` (+1 its right, -1 its left).
+  struct WallEnd {
+    const roll::Transform* obstacle;
+    float side;
+    bool ground;
+  };
+  std::vector<WallEnd> wallEnds_;
 };
