@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/ColliderShape.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -30,12 +31,15 @@ inline std::unique_ptr<btCollisionShape> MakeShape(const roll::ColliderShape& s)
   }
 }
 
-/// A Bullet world with the engine's settings (gravity, 6 solver iterations) that owns the
-/// shapes and objects put into it.
+/// A Bullet world with the engine's settings (gravity, 6 solver iterations, Bullet's sphere-box
+/// contact test for sphere-box pairs) that owns the shapes and objects put into it.
 class RawBulletWorld {
 public:
   RawBulletWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
+    boxSphere_.m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
     world_->getSolverInfo().m_numIterations = 6;
     world_->setGravity(btVector3(0, -9.81f, 0));
@@ -60,6 +64,7 @@ public:
   std::size_t objectCount() const { return objects_.size(); }
 
 private:
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, boxSphere_;
   btDefaultCollisionConfiguration config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   btDbvtBroadphase broadphase_;

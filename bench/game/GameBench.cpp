@@ -14,8 +14,9 @@
 // - CoursePhysicsStep/N: the engine's physics step alone (transform sync, step, write-back,
 //   contacts and triggers), the racers' velocities replayed from a recorded race before each
 //   step so that the bodies move as they do in the race, interleaved step by step with raw
-//   Bullet stepping the same shapes from the same moment with the same replayed velocities
-//   (counter raw_us), so that both see the same machine load; ratio = engine / raw.
+//   Bullet (with the engine's settings, see RawBullet.h) stepping the same shapes from the
+//   engine's poses with the same replayed velocities (counter raw_us), so that both see the
+//   same machine load; ratio = engine / raw, the cost of the engine's own work around Bullet.
 // The program prints the ratio for the physics step (target: at most 1.05 at 500 racers), with
 // its spread over the repetitions, and the whole frame against raw Bullet.
 #include "bench/MedianReporter.h"
