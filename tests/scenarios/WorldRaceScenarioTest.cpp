@@ -49,5 +49,5 @@ TEST_P(WorldRace, EveryBotFinishesInPlaceOrder) {
   for (std::size_t i = 1; i < byPlace.size(); ++i) EXPECT_GE(byPlace[i].second, byPlace[i - 1].second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, WorldRace, ::testing::Values(Case{2, 3}, Case{3, 4}),
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldRace, ::testing::Values(Case{2, 3}, Case{3, 3}),
                          [](const auto& info) { return "World" + std::to_string(info.param.world); });
