@@ -158,7 +158,7 @@ ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a,
   if (p.stamp == stamp_) return p;  // already seen this step, in another manifold
   if (!inserted && p.trigger != trigger) {
     // A collider turned into a trigger (or back) while touching: the old kind of pair ends.
-    NewEvent(Phase::Exit, p);
+    if (p.hooks & HookOf(p.trigger, static_cast<int>(Phase::Exit))) NewEvent(Phase::Exit, p);
     inserted = true;
   }
   if (inserted) {
@@ -172,10 +172,13 @@ ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a,
     p.bodyEntryB = b.body;
   }
   p.trigger = trigger;
+  p.hooks = hooks;
   p.stamp = stamp_;
   ++touched_;
-  if (inserted || (hooks & HookOf(trigger, static_cast<int>(Phase::Stay)))) {
-    Event& e = NewEvent(inserted ? Phase::Enter : Phase::Stay, p);
+  // Only the events some component on either side listens for are made.
+  const Phase phase = inserted ? Phase::Enter : Phase::Stay;
+  if (hooks & HookOf(trigger, static_cast<int>(phase))) {
+    Event& e = NewEvent(phase, p);
     e.relativeVelocity = VelocityOf(a) - VelocityOf(b);
     p.event = eventCount_ - 1;
     p.eventStamp = stamp_;
@@ -261,7 +264,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   // From the back: the pair moved into an erased place has been looked at already.
   for (std::size_t i = pairs_.size(); i-- > 0;) {
     if (pairs_[i].stamp == stamp_) continue;
-    NewEvent(Phase::Exit, pairs_[i]);
+    if (pairs_[i].hooks & HookOf(pairs_[i].trigger, static_cast<int>(Phase::Exit))) NewEvent(Phase::Exit, pairs_[i]);
     Erase(i);
   }
 }

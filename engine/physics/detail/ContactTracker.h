@@ -44,6 +44,7 @@ private:
     std::uint64_t stamp = 0;
     std::size_t event = 0;
     std::uint64_t eventStamp = 0;
+    std::uint32_t hooks = 0;  // both sides' contact and trigger hooks, at the last touch
   };
 
   struct Event {

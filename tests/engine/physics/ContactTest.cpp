@@ -104,3 +104,43 @@ TEST_F(PhysicsTest, BouncinessCombinesTheTwoMaterials) {
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Multiply), 0.12f);
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f, PhysicMaterialCombine::Multiply), 0.6f);
 }
+
+namespace {
+
+// Each counts the one contact hook it overrides.
+struct EnterOnly : roll::Component {
+  int count = 0;
+  void OnCollisionEnter(const roll::Collision&) override { ++count; }
+};
+struct StayOnly : roll::Component {
+  int count = 0;
+  void OnCollisionStay(const roll::Collision&) override { ++count; }
+};
+struct ExitOnly : roll::Component {
+  int count = 0;
+  void OnCollisionExit(const roll::Collision&) override { ++count; }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, AComponentWithOneContactHookGetsExactlyThoseEvents) {
+  // Each ball has a single listener, for enter, stay or exit: pairs are tracked and events made
+  // for what someone listens to, whatever the other hooks.
+  Box("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+  Rigidbody* enter = Ball("Enter", Vector3(-3, 1, 0));
+  Rigidbody* stay = Ball("Stay", Vector3(0, 1, 0));
+  Rigidbody* exit = Ball("Exit", Vector3(3, 1, 0));
+  auto* onEnter = enter->gameObject()->AddComponent<EnterOnly>();
+  auto* onStay = stay->gameObject()->AddComponent<StayOnly>();
+  auto* onExit = exit->gameObject()->AddComponent<ExitOnly>();
+  Steps(60);
+  EXPECT_EQ(onEnter->count, 1);
+  EXPECT_GT(onStay->count, 20);
+  EXPECT_EQ(onExit->count, 0);
+  for (Rigidbody* b : {enter, stay, exit}) b->SetPosition(b->position() + Vector3(0, 5, 0));
+  const int stays = onStay->count;
+  Steps(1);
+  EXPECT_EQ(onEnter->count, 1);
+  EXPECT_EQ(onStay->count, stays);
+  EXPECT_EQ(onExit->count, 1);
+}
