@@ -77,6 +77,14 @@ bool Sprite::Validate(std::string& reason) {
   return true;
 }
 
+std::unique_ptr<Sprite> Sprite::FromTexture(std::string texture, std::string& reason, float pixelsPerUnit) {
+  auto sprite = std::make_unique<Sprite>();
+  sprite->texture_ = std::move(texture);
+  sprite->pixelsPerUnit_ = pixelsPerUnit;
+  if (!sprite->Validate(reason)) return nullptr;
+  return sprite;
+}
+
 void Sprite::SetForTest(std::string texture, Vector2 size, SpriteBorder border, float pixelsPerUnit) {
   texture_ = std::move(texture);
   textureSize_ = size;

@@ -4,6 +4,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
 
   /// Checks the texture exists inside the content folder and reads its size.
   bool Validate(std::string& reason) override;
+
+  /// A sprite of a whole PNG under the content folder, made at run time (pictures named by a
+  /// data asset, such as a skin's shop icon); null, with the reason, when the texture cannot
+  /// be read or leaves the content folder.
+  static std::unique_ptr<Sprite> FromTexture(std::string texture, std::string& reason, float pixelsPerUnit = 100);
 
   /// Builds a sprite from code (tests): the whole texture of the given pixel size.
   void SetForTest(std::string texture, Vector2 size, SpriteBorder border = {}, float pixelsPerUnit = 100);

@@ -13,8 +13,10 @@ void PlayerSkin::SetIsPurchased(bool value) {
   SaveSkin(value);
 }
 
-void PlayerSkin::SaveSkin(bool purchased) const {
-  if (!roll::Prefs::SetInt(name, purchased ? 1 : 0)) roll::log::Error("progress", "could not store skin \"{}\"", name);
+bool PlayerSkin::SaveSkin(bool purchased) const {
+  if (roll::Prefs::SetInt(name, purchased ? 1 : 0)) return true;
+  roll::log::Error("progress", "could not store skin \"{}\"", name);
+  return false;
 }
 
 void PlayerSkin::LoadSkin() {

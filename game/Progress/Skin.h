@@ -27,8 +27,9 @@ public:
   /// Sets the flag and stores 1 or 0 under `name` at once.
   void SetIsPurchased(bool value);
   float Cost() const { return cost; }
-  /// Stores 1 or 0 under `name` without touching the flag in memory.
-  void SaveSkin(bool purchased) const;
+  /// Stores 1 or 0 under `name` without touching the flag in memory; false (logged) when the
+  /// store could not keep it.
+  bool SaveSkin(bool purchased) const;
   /// Creates the key with 0 when absent; then the flag is (stored value = 1). A value of
   /// another type counts as not purchased.
   void LoadSkin();

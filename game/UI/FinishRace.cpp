@@ -1,0 +1,103 @@
+#include "game/UI/FinishRace.h"
+
+#include "game/Progress/PlayerName.h"
+#include "game/Progress/ResourceManager.h"
+#include "game/Race/RaceActions.h"
+#include "game/UI/NumberToLetter.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Log.h"
+#include "engine/tween/UiShortcuts.h"
+#include "engine/ui/NumberText.h"
+
+using namespace roll;
+
+void FinishRace::OnEnable() {
+  claimed = false;
+  SetPanelAttributes();
+  OpenAnimation();
+}
+
+float FinishRace::RewardFor(int position) const {
+  const std::vector<float>& rewards = levelsSO->moneyEarnings;
+  if (position < 0 || position >= static_cast<int>(rewards.size())) {
+    log::Warn("ui", "no reward for place {} (the table has {} places); paying 0", position, rewards.size());
+    return 0;
+  }
+  return rewards[static_cast<std::size_t>(position)];
+}
+
+void FinishRace::SetPanelAttributes() {
+  const int p = RaceActions::finishPosition;
+  coinRewardText->SetText(NumberToText(RewardFor(p)));
+  positionText->SetText(Utility::NumberToLetter::PositionString(p));
+  winPlayerName->SetText(PlayerName::myPlayerName);
+  losePlayerName->SetText(PlayerName::myPlayerName);
+  win->SetActive(p == 0);
+  lose->SetActive(p != 0);
+}
+
+void FinishRace::OpenAnimation() {
+  const float d = openAnimationDuration;
+  tween::DOFade(positionPanelCanvasGroup.get(), 0.0f, d).From();
+  tween::DOAnchorPosX(positionPanel.get(), positionPanelStartPosition, d).From();
+  tween::DOFade(rewardPanelCanvasGroup.get(), 0.0f, d).From();
+  tween::DOAnchorPosX(rewardPanel.get(), rewardPanelStartPosition, d).From();
+  claimButton->SetInteractable(false);
+  const Ref<Button> button = claimButton;
+  const Ref<FinishRace> self(this);
+  tween::DOAnchorPosX(claimButton->gameObject()->GetComponent<RectTransform>(), claimButtonStartPosition, d)
+      .From()
+      .OnComplete([button, self] {
+        // A claim made meanwhile keeps the button off.
+        if (Button* b = button.get()) b->SetInteractable(!(self && self->claimed));
+      });
+  tween::DOAnchorPosX(profilImage.get(), profilImageStartPosition, d).From();
+}
+
+void FinishRace::OnClickClaimButton() {
+  // Pays at most once per showing: taps during the entrance, a second tap in the same frame as
+  // the first, or a press reaching the button some other way after the claim all do nothing.
+  if (claimed || !claimButton->interactable() || !RaceActions::isFinishRace) return;
+  claimed = true;
+  if (ResourceSystem::ResourceManager* manager = ResourceSystem::ResourceManager::instance())
+    manager->money.IncreaseResource(RewardFor(RaceActions::finishPosition));
+  RaceActions::isFinishRace = false;
+  RaceActions::finishPosition = 0;
+  CloseAnimation();
+}
+
+void FinishRace::CloseAnimation() {
+  claimButton->SetInteractable(false);
+  const Ref<GameObject> self(gameObject());
+  tween::DOAnchorPosY(finishRacePanel.get(), finishRacePanel->rect().height, closeAnimationDuration)
+      .OnComplete([self] {
+        if (GameObject* go = self.get()) go->SetActive(false);
+      });
+}
+
+void FinishRace::Reflect(TypeBuilder<FinishRace>& t) {
+  t.Field("finishRacePanel", &FinishRace::finishRacePanel).Required()
+      .Field("profilImage", &FinishRace::profilImage).Required()
+      .Field("positionPanel", &FinishRace::positionPanel).Required()
+      .Field("rewardPanel", &FinishRace::rewardPanel).Required()
+      .Field("claimButton", &FinishRace::claimButton).Required()
+      .Field("positionPanelCanvasGroup", &FinishRace::positionPanelCanvasGroup).Required()
+      .Field("rewardPanelCanvasGroup", &FinishRace::rewardPanelCanvasGroup).Required()
+      .Field("win", &FinishRace::win).Required()
+      .Field("lose", &FinishRace::lose).Required()
+      .Field("winPlayerName", &FinishRace::winPlayerName).Required()
+      .Field("losePlayerName", &FinishRace::losePlayerName).Required()
+      .Field("positionText", &FinishRace::positionText).Required()
+      .Field("coinRewardText", &FinishRace::coinRewardText).Required()
+      .Field("closeAnimationDuration", &FinishRace::closeAnimationDuration).Min(0)
+      .Field("openAnimationDuration", &FinishRace::openAnimationDuration).Min(0)
+      .Field("profilImageStartPosition", &FinishRace::profilImageStartPosition)
+      .Field("positionPanelStartPosition", &FinishRace::positionPanelStartPosition)
+      .Field("rewardPanelStartPosition", &FinishRace::rewardPanelStartPosition)
+      .Field("claimButtonStartPosition", &FinishRace::claimButtonStartPosition)
+      .Field("levelsSO", &FinishRace::levelsSO).Required()
+      .Operation("OnClickClaimButton", &FinishRace::OnClickClaimButton);
+}
+
+ROLL_COMPONENT(FinishRace, roll::Component)
