@@ -8,7 +8,6 @@
 namespace roll {
 namespace {
 
-constexpr int kWhite = 4;    // side of the white corner
 constexpr int kPadding = 1;  // between glyphs, so linear filtering never bleeds
 
 /// The box drawn for a character no font has: a hollow rectangle half an em wide.
@@ -34,19 +33,9 @@ GlyphAtlas& GlyphAtlas::Get() {
 
 GlyphAtlas::GlyphAtlas() { AddPage(); }
 
-Rect GlyphAtlas::WhiteUv() {
-  const float c = (kWhite * 0.5f) / kPageSize;
-  return {c, c, 0, 0};
-}
-
 int GlyphAtlas::AddPage() {
   Page p;
   p.pixels.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
-  for (int y = 0; y < kWhite; ++y)
-    for (int x = 0; x < kWhite; ++x) p.pixels[static_cast<std::size_t>(y * kPageSize + x)] = 255;
-  p.shelfX = kWhite + kPadding;
-  p.shelfY = 0;
-  p.shelfHeight = kWhite;
   p.version = 1;
   pages_.push_back(std::move(p));
   return static_cast<int>(pages_.size()) - 1;

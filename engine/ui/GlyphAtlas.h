@@ -21,8 +21,7 @@ struct AtlasGlyph {
 
 /// Glyphs rasterised by FreeType into single-channel pages, packed in shelves. A glyph is
 /// rasterised once per face, glyph and pixel size; the renderer uploads a page again when its
-/// version changes. Every page keeps a white corner that plain rectangles sample, so they batch
-/// with text.
+/// version changes.
 class GlyphAtlas {
 public:
   static constexpr int kPageSize = 1024;
@@ -41,8 +40,6 @@ public:
   /// The glyph of `face` at `pixelSize` (clamped to [1, kMaxPixelSize]); a null face gives the
   /// replacement box drawn for characters no font has.
   const AtlasGlyph& Find(const FontFace* face, std::uint32_t glyph, int pixelSize);
-  /// The texture coordinates of the white corner (any page).
-  static Rect WhiteUv();
 
   const std::vector<Page>& pages() const { return pages_; }
   /// Grows when every glyph was dropped (all pages full): textures must be made anew.

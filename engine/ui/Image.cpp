@@ -1,7 +1,6 @@
 #include "engine/ui/Image.h"
 
 #include "engine/content/Reflection.h"
-#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -21,7 +20,7 @@ void Image::SetNativeSize() {
 void Image::Populate(UiQuadSink& sink, const Rect& rect, float) {
   const Sprite* s = sprite();
   if (!s) {
-    sink.AddQuad(UiTexture::Atlas(0), rect, GlyphAtlas::WhiteUv(), color());
+    sink.AddQuad(UiTexture::Solid(), rect, {}, color());
     return;
   }
   const UiTexture texture = UiTexture::File(s->texture());

@@ -6,7 +6,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/Utf8.h"
@@ -273,8 +272,8 @@ void InputField::Caret::Populate(UiQuadSink& sink, const Rect& rect, float) {
   if (own && own->pivot() != t->rectTransform()->pivot()) own->SetPivot(t->rectTransform()->pivot());
   t->LayoutFor(t->rectTransform()->rect());
   (void)rect;
-  const UiTexture white = UiTexture::Atlas(0);
-  const Rect uv = GlyphAtlas::WhiteUv();
+  const UiTexture white = UiTexture::Solid();
+  const Rect uv;
   const std::size_t caretIndex = utf8::Length(std::string_view(f->text_).substr(0, f->caret_)) +
                                  utf8::Length(f->composition_);
   if (f->hasSelection()) {

@@ -11,10 +11,11 @@
 
 namespace roll {
 
-/// What a UI quad samples: a page of the glyph atlas (single channel, used as alpha; its
-/// white corner serves plain rectangles), or a sprite's PNG texture by content path.
+/// What a UI quad samples: a page of the glyph atlas (single channel, used as alpha), a
+/// sprite's PNG texture by content path, or nothing (plain rectangles: a software rasteriser
+/// fills those far faster than textured ones).
 struct UiTexture {
-  enum class Kind : std::uint8_t { Atlas, Sprite };
+  enum class Kind : std::uint8_t { Atlas, Sprite, Solid };
   Kind kind = Kind::Atlas;
   int atlasPage = 0;
   /// The sprite's texture path; owned by the sprite asset, which lives for the run.
@@ -22,8 +23,11 @@ struct UiTexture {
 
   static UiTexture Atlas(int page) { return {Kind::Atlas, page, nullptr}; }
   static UiTexture File(const std::string& path) { return {Kind::Sprite, 0, &path}; }
+  static UiTexture Solid() { return {Kind::Solid, 0, nullptr}; }
   friend bool operator==(const UiTexture& a, const UiTexture& b) {
-    return a.kind == b.kind && (a.kind == Kind::Atlas ? a.atlasPage == b.atlasPage : *a.path == *b.path);
+    if (a.kind != b.kind) return false;
+    if (a.kind == Kind::Atlas) return a.atlasPage == b.atlasPage;
+    return a.kind == Kind::Solid || *a.path == *b.path;
   }
 };
 

@@ -67,8 +67,9 @@ GlSceneRenderer::GlSceneRenderer(GlslDialect dialect, RenderQuality quality)
 
 bool GlSceneRenderer::BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
                                    GlShader& ui, GlShader& uiText, std::string* error, RenderQuality quality) {
+  GlShader uiSolid;
   return BuildSceneShaders(dialect, lit, shadow, color, error, quality) &&
-         GlUiRenderer::BuildShaders(dialect, ui, uiText, error);
+         GlUiRenderer::BuildShaders(dialect, ui, uiText, uiSolid, error);
 }
 
 bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,

@@ -46,12 +46,16 @@ GlUiRenderer::~GlUiRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-bool GlUiRenderer::BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, std::string* error) {
+bool GlUiRenderer::BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, GlShader& solid,
+                                std::string* error) {
   return sprite.Build("ui", shaders::kUiVert, shaders::kUiFrag, dialect, error) &&
-         text.Build("ui text", shaders::kUitextVert, shaders::kUitextFrag, dialect, error);
+         text.Build("ui text", shaders::kUitextVert, shaders::kUitextFrag, dialect, error) &&
+         solid.Build("ui solid", shaders::kUisolidVert, shaders::kUisolidFrag, dialect, error);
 }
 
-bool GlUiRenderer::Build(std::string* error) { return BuildShaders(dialect_, spriteShader_, textShader_, error); }
+bool GlUiRenderer::Build(std::string* error) {
+  return BuildShaders(dialect_, spriteShader_, textShader_, solidShader_, error);
+}
 
 void GlUiRenderer::UploadAtlas() {
   const GlyphAtlas& atlas = GlyphAtlas::Get();
@@ -92,10 +96,10 @@ void GlUiRenderer::Draw(int width, int height, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (GlShader* s : {&spriteShader_, &textShader_}) {
+  for (GlShader* s : {&spriteShader_, &textShader_, &solidShader_}) {
     s->Use();
     s->Set("uScreenSize", static_cast<float>(width), static_cast<float>(height));
-    s->Set("uTexture", 0);
+    if (s != &solidShader_) s->Set("uTexture", 0);
   }
   glActiveTexture(GL_TEXTURE0);
   const GlShader* current = nullptr;
@@ -110,12 +114,17 @@ void GlUiRenderer::Draw(int width, int height, RenderStats& stats) {
 
   bool scissor = false;
   for (const UiDrawCommand& c : list_.commands) {
-    const bool atlas = c.texture.kind == UiTexture::Kind::Atlas;
-    const std::size_t page = static_cast<std::size_t>(c.texture.atlasPage);
-    glBindTexture(GL_TEXTURE_2D, atlas ? (page < atlasTextures_.size() ? atlasTextures_[page] : textures_.white())
-                                       : textures_.Get(*c.texture.path));
-    glBindSampler(0, atlas ? atlasSampler_ : spriteSampler_);
-    const GlShader* wanted = atlas ? &textShader_ : &spriteShader_;
+    const GlShader* wanted = &solidShader_;
+    if (c.texture.kind == UiTexture::Kind::Atlas) {
+      const std::size_t page = static_cast<std::size_t>(c.texture.atlasPage);
+      glBindTexture(GL_TEXTURE_2D, page < atlasTextures_.size() ? atlasTextures_[page] : textures_.white());
+      glBindSampler(0, atlasSampler_);
+      wanted = &textShader_;
+    } else if (c.texture.kind == UiTexture::Kind::Sprite) {
+      glBindTexture(GL_TEXTURE_2D, textures_.Get(*c.texture.path));
+      glBindSampler(0, spriteSampler_);
+      wanted = &spriteShader_;
+    }
     if (wanted != current) {
       wanted->Use();
       current = wanted;

@@ -25,8 +25,10 @@ public:
   GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
   bool Build(std::string* error);
-  /// The two programs: sprites (colour textures) and the glyph atlas (coverage as alpha).
-  static bool BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, std::string* error);
+  /// The programs: sprites (colour textures), the glyph atlas (coverage as alpha) and plain
+  /// rectangles (no texture).
+  static bool BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, GlShader& solid,
+                           std::string* error);
 
   /// Draws the UI into the bound frame target of the given size.
   void Draw(int width, int height, RenderStats& stats);
@@ -36,7 +38,7 @@ private:
 
   GlslDialect dialect_;
   GlTextureCache& textures_;
-  GlShader spriteShader_, textShader_;
+  GlShader spriteShader_, textShader_, solidShader_;
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
   GLuint spriteSampler_ = 0, atlasSampler_ = 0;
   std::vector<GLuint> atlasTextures_;

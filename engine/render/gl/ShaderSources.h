@@ -15,5 +15,7 @@ extern const char* const kUiVert;
 extern const char* const kUiFrag;
 extern const char* const kUitextVert;
 extern const char* const kUitextFrag;
+extern const char* const kUisolidVert;
+extern const char* const kUisolidFrag;
 
 }  // namespace roll::shaders

@@ -78,8 +78,8 @@ TEST_F(UiTest, GridFillsRowsFromTheTopLeft) {
 
 TEST_F(UiTest, Batching_QuadsThatDoNotOverlapShareDrawCalls) {
   Canvas* canvas = MakeCanvas();
-  // Ten buttons, each a plain image with a label: images and glyphs both sample the atlas
-  // page, so the whole canvas is one draw call.
+  // Ten buttons, each a plain image with a label: one draw call for the rectangles, one for
+  // the glyphs, however many buttons.
   for (int i = 0; i < 10; ++i) {
     RectTransform* b = Box(canvas->gameObject(), "Button", {0, -700.0f + 150 * i}, {600, 120});
     b->gameObject()->AddComponent<Image>()->SetColor(Color::green());
@@ -91,7 +91,9 @@ TEST_F(UiTest, Batching_QuadsThatDoNotOverlapShareDrawCalls) {
   UiStats stats;
   UiSystem::BuildDrawList(1080, 1920, list, &stats);
   EXPECT_EQ(stats.graphics, 20);
-  EXPECT_EQ(list.commands.size(), 1u);
+  ASSERT_EQ(list.commands.size(), 2u);
+  EXPECT_EQ(list.commands[0].texture.kind, UiTexture::Kind::Solid);
+  EXPECT_EQ(list.commands[1].texture.kind, UiTexture::Kind::Atlas);
 
   // Sprites of another texture under the labels: one call for the sprites below, one for the
   // glyphs above them, whatever the hierarchy order.

@@ -130,14 +130,13 @@ TEST_F(UiRender, CanvasDrawsOverTheFrameWithSlicedSpritesTextAndAFewDrawCalls) {
   for (int x = 10; x < 310; ++x)
     if (const Pixel p = At(x, 240 - 100); p.r > 200 && p.g > 200) ++white;
   EXPECT_GT(white, 20);
-  // The background and the glyphs share the atlas page, and the label does not overlap the
-  // sprite: one call for both, one for the sprite.
-  EXPECT_EQ(Renderer::stats().uiDrawCalls, 2);
+  // One call each: the plain background, the sprite, the glyphs.
+  EXPECT_EQ(Renderer::stats().uiDrawCalls, 3);
   EXPECT_EQ(Renderer::stats().uiQuads, 1 + 9 + 4);
 
   // A canvas group fades the panel out; the background shows through.
   panel->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0);
   Frame();
   EXPECT_GT(At(160 - 98, 240 + 100).b, 245);
-  EXPECT_EQ(Renderer::stats().uiDrawCalls, 1);
+  EXPECT_EQ(Renderer::stats().uiDrawCalls, 2);
 }
