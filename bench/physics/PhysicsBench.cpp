@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -72,6 +73,10 @@ class RawWorld {
 public:
   explicit RawWorld(int n) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
+    // The engine's choice for sphere-box pairs.
+    boxSphere_.m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
     world_->getSolverInfo().m_numIterations = 6;
     world_->setGravity(btVector3(0, -9.81f, 0));
@@ -105,6 +110,7 @@ public:
   void Step() { world_->stepSimulation(kStep, 1, kStep); }
 
 private:
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, boxSphere_;
   btDefaultCollisionConfiguration config_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
