@@ -185,3 +185,41 @@ TEST_F(UiTest, ShadowAndOutlineDrawTheGraphicAgainUnderIt) {
   UiSystem::BuildDrawList(1080, 1920, list);
   EXPECT_EQ(list.vertices.size(), 20u);
 }
+
+TEST_F(UiTest, SlicedImageKeepsItsBordersAndSimpleOnesKeepTheirAspect) {
+  Canvas* canvas = MakeCanvas();
+  Sprite sprite;
+  // 64 × 32 pixels at 200 per 100 units (art drawn at twice the size): borders of 8 pixels
+  // are 4 units on screen.
+  sprite.SetForTest("ui/panel.png", {64, 32}, {8, 8, 8, 8}, 200);
+  RectTransform* rt = Box(canvas->gameObject(), "Panel", {0, 0}, {200, 100});
+  auto* image = rt->gameObject()->AddComponent<Image>();
+  image->SetSprite(&sprite);
+  image->type = ImageType::Sliced;
+  UiDrawList list;
+  UiSystem::BuildDrawList(1080, 1920, list);
+  ASSERT_EQ(list.vertices.size(), 36u);
+  // The first quad is the bottom-left corner: 4 × 4 units, texture 8 × 8 pixels.
+  EXPECT_EQ(list.vertices[0].x, 440);
+  EXPECT_EQ(list.vertices[2].x, 444);
+  EXPECT_EQ(list.vertices[2].y, 914);
+  EXPECT_FLOAT_EQ(list.vertices[2].u, 8.0f / 64);
+  EXPECT_FLOAT_EQ(list.vertices[2].v, 8.0f / 32);
+  // Without its middle only the frame is drawn.
+  image->fillCenter = false;
+  UiSystem::BuildDrawList(1080, 1920, list);
+  EXPECT_EQ(list.vertices.size(), 32u);
+
+  // A simple image with its aspect kept: 64 × 32 fits 200 × 100 exactly, 100 × 100 gets bars.
+  image->type = ImageType::Simple;
+  image->preserveAspect = true;
+  rt->SetSizeDelta({100, 100});
+  UiSystem::BuildDrawList(1080, 1920, list);
+  ASSERT_EQ(list.vertices.size(), 4u);
+  EXPECT_EQ(list.vertices[0].x, 490);
+  EXPECT_EQ(list.vertices[0].y, 935);
+  EXPECT_EQ(list.vertices[2].y, 985);
+  image->SetNativeSize();
+  UiSystem::LayoutAll(1080, 1920);
+  EXPECT_EQ(rt->size(), Vector2(32, 16));
+}

@@ -9,6 +9,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
+#include <stb_image_write.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +31,12 @@ public:
   ~TempContent() {
     ContentLoader::Shutdown();
     std::filesystem::remove_all(dir_);
+  }
+  /// A PNG of the given size (its pixels do not matter here).
+  void WritePng(const std::string& path, int width, int height) {
+    std::filesystem::create_directories((dir_ / path).parent_path());
+    std::vector<unsigned char> px(static_cast<std::size_t>(width * height * 4), 255);
+    stbi_write_png((dir_ / path).string().c_str(), width, height, 4, px.data(), width * 4);
   }
   void Write(const std::string& path, const std::string& text) {
     std::filesystem::create_directories((dir_ / path).parent_path());
@@ -110,4 +118,21 @@ TEST_F(UiTest, Content_InputFieldTextFromTheSceneIsCleanedAndShown) {
   EXPECT_EQ(field->text(), "abcd");
   EXPECT_EQ(field->textComponent()->text(), "abcd");
   EXPECT_FALSE(field->placeholder()->enabled());
+}
+
+TEST_F(UiTest, Content_SpritePartsOfAnAtlasCountFromTheTopLeft) {
+  TempContent content;
+  content.WritePng("ui/atlas.png", 256, 128);
+  content.Write("ui/coin.json", R"({"type": "Sprite", "texture": "ui/atlas.png", "rect": [64, 0, 32, 32],
+                                    "pixelsPerUnit": 200})");
+  content.Write("ui/bad.json", R"({"type": "Sprite", "texture": "ui/atlas.png", "rect": [240, 0, 32, 32]})");
+  auto* coin = ContentLoader::Get().LoadAsset<Sprite>("ui/coin.json");
+  EXPECT_EQ(coin->textureSize(), Vector2(256, 128));
+  EXPECT_EQ(coin->nativeSize(), Vector2(16, 16));
+  const Rect uv = coin->uvRect();  // v = 0 at the picture's bottom: the top row is v = 1
+  EXPECT_FLOAT_EQ(uv.xMin(), 0.25f);
+  EXPECT_FLOAT_EQ(uv.xMax(), 0.375f);
+  EXPECT_FLOAT_EQ(uv.yMin(), 0.75f);
+  EXPECT_FLOAT_EQ(uv.yMax(), 1.0f);
+  EXPECT_THROW(ContentLoader::Get().LoadAsset("ui/bad.json"), ContentError);
 }
