@@ -28,7 +28,11 @@ void RankingTableUIController::OpenTable() {
   if (opened_) return;
   opened_ = true;
   rankingTable->SetActive(true);
-  if (finishRaceClip && audioSource_) audioSource_->SetClip(finishRaceClip.get());
+  // The finish clip is heard once, as the table comes up.
+  if (finishRaceClip && audioSource_) {
+    audioSource_->SetClip(finishRaceClip.get());
+    audioSource_->Play();
+  }
   CreateIndividualRankingMultiple();
 }
 

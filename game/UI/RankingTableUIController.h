@@ -32,7 +32,7 @@ public:
   float delay = 1;
   /// Progress rate of the glide, per second of unscaled time (the glide lasts 1/`speed` s).
   float speed = 2;
-  /// Given to the table's audio source at the opening; may be empty.
+  /// Played on the table's audio source at the opening; may be empty.
   roll::Ref<roll::AudioClip> finishRaceClip;
 
   void Awake() override;

@@ -12,6 +12,8 @@
 #include "game/UI/RestartUIController.h"
 #include "game/UI/TimeToLetter.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/GameObject.h"
@@ -54,12 +56,14 @@ protected:
     scenes_ = std::make_unique<JsonSceneSource>(ROLL_CONTENT_DIR);
     SceneManager::SetSource(scenes_.get());
     Input::SetSource(&script_);
+    AudioSystem::SetBackend(&audio_);
     Random::InitState(3);
   }
   void TearDown() override {
     Clean();
     SceneManager::SetSource(nullptr);
     Input::SetSource(nullptr);
+    AudioSystem::SetBackend(nullptr);
     ContentLoader::Shutdown();
     Prefs::Use(nullptr);
   }
@@ -104,6 +108,7 @@ protected:
     return nullptr;
   }
 
+  RecordingAudioBackend audio_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<JsonSceneSource> scenes_;
   ScriptedInputSource script_;
@@ -126,6 +131,8 @@ TEST_F(RaceScreensFlow, TheTableListsEveryFinisherInOrderAndATapGoesBackToTheMen
   ASSERT_TRUE(loop_.RunUntil([race] { return race->IsPlayerFinishRace(); }, 60 * 240)) << "the player never finished";
   EXPECT_TRUE(table->rankingTable->activeSelf());
   EXPECT_FALSE(hud->inRacePanel->activeSelf());
+  ASSERT_FALSE(audio_.Calls(AudioCall::Op::Play).empty());
+  EXPECT_EQ(audio_.Calls(AudioCall::Op::Play).back().clip, table->finishRaceClip.get()) << "the finish clip sounds";
   ASSERT_TRUE(loop_.RunUntil([race] { return static_cast<int>(race->FinishedRacers().size()) == race->TotalRacer(); },
                              60 * 240))
       << "not every bot finished";
