@@ -152,6 +152,10 @@ TEST(KeyCodeNames, RoundTripAndAliases) {
     auto key = static_cast<KeyCode>(i);
     EXPECT_EQ(KeyCodeFromName(KeyCodeName(key)), key) << KeyCodeName(key);
   }
+  // Every letter is a key of its own name (X and K among them).
+  for (char c = 'A'; c <= 'Z'; ++c)
+    EXPECT_EQ(KeyCodeName(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'))), std::string(1, c));
+  EXPECT_EQ(KeyCodeFromName("x"), KeyCode::X);
   EXPECT_EQ(KeyCodeFromName("uparrow"), KeyCode::UpArrow);
   EXPECT_EQ(KeyCodeFromName("0"), KeyCode::Alpha0);
   EXPECT_EQ(KeyCodeFromName("None"), std::nullopt);

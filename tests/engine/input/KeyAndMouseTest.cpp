@@ -153,3 +153,34 @@ TEST_F(InputTest, WithoutASourceDownFlagsStillClear) {
   Step();
   EXPECT_EQ(KeyFlags(KeyCode::A), kHeld);
 }
+
+TEST_F(InputTest, CompositionStaysUntilCommittedAndTheWheelCountsPerFrame) {
+  script.Compose(1, "ni");
+  script.Compose(2, "nih");
+  script.TypeText(4, "\xe6\x97\xa5");  // committed: the composition ends
+  script.MouseWheel(5, {0, 1});
+  script.MouseWheel(5, {0, 2});
+  Step();
+  EXPECT_EQ(Input::compositionString(), "ni");
+  Step(2);
+  EXPECT_EQ(Input::compositionString(), "nih");  // still composing in frame 3
+  EXPECT_EQ(Input::inputString(), "");
+  Step();
+  EXPECT_EQ(Input::compositionString(), "");
+  EXPECT_EQ(Input::inputString(), "\xe6\x97\xa5");
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2());
+  Step();
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 3));
+  Step();
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2());
+}
+
+TEST_F(InputTest, TextInputAndClipboardGoThroughTheSource) {
+  EXPECT_FALSE(Input::isTextInputActive());
+  Input::StartTextInput({10, 20, 300, 40});
+  EXPECT_TRUE(Input::isTextInputActive());
+  Input::SetClipboardText("copied");
+  EXPECT_EQ(Input::clipboardText(), "copied");
+  Input::StopTextInput();
+  EXPECT_FALSE(Input::isTextInputActive());
+}
