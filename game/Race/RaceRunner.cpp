@@ -5,6 +5,8 @@
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/Respawn.h"
+#include "game/UI/RankCardController.h"
+#include "game/UI/RankingTableUIController.h"
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -167,8 +169,10 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
   manager->RankRacers();
   PlayerName::LoadPlayerName();
   const std::string playerName = PlayerName::myPlayerName.empty() ? "Player" : PlayerName::myPlayerName;
-  // Bot names come from the database's cycle in ranking order, as the ranking table asks for them.
+  // Finishers are named as the ranking table shows them; racers still on the course, and every
+  // racer of a scene without a table, take the next names of the database's cycle in ranking order.
   BotAttributeDatabase* names = manager->botAttributeDatabase.get();
+  const RankingTableUIController* table = FindObjectOfType<RankingTableUIController>();
   int place = 0;
   for (const auto& racer : manager->Racers()) {
     RacerResult r;
@@ -178,7 +182,15 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
       continue;
     }
     r.isPlayer = racer.get() == manager->Player();
-    r.name = r.isPlayer ? playerName : (names ? names->GetRandomName() : racer->gameObject()->name());
+    const int finished = racer->FinishRacePosition();
+    const RankCardController* card =
+        table && finished >= 0 && finished < static_cast<int>(table->cards().size())
+            ? table->cards()[static_cast<std::size_t>(finished)].get()
+            : nullptr;
+    if (card)
+      r.name = card->nameText->text();
+    else
+      r.name = r.isPlayer ? playerName : (names ? names->GetRandomName() : racer->gameObject()->name());
     if (racer->FinishRacePosition() != -1) {
       const auto& records = manager->FinishedRacers();
       r.time = records[static_cast<std::size_t>(racer->FinishRacePosition())].Time();

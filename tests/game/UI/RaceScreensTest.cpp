@@ -1,10 +1,14 @@
-// The race scene's screens: text helpers, the scroll focus, the popups, the HUD labels, the
+// The race scene's screens: text helpers, the rank cards, the scroll focus, the popups, the HUD labels, the
 // hint pulse and the first-race tutorial.
+#include "game/Progress/BotAttributeDatabase.h"
+#include "game/Progress/PlayerName.h"
+#include "game/Race/FinishedRacer.h"
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/Tutorial.h"
 #include "game/UI/NumberToLetter.h"
 #include "game/UI/PositionUIController.h"
+#include "game/UI/RankCardController.h"
 #include "game/UI/RestartUIController.h"
 #include "game/UI/ScrollViewFocusFunctions.h"
 #include "game/UI/SettingsUIController.h"
@@ -16,6 +20,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -370,4 +375,53 @@ TEST_F(RaceScreens, AFinishedTutorialLeavesTheHintAsTheSceneHasIt) {
   Reload();
   loop.RunFrame();
   EXPECT_TRUE(tutorial->enabled());
+}
+
+TEST_F(Screens, CardsShowPlaceNameTimeAndOneMedalAndSlideIn) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>();
+  ObjectTemplate* cardTemplate = ContentLoader::Get().LoadTemplate("templates/ui/rank_card.json");
+  auto* names = ContentLoader::Get().LoadAsset<BotAttributeDatabase>("assets/bot_attributes.json");
+  ASSERT_GE(names->names.size(), 2u);
+  PlayerName::myPlayerName = "Ann";
+  auto make = [&](bool isPlayer, float time, int position) {
+    auto* card = Instantiate(*cardTemplate, canvas->transform())->GetComponent<RankCardController>();
+    FinishedRacer record(isPlayer, time);
+    record.SetPosition(position);
+    card->Initialize(record);
+    return card;
+  };
+  const int next = names->RandomNameIndex() % static_cast<int>(names->names.size());
+  RankCardController* bot1 = make(false, 30.5f, 0);
+  RankCardController* bot2 = make(false, 31, 1);
+  RankCardController* player = make(true, 75.5f, 4);
+
+  EXPECT_EQ(bot1->nameText->text(), names->names[static_cast<std::size_t>(next)]);
+  EXPECT_EQ(bot2->nameText->text(), names->names[(static_cast<std::size_t>(next) + 1) % names->names.size()])
+      << "consecutive bot cards take consecutive names";
+  EXPECT_EQ(player->nameText->text(), "Ann");
+  EXPECT_TRUE(player->isPlayerIndicator->activeSelf());
+  EXPECT_FALSE(bot1->isPlayerIndicator->activeSelf());
+  EXPECT_EQ(player->positionText->text(), "5th");
+  EXPECT_EQ(player->time->text(), "01:15:30");
+  EXPECT_TRUE(bot1->firstMedal->activeSelf());
+  EXPECT_FALSE(bot1->nothingMedal->activeSelf());
+  EXPECT_TRUE(bot2->secondMedal->activeSelf());
+  EXPECT_TRUE(player->nothingMedal->activeSelf());
+  EXPECT_FALSE(player->firstMedal->activeSelf() || player->secondMedal->activeSelf() || player->thirdMedal->activeSelf());
+
+  // The entrance: faded out and 560 units to the left at once, back within a second with an
+  // overshoot past the resting place.
+  EXPECT_NEAR(player->canvasGroup->alpha(), 0.0f, 1e-4f);
+  EXPECT_NEAR(player->visual->localPosition().x, -560.0f, 1e-3f);
+  float furthest = -560;
+  for (int f = 0; f < 62; ++f) {
+    loop.RunFrame();
+    furthest = std::max(furthest, player->visual->localPosition().x);
+  }
+  EXPECT_GT(furthest, 1.0f);
+  EXPECT_NEAR(player->visual->localPosition().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(player->canvasGroup->alpha(), 1.0f, 1e-4f);
+  PlayerName::myPlayerName.clear();
 }
