@@ -24,6 +24,7 @@ struct State {
 
 std::unique_ptr<State> gState;
 RenderStats gStats;
+bool gDrawing = true;
 std::optional<RenderQuality> gQualityChoice;
 RenderQuality gQuality = RenderQuality::High;
 
@@ -80,6 +81,7 @@ bool Renderer::Init(Window& window, std::string* error) {
 }
 
 void Renderer::Shutdown() {
+  gDrawing = true;
   if (!gState) return;
   PlayerLoop::RemoveSystem(gState->renderSystem);
   PlayerLoop::RemoveSystem(gState->presentSystem);
@@ -99,14 +101,18 @@ void Renderer::Finish() {
   if (gState) glFinish();
 }
 
+void Renderer::SetDrawing(bool on) { gDrawing = on; }
+
+bool Renderer::drawing() { return gDrawing; }
+
 void Renderer::Render() {
-  if (!gState) return;
+  if (!gState || !gDrawing) return;
   gState->scene->Render(gState->window->drawableWidth(), gState->window->drawableHeight(), gStats);
   ReportGlErrors("while drawing the frame");
 }
 
 void Renderer::Present() {
-  if (!gState || !gState->scene->hasFrame()) return;
+  if (!gState || !gDrawing || !gState->scene->hasFrame()) return;
   gState->scene->target().BlitToDefault();
   gState->window->Present();
 }

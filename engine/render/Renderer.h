@@ -49,6 +49,10 @@ public:
 
   /// Draws the frame; the loop calls it in the Render phase. Nothing without a window.
   static void Render();
+  /// Whether frames are drawn (on by default). While off, `Render` and `Present` do nothing and
+  /// the last drawn frame stays: a scenario steps through a long stretch at headless speed.
+  static void SetDrawing(bool on);
+  static bool drawing();
   /// Copies the frame to the window and swaps; the loop calls it at the end of the frame.
   static void Present();
 
