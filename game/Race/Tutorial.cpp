@@ -2,6 +2,7 @@
 
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceActions.h"
+#include "game/Racers/PlayerMechanic.h"
 #include "game/Racers/SwipeControls.h"
 
 #include "engine/content/Reflection.h"
@@ -23,8 +24,10 @@ void Tutorial::Start() {
     return;
   }
   tutorialUI->SetActive(false);
-  if (PlayerFinder* player = PlayerFinder::instance())
+  if (PlayerFinder* player = PlayerFinder::instance()) {
     playerSwipeControls = Ref<SwipeControls>(player->GetComponent<SwipeControls>());
+    playerMechanic = Ref<PlayerMechanic>(player->GetComponent<PlayerMechanic>());
+  }
 }
 
 bool Tutorial::GetTutorialSave() const { return Prefs::GetInt(isTutorialFinished, 0) == 1; }
@@ -33,9 +36,14 @@ void Tutorial::SetTutorialSave(bool isFinished) const { Prefs::SetInt(isTutorial
 
 void Tutorial::TutorialController() { StartRoutine(TutorialRoutine()); }
 
+bool Tutorial::SteersByKeys() const {
+  if (const PlayerMechanic* mechanic = playerMechanic.get()) return !mechanic->mobile;
+  return Input::steering() == SteeringInput::Keys;
+}
+
 bool Tutorial::PlayerSteered() const {
   // What steers the racer teaches the lesson: on a desktop steered by keys, swipes do nothing.
-  if (Input::steering() == SteeringInput::Keys)
+  if (SteersByKeys())
     return Input::GetKeyDown(KeyCode::A) || Input::GetKeyDown(KeyCode::D) || Input::GetKeyDown(KeyCode::W) ||
            Input::GetKeyDown(KeyCode::S);
   const SwipeControls* swipe = playerSwipeControls.get();
@@ -43,7 +51,7 @@ bool Tutorial::PlayerSteered() const {
 }
 
 Routine Tutorial::TutorialRoutine() {
-  const bool keys = Input::steering() == SteeringInput::Keys;
+  const bool keys = SteersByKeys();
   if (GameObject* hint = swipeHint.get()) hint->SetActive(!keys);
   if (GameObject* hint = keysHint.get()) hint->SetActive(keys);
   tutorialUI->SetActive(true);

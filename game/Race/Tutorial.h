@@ -7,6 +7,7 @@
 
 #include <string>
 
+class PlayerMechanic;
 class SwipeControls;
 
 /// The first race's lesson: from the race start a hint stays on screen until the player's
@@ -42,7 +43,10 @@ private:
   roll::Routine TutorialRoutine();
   /// The player steered this frame: a swipe, or with key steering a steering key.
   bool PlayerSteered() const;
+  /// The player's racer reads the A, D, W and S keys rather than swipes.
+  bool SteersByKeys() const;
 
   std::string isTutorialFinished;
   roll::Ref<SwipeControls> playerSwipeControls;
+  roll::Ref<PlayerMechanic> playerMechanic;
 };

@@ -349,6 +349,9 @@ TEST_F(RaceScreens, QuittingDuringTheHintBringsItBackNextRace) {
   RunToRaceStart();
   EXPECT_TRUE(HintShown());
   EXPECT_TRUE(tutorial->keysHint->activeSelf()) << "a desktop steered by keys is told the keys";
+  // A finish without a swipe: the hint goes with the in-race panel, and the lesson stays open.
+  RaceActions::OnPlayerFinishRace.Raise();
+  EXPECT_FALSE(HintShown());
   Reload();  // the app quits, or the race restarts
   EXPECT_FALSE(Prefs::HasKey("Is Tutorial Finished"));
   RunToRaceStart();
