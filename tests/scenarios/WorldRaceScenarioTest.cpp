@@ -1,5 +1,8 @@
-// The second and third worlds raced headless by bots from the level list, one seeded race
-// each: every racer gets over the whole course within the race's time limit.
+// The worlds raced headless by bots from the level list, seeded races: every racer gets over
+// the whole course within the race's time limit. Besides one race of the second and third
+// world, the table holds seeds on which a bot used to be caught by the course: head-on against
+// the gates' middle post, weaving on the spot on the back belt, or falling through the same
+// fake tile on every return to the tile field.
 #include "tools/balance/SandboxWorldRace.h"
 
 #include "engine/content/ContentLoader.h"
@@ -15,6 +18,7 @@ namespace {
 struct Case {
   int world;
   std::uint32_t seed;
+  const char* name;
 };
 
 class WorldRace : public ::testing::TestWithParam<Case> {
@@ -49,5 +53,8 @@ TEST_P(WorldRace, EveryBotFinishesInPlaceOrder) {
   for (std::size_t i = 1; i < byPlace.size(); ++i) EXPECT_GE(byPlace[i].second, byPlace[i - 1].second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, WorldRace, ::testing::Values(Case{2, 3}, Case{3, 3}),
-                         [](const auto& info) { return "World" + std::to_string(info.param.world); });
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldRace,
+                         ::testing::Values(Case{2, 3, "World2"}, Case{3, 3, "World3"},
+                                           Case{1, 12, "World1TileFieldReturn"}, Case{1, 13, "World1GatePost"},
+                                           Case{3, 4, "World3GatePost"}, Case{3, 17, "World3BackBelt"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -209,6 +209,10 @@ class World:
         posts = self.look["post"]
         kids = [mesh("Post Left", "Cube", posts, (-5.5, 1.6, 0), (1.0, 3.2, 0.8), layer="Wall", collider=True, smooth=0.4),
                 mesh("Post Middle", "Cube", posts, (0, 1.6, 0), (1.4, 3.2, 0.8), layer="Wall", collider=True, smooth=0.4),
+                # A wedge before the middle post: a racer rolling straight at the post glances off
+                # to one of the doors instead of pressing against a flat face.
+                mesh("Post Nose", "Cube", posts, (0, 1.6, -0.4), (1.0, 3.2, 1.0), rot=(0, 45, 0), layer="Wall",
+                     collider=True, smooth=0.4),
                 mesh("Post Right", "Cube", posts, (5.5, 1.6, 0), (1.0, 3.2, 0.8), layer="Wall", collider=True, smooth=0.4),
                 mesh("Lintel", "Cube", self.look["accent_light"], (0, 3.45, 0), (12, 0.5, 0.9), smooth=0.3),
                 mesh("Lamp Left", "Sphere", self.look["lamp"], (-2.75, 4.1, 0), (0.6, 0.6, 0.6), smooth=0.3,
@@ -295,6 +299,16 @@ class World:
             mesh("Axle Far", "Cylinder", self.look["wood_dark"], (0, -0.15, length / 2 + 0.2), (0.4, 0.6, 0.4),
                  rot=(90, 0, 0))]))
         self.belt("Back Belt", 3.0, zc, length, backward=True, speed=belt_speed, outer_rail=True)
+        # A sill fills the crack between the lanes: a bot on the belt would see the crack as a
+        # drop on its left and the rail as one on its right, and weave between them on the spot
+        # while the belt holds it back.
+        self.floor("Lane Sill", z0, z0 + length, x0=-0.2, x1=0.4, color=self.look["wood_dark"], lines=False)
+        # The track's right wall goes on beside the belt's low rail, so that a racer thrown at the
+        # rail cannot roll over it, and a wedge before the rail's end lets one coming straight
+        # at that end glance off onto the belt.
+        self.wall(name + " Right Wall", HALF + 0.25, z0, z0 + length)
+        self.walls.append(mesh(self.unique("Rail Nose"), "Cube", self.look["dark"], (HALF - 0.2, 0.25, z0),
+                               (0.57, 0.6, 0.57), rot=(0, 45, 0), layer="Wall", collider=True, smooth=0.5))
         self.divider(z0 - 0.6)
         # A wall deep enough that a racer rolling off the tilted deck cannot pass under it.
         self.walls.append(mesh(self.unique("Bridge Wall"), "Cube", self.look["wall"], (-HALF - 0.25, 0.05, zc),
@@ -760,7 +774,7 @@ def world1():
     w.turntable(speed=28)
     w.checkpoint("Fans Ahead", w.z + 1.5, 0)
     w.fans([(1, 4.5), (-1, 12)], speed=6, reach=7)
-    w.tile_checkpoint("Tiles Ahead", ["FRRR", "RRFR", "FRRF"])
+    w.tile_checkpoint("Tiles Ahead", ["FRRR", "RRRF", "FRRF"])
     w.checkpoint("Home Straight", w.z + 3.5, 1)
     w.finish(run_in=15, run_out=10)
     w.check()
