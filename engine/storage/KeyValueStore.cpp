@@ -16,6 +16,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 namespace roll {
@@ -28,6 +29,8 @@ enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 enum class OpenOutcome { Ok, Damaged, ReadOnly, Failed };
 
 constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+// The files of a write-ahead log.
+constexpr const char* kLogSuffixes[] = {"-wal", "-shm"};
 
 // How long a statement waits for a lock held by another connection (a tool reading the
 // store, say) before it gives up with "database is locked".
@@ -90,6 +93,22 @@ fs::path AsideName(const fs::path& file) {
   }
 }
 
+// Renames those side files of `file` that exist to the same suffixes of `aside`.
+bool MoveSideFiles(const fs::path& file, const fs::path& aside, std::span<const char* const> suffixes,
+                   std::string& error) {
+  std::error_code ec;
+  for (const char* suffix : suffixes) {
+    fs::path side = WithSuffix(file, suffix);
+    if (!Exists(side)) continue;
+    fs::rename(side, WithSuffix(aside, suffix), ec);
+    if (ec) {
+      error = side.filename().string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
 // Renames the store file and its side files to a name no file has yet; the side files keep
 // their suffixes, so the copy still opens as a database with its journal.
 bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
@@ -100,16 +119,7 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
     error = ec.message();
     return false;
   }
-  for (const char* suffix : kSideSuffixes) {
-    fs::path side = WithSuffix(file, suffix);
-    if (!Exists(side)) continue;
-    fs::rename(side, WithSuffix(aside, suffix), ec);
-    if (ec) {
-      error = side.filename().string() + ": " + ec.message();
-      return false;
-    }
-  }
-  return true;
+  return MoveSideFiles(file, aside, kSideSuffixes, error);
 }
 
 // Keeps a damaged log aside as "<name>.damaged-…-wal" beside a copy of the store it belongs
@@ -123,16 +133,7 @@ bool MoveLogAside(const fs::path& file, fs::path& aside, std::string& error) {
     error = ec.message();
     return false;
   }
-  for (const char* suffix : {"-wal", "-shm"}) {
-    fs::path side = WithSuffix(file, suffix);
-    if (!Exists(side)) continue;
-    fs::rename(side, WithSuffix(aside, suffix), ec);
-    if (ec) {
-      error = side.filename().string() + ": " + ec.message();
-      return false;
-    }
-  }
-  return true;
+  return MoveSideFiles(file, aside, kLogSuffixes, error);
 }
 
 std::string ReadWhole(const fs::path& file) {

@@ -906,6 +906,18 @@ void PhysicsWorld::ApplyPending(float dt) {
   }
 }
 
+void PhysicsWorld::ShowPose(BodyEntry& b, Vector3 position, Quaternion rotation) {
+  Transform* t = b.transform;
+  if (Transform* parent = t->parent())
+    t->SetLocalPositionAndRotation(parent->InverseTransformPoint(position),
+                                   Quaternion::Inverse(parent->rotation()) * rotation);
+  else
+    t->SetLocalPositionAndRotation(position, rotation);
+  // Not a change made by the game: the next sync must not push it back to the body.
+  t->SetHasChanged(false);
+  for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
+}
+
 void PhysicsWorld::WriteBack() {
   for (BodyEntry* bp : bodies_) {
     BodyEntry& b = *bp;
@@ -923,13 +935,7 @@ void PhysicsWorld::WriteBack() {
     Vector3 p;
     Quaternion q;
     BodyPose(b, p, q);
-    Transform* t = b.transform;
-    if (Transform* parent = t->parent())
-      t->SetLocalPositionAndRotation(parent->InverseTransformPoint(p), Quaternion::Inverse(parent->rotation()) * q);
-    else
-      t->SetLocalPositionAndRotation(p, q);
-    t->SetHasChanged(false);
-    for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
+    ShowPose(b, p, q);
     PlaceTriggers(b, body.getWorldTransform());
   }
 }
@@ -993,12 +999,7 @@ void PhysicsWorld::ShowBlendedPoses() {
     }
     const Vector3 p = Vector3::Lerp(b.previousPosition, b.stepPosition, f);
     const Quaternion q = Quaternion::Lerp(b.previousRotation, b.stepRotation, f);
-    if (Transform* parent = t->parent())
-      t->SetLocalPositionAndRotation(parent->InverseTransformPoint(p), Quaternion::Inverse(parent->rotation()) * q);
-    else
-      t->SetLocalPositionAndRotation(p, q);
-    t->SetHasChanged(false);
-    for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
+    ShowPose(b, p, q);
     b.shownLocalPosition = t->localPosition();
     b.shownLocalRotation = t->localRotation();
     b.showsBlend = true;

@@ -113,6 +113,9 @@ private:
   /// a rebuild is needed.
   bool MoveChildren(BodyEntry& b);
   void ApplyPending(float dt);
+  /// Writes a world pose to the body's transform (as local values under its parent) without
+  /// marking it, or its colliders' transforms, as changed by the game.
+  void ShowPose(BodyEntry& b, Vector3 position, Quaternion rotation);
   void WriteBack();
   void RecordStepPoses();
   void RefreshProxies();
