@@ -6,6 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 
+namespace {
+// Skin icons are drawn at twice their size on the card, like the rest of the UI art.
+constexpr float kIconPixelsPerUnit = 200;
+}  // namespace
+
 void Skin::Reflect(roll::TypeBuilder<Skin>& t) { t.Field("model", &Skin::model).Required(); }
 
 void PlayerSkin::SetIsPurchased(bool value) {
@@ -27,8 +32,16 @@ void PlayerSkin::LoadSkin() {
 void PlayerSkin::Reflect(roll::TypeBuilder<PlayerSkin>& t) {
   t.Field("model", &PlayerSkin::model).Required()
       .Field("name", &PlayerSkin::name).Required()
-      .Field("icon", &PlayerSkin::icon).ContentPath()
-      .Field("cost", &PlayerSkin::cost).Min(0);
+      .Field("icon", &PlayerSkin::icon).Required().ContentPath()
+      .Field("cost", &PlayerSkin::cost).Min(0)
+      .Check([](PlayerSkin& skin, std::string& why) {
+        // The picture is read here, once, so that a card never meets one it cannot show.
+        std::string reason;
+        skin.iconSprite = roll::Sprite::FromTexture(skin.icon, reason, kIconPixelsPerUnit);
+        if (skin.iconSprite) return true;
+        why = "'icon': " + reason;
+        return false;
+      });
 }
 
 ROLL_STRUCT(Skin)

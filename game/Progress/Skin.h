@@ -3,7 +3,9 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Sprite.h"
 
+#include <memory>
 #include <string>
 
 /// A racer's look: the template of the visual model placed inside the racer.
@@ -18,7 +20,8 @@ public:
 class PlayerSkin : public Skin {
 public:
   std::string name;
-  /// Content path of the picture on the skin's shop card.
+  /// Content path of the picture on the skin's shop card: a PNG inside the content folder,
+  /// read when the database loads (a missing or unreadable picture is a content error).
   std::string icon;
   /// Price in coins.
   float cost = 0;
@@ -27,6 +30,8 @@ public:
   /// Sets the flag and stores 1 or 0 under `name` at once.
   void SetIsPurchased(bool value);
   float Cost() const { return cost; }
+  /// The sprite of `icon`, made when the database loaded; lives as long as the database.
+  roll::Sprite* IconSprite() const { return iconSprite.get(); }
   /// Stores 1 or 0 under `name` without touching the flag in memory; false (logged) when the
   /// store could not keep it.
   bool SaveSkin(bool purchased) const;
@@ -38,4 +43,5 @@ public:
 
 private:
   bool isPurchased = false;
+  std::shared_ptr<roll::Sprite> iconSprite;
 };

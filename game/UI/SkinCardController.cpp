@@ -6,31 +6,14 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 using namespace roll;
-
-namespace {
-// Skin icons are drawn at twice their size on the card, like the rest of the UI art.
-constexpr float kIconPixelsPerUnit = 200;
-}  // namespace
-
-SkinCardController::SkinCardController() = default;
-SkinCardController::~SkinCardController() = default;
 
 void SkinCardController::Awake() { audioSource = Ref<AudioSource>(gameObject()->GetComponent<AudioSource>()); }
 
 void SkinCardController::Initialize(int id) {
   skinID = id;
-  const std::string& picture = playerSkinDatabase->skins[static_cast<std::size_t>(id)].icon;
-  icon.reset();
-  if (!picture.empty()) {
-    std::string reason;
-    icon = Sprite::FromTexture(picture, reason, kIconPixelsPerUnit);
-    if (!icon) log::Warn("ui", "skin {} shows no icon: {}", id, reason);
-  }
-  iconImage->SetSprite(icon.get());
-  iconImage->SetEnabled(icon != nullptr);
+  iconImage->SetSprite(playerSkinDatabase->skins[static_cast<std::size_t>(id)].IconSprite());
 }
 
 void SkinCardController::OnSelect() {

@@ -8,8 +8,6 @@
 #include "engine/ui/Sprite.h"
 #include "game/Progress/PlayerSkinDatabase.h"
 
-#include <memory>
-
 /// One card of the shop: the skin's icon in a frame that shows whether the card is selected.
 /// A click selects the card through the shop's selection event and shows the skin in the
 /// showroom.
@@ -27,8 +25,6 @@ public:
   /// Click sound; may be empty.
   roll::Ref<roll::AudioClip> selectClip;
 
-  SkinCardController();
-  ~SkinCardController() override;
 
   void Awake() override;
 
@@ -47,6 +43,4 @@ public:
 
 private:
   int skinID = 0;
-  /// The icon's sprite, made from the skin's picture when the card is initialised.
-  std::unique_ptr<roll::Sprite> icon;
 };

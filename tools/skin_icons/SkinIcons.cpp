@@ -5,9 +5,8 @@
 //   rollrace-skin-icons [--content DIR] [--size PX]
 //
 // It draws with the game's own renderer in a hidden window (SDL's offscreen driver when there is
-// no display).
-#include "game/Progress/PlayerSkinDatabase.h"
-
+// no display). The skin list is read as plain JSON rather than loaded as the game's database,
+// which insists that every icon already exists: a new skin gets its first icon here.
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
@@ -21,10 +20,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLighting.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/Prefs.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,32 +77,40 @@ int main(int argc, char** argv) {
     std::cerr << "rollrace-skin-icons: cannot draw: " << error << "\n";
     return 1;
   }
-  auto store = KeyValueStore::OpenInMemory();
-  Prefs::Use(store.get());
   int code = 0;
   try {
     ContentLoader::Init(content);
-    auto* skins = ContentLoader::Get().LoadAsset<PlayerSkinDatabase>("assets/player_skins.json");
+    const auto skins = nlohmann::json::parse(ContentLoader::Get().ReadFile("assets/player_skins.json"));
     FixedStepClock clock;
-    for (const PlayerSkin& skin : skins->skins) {
-      if (skin.icon.empty()) continue;
-      Stage(*skin.model);
+    for (const auto& skin : skins.at("skins")) {
+      const std::string name = skin.value("name", "");
+      const std::string icon = skin.value("icon", "");
+      fs::path file;
+      std::string reason;
+      if (icon.empty() || !ContentLoader::Get().TryResolve(icon, file, reason)) {
+        std::cerr << "rollrace-skin-icons: skin \"" << name << "\" names no icon inside the content folder " << reason
+                  << "\n";
+        code = 1;
+        continue;
+      }
+      Stage(*ContentLoader::Get().LoadTemplate(skin.at("model").get<std::string>()));
       PlayerLoop loop(clock);
       loop.RunFrames(2);
-      const fs::path file = fs::path(content) / skin.icon;
       fs::create_directories(file.parent_path());
       if (!Renderer::Screenshot(file.string())) {
         code = 1;
         continue;
       }
-      std::cout << skin.name << ": " << skin.icon << "\n";
+      std::cout << name << ": " << icon << "\n";
     }
   } catch (const ContentError& e) {
     std::cerr << "rollrace-skin-icons: content error: " << e.what() << "\n";
     code = 3;
+  } catch (const nlohmann::json::exception& e) {
+    std::cerr << "rollrace-skin-icons: assets/player_skins.json: " << e.what() << "\n";
+    code = 3;
   }
   World::Get().Reset();
   Renderer::Shutdown();
-  Prefs::Use(nullptr);
   return code;
 }

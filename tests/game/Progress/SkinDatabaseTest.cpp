@@ -11,15 +11,40 @@
 #include "engine/storage/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace roll;
+namespace fs = std::filesystem;
 
 namespace {
+
+/// The test content copied to a folder of its own, with the skins' shop icons drawn there as
+/// small PNGs (icons/a.png, b.png, c.png).
+class ContentWithIcons {
+public:
+  ContentWithIcons() : dir_(fs::temp_directory_path() / ("roll_skin_icons_" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+    fs::copy(ROLL_TEST_DATA_DIR "/content", dir_, fs::copy_options::recursive);
+    fs::create_directories(dir_ / "icons");
+    const std::vector<unsigned char> px(8 * 8 * 4, 200);
+    for (const char* name : {"a", "b", "c"})
+      stbi_write_png((dir_ / "icons" / (std::string(name) + ".png")).string().c_str(), 8, 8, 4, px.data(), 8 * 4);
+  }
+  ~ContentWithIcons() { fs::remove_all(dir_); }
+  const fs::path& dir() const { return dir_; }
+
+private:
+  fs::path dir_;
+};
 
 /// An empty store and the test content: three player skins ("Starter", "Second Skin",
 /// "Third Skin") and four bot skins with the default bot names.
@@ -28,7 +53,7 @@ protected:
   SkinDatabaseTest() : store(KeyValueStore::OpenInMemory()) {
     World::Get().Reset();
     Prefs::Use(store.get());
-    ContentLoader::Init(ROLL_TEST_DATA_DIR "/content");
+    ContentLoader::Init(content.dir());
     skins = ContentLoader::Get().LoadAsset<PlayerSkinDatabase>("assets/three_skins.json");
     bots = ContentLoader::Get().LoadAsset<BotAttributeDatabase>("assets/four_bot_skins.json");
   }
@@ -37,6 +62,7 @@ protected:
     Prefs::Use(nullptr);
   }
 
+  ContentWithIcons content;
   std::unique_ptr<KeyValueStore> store;
   PlayerSkinDatabase* skins = nullptr;
   BotAttributeDatabase* bots = nullptr;
@@ -54,6 +80,12 @@ TEST_F(SkinDatabaseTest, FirstRunOwnsTheStarterSkinOnlyAndEquipsIt) {
   EXPECT_TRUE(skins->skins[0].IsPurchased());
   EXPECT_FALSE(skins->skins[1].IsPurchased());
   EXPECT_FLOAT_EQ(skins->skins[2].Cost(), 250.5f);
+  // Each icon was read at load: an 8-pixel picture at twice the UI's density.
+  for (const PlayerSkin& skin : skins->skins) {
+    ASSERT_NE(skin.IconSprite(), nullptr) << skin.name;
+    EXPECT_EQ(skin.IconSprite()->textureSize(), Vector2(8, 8));
+    EXPECT_EQ(skin.IconSprite()->nativeSize(), Vector2(4, 4));
+  }
 }
 
 TEST_F(SkinDatabaseTest, ThePurchaseAndTheEquippedSkinSurviveARestart) {
@@ -148,22 +180,29 @@ TEST_F(SkinDatabaseTest, NamesCycleFromARandomStartAndEveryRaceDrawsANewOne) {
 }
 
 TEST_F(SkinDatabaseTest, BrokenDatabasesAreContentErrors) {
-  const std::pair<const char*, const char*> cases[] = {
+  // File, then what the message names (a field, a value or the place in the file).
+  const std::vector<std::vector<const char*>> cases = {
       {"assets/skins-same-name.json", "Twin"},
       {"assets/skins-money-key.json", "Money"},
       {"assets/skins-none.json", "skins"},
       {"assets/skins-negative-cost.json", "cost"},
       {"assets/bots-one-skin.json", "skins"},
       {"assets/bots-no-names.json", "names"},
+      {"assets/skins-icon-none.json", "/skins/1", "icon"},
+      {"assets/skins-icon-missing.json", "/skins/1/icon", "icons/lost.png"},
+      {"assets/skins-icon-unreadable.json", "/skins/0", "icon", "cannot read"},
+      {"assets/skins-icon-outside.json", "/skins/0/icon", "out of the content folder"},
   };
-  for (auto& [file, part] : cases) {
+  for (const auto& c : cases) {
+    const std::string file = c[0];
     SCOPED_TRACE(file);
     try {
       ContentLoader::Get().LoadAsset(file);
       ADD_FAILURE() << "loaded";
     } catch (const ContentError& e) {
-      EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+      const std::string what = e.what();
+      EXPECT_NE(what.find(file), std::string::npos) << what;
+      for (std::size_t i = 1; i < c.size(); ++i) EXPECT_NE(what.find(c[i]), std::string::npos) << c[i] << ": " << what;
     }
   }
 }

@@ -138,6 +138,12 @@ TEST_F(Shop, CardsAreBuiltOnceAndClosingGoesBackToTheEquippedSkin) {
     EXPECT_EQ(static_cast<int>(shop->skinCards.size()), cards);
     EXPECT_EQ(shop->skinCards[0]->cardImage->sprite(), shop->skinCards[0]->select.get());
   }
+  // Every card shows its skin's icon, read when the database loaded.
+  for (int i = 0; i < cards; ++i) {
+    const Image* icon = shop->skinCards[static_cast<std::size_t>(i)]->iconImage.get();
+    EXPECT_NE(icon->sprite(), nullptr);
+    EXPECT_EQ(icon->sprite(), skins->skins[static_cast<std::size_t>(i)].IconSprite()) << i;
+  }
 }
 
 TEST_F(Shop, ShowroomSlidesModelsInFromTheSideOfTheList) {
