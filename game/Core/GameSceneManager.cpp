@@ -6,6 +6,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+#include <utility>
+
 using namespace roll;
 
 void GameSceneManager::Awake() {
@@ -13,7 +15,18 @@ void GameSceneManager::Awake() {
   // A duplicate (from a second boot scene) removes itself and starts no load of its own.
   if (IsDuplicate()) return;
   placeHolder->SetActive(true);
-  StartRoutine(LoadScene(kMainMenuScene));
+  StartRoutine(LoadScene(std::exchange(sceneAfterBoot_, kMainMenuScene)));
+}
+
+bool GameSceneManager::Request(int index) {
+  if (GameSceneManager* loader = instance()) {
+    if (loader->loadsUnderWay() > 0) return false;
+    loader->LoadSceneByIndex(index);
+    return true;
+  }
+  sceneAfterBoot_ = index;
+  SceneManager::LoadScene(kBootScene);
+  return true;
 }
 
 void GameSceneManager::LoadMainMenu() { StartRoutine(LoadScene(kMainMenuScene)); }

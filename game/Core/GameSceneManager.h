@@ -11,6 +11,7 @@
 /// asked for it; loads are neither queued nor merged.
 class GameSceneManager : public Utility::PersistentSingleton<GameSceneManager> {
 public:
+  static constexpr int kBootScene = 1;
   static constexpr int kMainMenuScene = 2;
   static constexpr int kGameplayScene = 3;
   /// The loading screen's animator: the trigger that leaves the entry animation, and the
@@ -27,6 +28,13 @@ public:
   roll::Ref<roll::Animator> loadingScreenAnimator;
 
   void Awake() override;
+
+  /// Loads scene `index` behind the loading screen, from any scene: the way the game's controls
+  /// ask for a scene. In a run begun at a later scene than the boot scene (a developer's
+  /// `--scene 3`) there is no loader yet: the boot scene is loaded first, to bring the persistent
+  /// systems in, and its loader goes on to `index` instead of the main menu. Returns false, doing
+  /// nothing, while the loader has a load under way (a second tap must not load twice).
+  static bool Request(int index);
 
   /// Loads the main menu (build index 2).
   void LoadMainMenu();
@@ -45,4 +53,7 @@ private:
   roll::Routine LoadScene(int sceneIndex);
 
   int loadsUnderWay_ = 0;
+  /// The scene the boot scene's loader loads at its creation: the main menu, or the scene asked
+  /// for by `Request` in a run that had no loader yet.
+  static inline int sceneAfterBoot_ = kMainMenuScene;
 };

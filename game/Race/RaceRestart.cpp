@@ -5,9 +5,7 @@
 
 bool RaceRestart::RestartRace() {
   RaceManager* race = RaceManager::instance();
-  GameSceneManager* loader = GameSceneManager::instance();
-  if (!race || !loader || loader->loadsUnderWay() > 0) return false;
+  if (!race || !GameSceneManager::Request(GameSceneManager::kGameplayScene)) return false;
   race->SetCanPlayerFinishRace(false);
-  loader->LoadGameplayScene();
   return true;
 }

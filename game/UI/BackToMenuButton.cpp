@@ -7,10 +7,7 @@
 void BackToMenuButton::OnClickBackButton() {
   // The scene goes on behind the loading screen: a second tap must not load the menu twice.
   if (asked_) return;
-  if (GameSceneManager* loader = GameSceneManager::instance()) {
-    asked_ = true;
-    loader->LoadMainMenu();
-  }
+  asked_ = GameSceneManager::Request(GameSceneManager::kMainMenuScene);
 }
 
 void BackToMenuButton::Reflect(roll::TypeBuilder<BackToMenuButton>& t) {

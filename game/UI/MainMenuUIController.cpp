@@ -42,7 +42,7 @@ void MainMenuUIController::UpdatePlayerNameText() {
 void MainMenuUIController::SetFinishRacePanel() { finishRacePanel->SetActive(RaceActions::isFinishRace); }
 
 void MainMenuUIController::OnClickRaceButton() {
-  if (GameSceneManager* loader = GameSceneManager::instance()) loader->LoadGameplayScene();
+  GameSceneManager::Request(GameSceneManager::kGameplayScene);
 }
 
 void MainMenuUIController::Reflect(TypeBuilder<MainMenuUIController>& t) {

@@ -69,10 +69,7 @@ Routine RankingTableUIController::CenterOnItem(Ref<RectTransform> item, float gl
 void RankingTableUIController::OnClickTapToContinue() {
   // The table stays on screen while the menu loads: a second tap must not load it again.
   if (continued_) return;
-  GameSceneManager* loader = GameSceneManager::instance();
-  if (!loader) return;
-  continued_ = true;
-  loader->LoadMainMenu();
+  continued_ = GameSceneManager::Request(GameSceneManager::kMainMenuScene);
 }
 
 void RankingTableUIController::Reflect(TypeBuilder<RankingTableUIController>& t) {

@@ -2,6 +2,7 @@
 // ranking table opens at the player's finish, lists every finisher in order, and a tap on it
 // goes back to the main menu; the restart popup and the R key restart the race.
 #include "game/Core/GameSceneManager.h"
+#include "game/Progress/ResourceManager.h"
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceManager.h"
@@ -227,4 +228,45 @@ TEST_F(RaceScreensFlow, RestartPopupAndTheRKeyTakeOneRestartPath) {
   ASSERT_TRUE(loop_.RunUntil([second] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() &&
                                                RaceManager::instance() != second; },
                              600));
+}
+
+TEST_F(RaceScreensFlow, ARaceSceneStartedOnItsOwnRestartsAndGoesHomeThroughTheBootScene) {
+  // As `rollrace --scene 3` starts it: no boot scene, so no scene loader or other persistent system.
+  ASSERT_NE(SceneManager::LoadSceneNow(GameSceneManager::kGameplayScene), nullptr);
+  ASSERT_TRUE(loop_.RunUntil([] { return RaceManager::instance() && RaceManager::instance()->RaceStarted(); }, 1200));
+  ASSERT_EQ(GameSceneManager::instance(), nullptr);
+  const Ref<RaceManager> first(RaceManager::instance());
+
+  loop_.RunFrame();
+  Tap(Centre(HudObject("In Race Panel/Restart Button")->GetComponent<RectTransform>()));
+  loop_.RunFrames(40);
+  Tap(Centre(HudObject("Restart Popup/Panel/Restart Button")->GetComponent<RectTransform>()));
+  // The boot scene replaces the race at the end of the frame of the tap.
+  EXPECT_FALSE(first) << "the abandoned race is gone";
+  ASSERT_TRUE(loop_.RunUntil([&first] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() && !first; },
+                             600))
+      << "restart reloads the race";
+  EXPECT_NE(ResourceSystem::ResourceManager::instance(), nullptr) << "the boot scene's systems came in on the way";
+
+  // Home, from the fresh race: the menu, behind the loading screen; a second tap loads nothing more.
+  ASSERT_TRUE(loop_.RunUntil([] { return RaceManager::instance()->RaceStarted(); }, 1200));
+  const Vector2 home = Centre(HudObject("Home Button")->GetComponent<RectTransform>());
+  Tap(home);
+  EXPECT_EQ(GameSceneManager::instance()->loadsUnderWay(), 1);
+  Tap(home);
+  EXPECT_EQ(GameSceneManager::instance()->loadsUnderWay(), 1);
+  ASSERT_TRUE(loop_.RunUntil([] { return Shown(GameSceneManager::kMainMenuScene); }, 600)) << "home goes to the menu";
+}
+
+TEST_F(RaceScreensFlow, AMenuStartedOnItsOwnStartsTheRace) {
+  ASSERT_NE(SceneManager::LoadSceneNow(GameSceneManager::kMainMenuScene), nullptr);
+  loop_.RunFrames(2);
+  ASSERT_EQ(GameSceneManager::instance(), nullptr);
+  GameObject* race = nullptr;
+  for (GameObject* go : SceneManager::GetActiveScene()->GetRootGameObjects())
+    if (go->name() == "Menu Canvas") race = go->transform()->Find("Race Button")->gameObject();
+  ASSERT_NE(race, nullptr);
+  Tap(Centre(race->GetComponent<RectTransform>()));
+  ASSERT_TRUE(loop_.RunUntil([] { return Shown(GameSceneManager::kGameplayScene); }, 600));
+  EXPECT_NE(RaceManager::instance(), nullptr);
 }
