@@ -26,6 +26,8 @@ void CameraStartAnimation::PlayCameraAnimation() {
     if (CameraStartAnimation* s = self.get()) s->FinishFlight();
   });
 
+  // Only the level manager starts the flight (content cannot wire it), right after placing a
+  // world, and every world of the level list is checked at load to bring this path.
   GameObject* pathObject = GameObject::FindWithTag(kPathTag);
   ROLL_ASSERT(pathObject, "no active object tagged AnimationPointsParent holds the opening path");
   Transform* path = pathObject->transform();
@@ -64,8 +66,7 @@ void CameraStartAnimation::Reflect(TypeBuilder<CameraStartAnimation>& t) {
       .Field("duration", &CameraStartAnimation::duration).Min(0)
       .Field("animationStartDelay", &CameraStartAnimation::animationStartDelay).Min(0)
       .Field("ease", &CameraStartAnimation::ease)
-      .Field("fadeImage", &CameraStartAnimation::fadeImage)
-      .Operation("PlayCameraAnimation", &CameraStartAnimation::PlayCameraAnimation);
+      .Field("fadeImage", &CameraStartAnimation::fadeImage);
 }
 
 ROLL_COMPONENT(CameraStartAnimation, roll::Component)

@@ -25,7 +25,8 @@ public:
   /// the flight starts.
   roll::Ref<roll::MeshRenderer> fadeImage;
 
-  /// Builds the flight from the path found now and starts it.
+  /// Builds the flight from the path found now and starts it. Called by the level manager once
+  /// it has placed the world, which brings the path; not an operation content can wire.
   void PlayCameraAnimation();
 
   /// The flight built by the last `PlayCameraAnimation` (inactive once it has ended).

@@ -59,6 +59,10 @@ const BadGameContent kBadGameContent[] = {
      "required reference 'rb' is empty"},
     {"opening flight without a camera", R"({ "type": "CameraStartAnimation" })", "/0",
      "required reference 'cameraTransform' is not given"},
+    {"opening flight started by a scene control",  // only the level manager starts it, once a world is placed
+     R"({ "type": "CameraStartAnimation", "cameraTransform": "/A" },
+      { "type": "Button", "onClick": [{ "target": "/A#CameraStartAnimation", "operation": "PlayCameraAnimation" }] })",
+     "/1/onClick/0/operation", "unknown operation 'PlayCameraAnimation'"},
     {"level manager without levels", R"({ "type": "CameraStartAnimation", "cameraTransform": "/A" },
       { "type": "LevelManager", "cameraStartAnimation": "/A#CameraStartAnimation" })",
      "/1", "required reference 'levelSo' is not given"},
