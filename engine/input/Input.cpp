@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -41,6 +43,9 @@ struct State {
   Vector2 stick;
   Vector2 flick;           // this frame's flick direction, or zero
   bool stickArmed = true;  // the stick has been near the middle since its last flick
+  KeyCode stickArrow = KeyCode::None;  // the pad arrow a flick holds while navigating
+  DirectionMode directions = DirectionMode::Steer;
+  std::array<bool, 4> padSteers{};  // a pad arrow whose steering key it pressed
   std::vector<InputEvent> pending;  // events put off from the previous frame
   std::vector<InputEvent> deferred;  // events put off to the next frame
   std::set<std::pair<Channel, int>> blocked;
@@ -109,6 +114,12 @@ void ApplyTouch(const InputEvent& e) {
   }
 }
 
+/// The pad arrows in the order of `State::padSteers`, with the keys they steer by.
+constexpr std::pair<KeyCode, KeyCode> kPadArrows[] = {{KeyCode::GamepadDpadUp, KeyCode::W},
+                                                      {KeyCode::GamepadDpadLeft, KeyCode::A},
+                                                      {KeyCode::GamepadDpadDown, KeyCode::S},
+                                                      {KeyCode::GamepadDpadRight, KeyCode::D}};
+
 void ApplyKey(const InputEvent& e) {
   int k = static_cast<int>(e.key);
   if (k <= 0 || k >= kKeyCodeCount) return;
@@ -118,6 +129,19 @@ void ApplyKey(const InputEvent& e) {
   if (press == b.held) return;  // key repeat, or a release of a key that is not held
   b.held = press;
   (press ? b.down : b.up) = true;
+  for (std::size_t i = 0; i < std::size(kPadArrows); ++i) {
+    if (kPadArrows[i].first != e.key) continue;
+    // A pad arrow pressed while steering holds its steering key until the arrow is let go, even
+    // when the mode changes in between.
+    bool& steers = S().padSteers[i];
+    if (press && S().directions == DirectionMode::Steer) {
+      steers = true;
+      ApplyKey(InputEvent::Key(Type::KeyDown, kPadArrows[i].second));
+    } else if (!press && steers) {
+      steers = false;
+      ApplyKey(InputEvent::Key(Type::KeyUp, kPadArrows[i].second));
+    }
+  }
 }
 
 // A flick is a push past kFlickOut from inside kFlickBack: a stick drifting at rest, or held
@@ -132,11 +156,22 @@ void ApplyStick(const InputEvent& e) {
   State& s = S();
   s.stick = e.position;
   const float length = e.position.magnitude();
-  if (length < kFlickBack) s.stickArmed = true;
+  if (length < kFlickBack) {
+    s.stickArmed = true;
+    if (s.stickArrow != KeyCode::None) ApplyKey(InputEvent::Key(Type::KeyUp, std::exchange(s.stickArrow, KeyCode::None)));
+  }
   if (!s.stickArmed || length <= kFlickOut) return;
   s.stickArmed = false;
   const float x = e.position.x / length;
   const float y = e.position.y / length;
+  if (s.directions == DirectionMode::Navigate) {
+    // Navigation goes one way at a time: the axis the stick points along most.
+    const KeyCode arrow = std::fabs(x) > std::fabs(y) ? (x < 0 ? KeyCode::GamepadDpadLeft : KeyCode::GamepadDpadRight)
+                                                      : (y < 0 ? KeyCode::GamepadDpadDown : KeyCode::GamepadDpadUp);
+    s.stickArrow = arrow;
+    ApplyKey(InputEvent::Key(Type::KeyDown, arrow));
+    return;
+  }
   s.flick = {x, y};
   auto press = [&](KeyCode key) {
     ApplyKey(InputEvent::Key(Type::KeyDown, key));
@@ -282,6 +317,9 @@ constexpr SteeringInput kPlatformSteering = SteeringInput::Keys;
 #endif
 SteeringInput gSteering = kPlatformSteering;
 }  // namespace
+
+DirectionMode Input::directionMode() { return S().directions; }
+void Input::SetDirectionMode(DirectionMode mode) { S().directions = mode; }
 
 SteeringInput Input::steering() { return gSteering; }
 void Input::SetSteering(SteeringInput steering) { gSteering = steering; }

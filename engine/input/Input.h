@@ -23,12 +23,21 @@ class InputSource;
 /// The first finger that goes down while no other finger is on the screen is also reported
 /// as the left mouse button: its press, moves and release drive button 0 and `mousePosition`.
 ///
-/// A gamepad's left stick steers as the keys do: a flick (pushed past 60 % of its travel from
-/// near the middle) is one press of W, A, S or D in its direction, or of two of them when it
-/// points between two axes, down in that frame and up the next; the stick must come back near
-/// the middle before it flicks again. Its buttons are the `Gamepad...` keys.
+/// A gamepad's buttons are the `Gamepad...` keys. What its directions (the left stick and the
+/// direction pad) do depends on the `DirectionMode`. A flick of the stick is a push past 60 % of
+/// its travel from near the middle; the stick must come back near the middle before it flicks
+/// again.
 /// How the player steers on this device: by strokes of a finger or the mouse, or by keys.
 enum class SteeringInput { Keys, Strokes };
+
+/// What the gamepad's directions do, chosen by the game from what is on the screen.
+/// - `Steer`: they steer as the keys do. A flick is one press of W, A, S or D in its direction,
+///   or of two of them when it points between two axes, down in that frame and up the next, and
+///   it is reported by `stickFlick`; the pad's arrows also press W, S, A, D while held.
+/// - `Navigate`: they move the UI's selection, and so do the arrow keys and Tab (the event
+///   system reads them). A flick presses the pad arrow of its main axis, held until the stick
+///   comes back near the middle; nothing presses W, A, S or D and `stickFlick` stays zero.
+enum class DirectionMode { Steer, Navigate };
 
 class Input {
 public:
@@ -79,6 +88,11 @@ public:
   /// The direction (length 1) of the stick's flick in this frame; zero in every other frame.
   /// Stroke steering reads it as a stroke.
   static Vector2 stickFlick();
+
+  /// `Steer` until the game chooses; takes effect from the next input event on. `Reset` sets
+  /// `Steer` again.
+  static DirectionMode directionMode();
+  static void SetDirectionMode(DirectionMode mode);
 
   /// Polls `source` from the next input phase on; null stops input. The source must outlive
   /// its use. The first call adds the input system to the loop.

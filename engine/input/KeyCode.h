@@ -18,11 +18,13 @@ namespace roll {
   KC(Keypad4) KC(Keypad5) KC(Keypad6) KC(Keypad7) KC(Keypad8) KC(Keypad9) KC(KeypadEnter)       \
   KC(KeypadPlus) KC(KeypadMinus) KC(F1) KC(F2) KC(F3) KC(F4) KC(F5) KC(F6) KC(F7) KC(F8) KC(F9) \
   KC(F10) KC(F11) KC(F12) KC(GamepadA) KC(GamepadB) KC(GamepadX) KC(GamepadY) KC(GamepadStart)  \
-  KC(GamepadBack) KC(GamepadLeftShoulder) KC(GamepadRightShoulder)
+  KC(GamepadBack) KC(GamepadLeftShoulder) KC(GamepadRightShoulder) KC(GamepadDpadUp) KC(GamepadDpadDown)  \
+  KC(GamepadDpadLeft) KC(GamepadDpadRight)
 
 /// Keyboard keys, named after the key's place rather than the character it types
 /// (`Alpha1` is the "1" above the letters; text typed goes through `Input::inputString()`),
-/// and the buttons of a gamepad in the common layout (`GamepadA` is the lower face button).
+/// and the buttons of a gamepad in the common layout (`GamepadA` is the lower face button,
+/// `GamepadDpad...` the direction pad's four arrows).
 enum class KeyCode {
 #define ROLL_KEY_ENUM(name) name,
   ROLL_KEY_CODES(ROLL_KEY_ENUM)

@@ -87,11 +87,11 @@ KeyCode FromControllerButton(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::GamepadBack;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::GamepadLeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::GamepadRightShoulder;
-    // The pad steers as the keys do.
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::W;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::S;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::A;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::D;
+    // While the game steers by them, `Input` also presses W, S, A, D for the arrows.
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::GamepadDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::GamepadDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::GamepadDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::GamepadDpadRight;
     default: return KeyCode::None;
   }
 }

@@ -21,7 +21,7 @@ namespace roll {
 ///   method from its editing events.
 /// - Gamepads (SDL's game-controller API, plugged in before or during the run): the left stick
 ///   as `Stick` events, the face, start, back and shoulder buttons as the `Gamepad...` keys,
-///   the direction pad as W, A, S, D.
+///   the direction pad as the `GamepadDpad...` keys (see `DirectionMode` for what they do).
 /// - A quit request asks `Application::Quit()`.
 class SdlInputSource final : public InputSource {
 public:

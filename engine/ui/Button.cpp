@@ -9,8 +9,15 @@ void Button::OnPointerClick(PointerEventData&) {
   onClick.Invoke();
 }
 
+void Button::OnSubmit() {
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.Field("onClick", &Button::onClick).Field("pressScale", &Button::pressScale).Positive();
+  t.Field("onClick", &Button::onClick)
+      .Field("pressScale", &Button::pressScale).Positive()
+      .Field("selectedScale", &Button::selectedScale).Positive();
 }
 
 ROLL_COMPONENT(Button, roll::Selectable)

@@ -14,15 +14,19 @@ class TypeBuilder;
 ///
 ///     { "type": "Button", "onClick": [{ "target": "/Menu#MainMenuUIController",
 ///                                       "operation": "OnClickRaceButton" }] }
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
   SceneEvent<> onClick;
   /// Scale of the drawn subtree while pressed (1: none).
   float pressScale = 0.94f;
+  /// Scale of the drawn subtree while selected and not pressed (1: none).
+  float selectedScale = 1.05f;
 
   void OnPointerClick(PointerEventData& e) override;
+  /// Confirmed by the gamepad or the keyboard: clicks as a press and release would.
+  void OnSubmit() override;
 
-  /// Content fields: "onClick", "pressScale" (and those of Selectable).
+  /// Content fields: "onClick", "pressScale", "selectedScale" (and those of Selectable).
   static void Reflect(TypeBuilder<Button>& t);
 };
 

@@ -17,6 +17,26 @@ class GameObject;
 /// - a release over the object that took the press clicks it.
 /// A touch is handled as a touch; the mouse only while no finger is down. The mouse wheel turns
 /// the nearest scroll handler (a scroll view) under the mouse.
+///
+/// Then, while `Input::directionMode()` is `Navigate`, the selection moves without a pointer:
+/// - the pad's arrows (a flick of the stick presses them too) and the arrow keys select the
+///   nearest selectable in their direction, by screen geometry; held, they repeat after 0.4 s
+///   every 0.12 s of real time. Tab selects the next one in reading order (rows from the top,
+///   each from the left), Shift+Tab the one before. A text field with the selection keeps the
+///   arrow keys for its caret;
+/// - with nothing selected, a move, the gamepad's A or Return selects the first selectable in
+///   reading order;
+/// - the gamepad's A, and Return or keypad Enter away from a text field, submit the selection
+///   (`ISubmitHandler`: a button clicks once).
+/// A selectable takes part when it is enabled and interactable, not hidden by an inactive object
+/// or a transparent canvas group, and a press at its centre would reach it: whatever is drawn
+/// over it (a popup with a screen-wide backdrop) keeps the selection out, so a popup that blocks
+/// the screen keeps the selection inside itself. In a scroll view, one scrolled out of sight
+/// takes part when the view can be reached, and is scrolled into view when selected.
+/// A selection made this way is shown (`selectionShown`; `Selectable` draws its selected state).
+/// When it stops taking part (hidden, covered, disabled, destroyed) it is dropped, and the next
+/// one that can be reached is taken: the one it left for a popup when that shows again, else the
+/// first. Any pointer press ends this; while the directions steer, a shown selection is dropped.
 class EventSystem {
 public:
   /// Pixels a press must move to become a drag.
@@ -29,10 +49,16 @@ public:
   /// The top-most raycast target under a screen point, or null.
   static GameObject* RaycastAt(Vector2 screenPoint);
 
-  /// The object that takes typed text (an input field), or null.
+  /// The object that takes typed text (an input field) or that navigation moved to, or null.
   static GameObject* currentSelectedGameObject();
-  /// Selects an object (null: nothing); the old one is told first.
+  /// Selects an object (null: nothing), shown as navigation's selection; the old one is told
+  /// first.
   static void SetSelectedGameObject(GameObject* go);
+  /// The selection came from navigation or `SetSelectedGameObject`, not from a pointer press.
+  static bool selectionShown();
+  /// One move of navigation by `direction` (x right, y up; the larger axis counts), as an arrow
+  /// press does: from the selection, or to the first selectable when none is selected.
+  static void Navigate(Vector2 direction);
 
   /// One frame of pointer routing (the UI system's input step).
   static void Process();

@@ -73,7 +73,8 @@ public:
   virtual ~IScrollHandler() = default;
   virtual void OnScroll(PointerEventData& e) = 0;
 };
-/// The selected object (the one that takes typed text) changed to or from this one.
+/// The selected object (the one that takes typed text, or the control the gamepad or the arrow
+/// keys moved to) changed to or from this one.
 class ISelectHandler {
 public:
   virtual ~ISelectHandler() = default;
@@ -83,6 +84,12 @@ class IDeselectHandler {
 public:
   virtual ~IDeselectHandler() = default;
   virtual void OnDeselect() = 0;
+};
+/// The selected object is confirmed without a pointer (a gamepad's A, the Return key).
+class ISubmitHandler {
+public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit() = 0;
 };
 
 }  // namespace roll

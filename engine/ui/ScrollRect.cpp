@@ -90,6 +90,35 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
   if (onValueChanged) onValueChanged(normalizedPosition());
 }
 
+void ScrollRect::ScrollIntoView(const RectTransform& target) {
+  RectTransform* c = content();
+  RectTransform* v = viewport();
+  if (!c || !v) return;
+  const auto corners = target.GetWorldCorners();
+  Vector2 min = ToViewport({corners[0].x, corners[0].y}), max = min;
+  for (const Vector3& w : corners) {
+    const Vector2 p = ToViewport({w.x, w.y});
+    min = Vector2::Min(min, p);
+    max = Vector2::Max(max, p);
+  }
+  const Rect view = v->rect();
+  const bool enabled[2] = {horizontal, vertical};
+  Vector2 move;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (!enabled[axis]) continue;
+    // Left and top edges win when the target does not fit.
+    const bool top = axis == 1;
+    if (top ? max[axis] > view.max()[axis] : min[axis] < view.min()[axis])
+      move[axis] = top ? view.max()[axis] - max[axis] : view.min()[axis] - min[axis];
+    else if (top ? min[axis] < view.min()[axis] : max[axis] > view.max()[axis])
+      move[axis] = top ? view.min()[axis] - min[axis] : view.max()[axis] - max[axis];
+    if (max[axis] - min[axis] > view.size()[axis])
+      move[axis] = top ? view.max()[axis] - max[axis] : view.min()[axis] - min[axis];
+  }
+  velocity_ = Vector2::zero();
+  if (move.sqrMagnitude() > 0) SetContentAnchoredPosition(c->anchoredPosition() + move);
+}
+
 Vector2 ScrollRect::normalizedPosition() const {
   Bounds view, bounds;
   GetBounds(view, bounds);

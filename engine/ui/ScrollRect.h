@@ -58,6 +58,11 @@ public:
   void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
   void SetNormalizedPosition(float value, int axis);
 
+  /// Moves the content at once, on the enabled axes, just far enough that `target` (a rect
+  /// inside the content) lies within the viewport; a target larger than the viewport is shown
+  /// from its top-left. Stops any glide.
+  void ScrollIntoView(const RectTransform& target);
+
   /// Called whenever the content moves, with the normalised position.
   std::function<void(Vector2)> onValueChanged;
 

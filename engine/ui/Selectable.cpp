@@ -4,12 +4,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
 
 namespace roll {
 
 void ColorBlock::Reflect(TypeBuilder<ColorBlock>& t) {
   t.Field("normalColor", &ColorBlock::normalColor)
       .Field("pressedColor", &ColorBlock::pressedColor)
+      .Field("selectedColor", &ColorBlock::selectedColor)
       .Field("disabledColor", &ColorBlock::disabledColor)
       .Field("colorMultiplier", &ColorBlock::colorMultiplier);
 }
@@ -46,16 +51,42 @@ void Selectable::UpdateVisualState() {
   Graphic* g = targetGraphic();
   if (!g) return;
   const bool on = isActiveAndEnabled() && IsInteractable();
-  Color c = !on ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
+  Color c = !on        ? colors.disabledColor
+            : pressed_ ? colors.pressedColor
+            : isSelected() ? colors.selectedColor
+                           : colors.normalColor;
   if (!isActiveAndEnabled()) c = colors.normalColor;
   const float m = colors.colorMultiplier;
   g->SetTint({c.r * m, c.g * m, c.b * m, c.a * m});
 }
 
+bool Selectable::isSelected() const {
+  return EventSystem::selectionShown() && EventSystem::currentSelectedGameObject() == gameObject();
+}
+
+void Selectable::PopulateSelectionFrame(UiQuadSink& sink, const Rect& rect) const {
+  if (selectionFrameWidth <= 0) return;
+  const UiTexture solid = UiTexture::Solid();
+  // The frame sits just outside the rect, so it never hides the control's own face.
+  const auto ring = [&](float inset, float width, Color color) {
+    const Rect r = Rect::MinMaxRect(rect.xMin() - inset - width, rect.yMin() - inset - width, rect.xMax() + inset + width,
+                                    rect.yMax() + inset + width);
+    sink.AddQuad(solid, Rect(r.xMin(), r.yMin(), r.width, width), {}, color);
+    sink.AddQuad(solid, Rect(r.xMin(), r.yMax() - width, r.width, width), {}, color);
+    sink.AddQuad(solid, Rect(r.xMin(), r.yMin() + width, width, r.height - 2 * width), {}, color);
+    sink.AddQuad(solid, Rect(r.xMax() - width, r.yMin() + width, width, r.height - 2 * width), {}, color);
+  };
+  const float rim = std::max(1.5f, selectionFrameWidth * 0.35f);
+  ring(2.0f, selectionFrameWidth, selectionFrameColor);
+  ring(2.0f + selectionFrameWidth, rim, {0.04f, 0.1f, 0.24f, 0.9f * selectionFrameColor.a});
+}
+
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {
   t.Field("interactable", &Selectable::interactable_)
       .Field("targetGraphic", &Selectable::targetGraphic_)
-      .Field("colors", &Selectable::colors);
+      .Field("colors", &Selectable::colors)
+      .Field("selectionFrameWidth", &Selectable::selectionFrameWidth).Min(0)
+      .Field("selectionFrameColor", &Selectable::selectionFrameColor);
 }
 
 ROLL_STRUCT(ColorBlock)

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -10,14 +11,18 @@ namespace roll {
 
 template <class>
 class TypeBuilder;
+class UiQuadSink;
 
 /// Tints of a control's target graphic in each state, multiplied into its colour.
 struct ColorBlock {
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  /// While the gamepad or the arrow keys have moved the selection to it (see `EventSystem`).
+  Color selectedColor = Color::white();
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1.0f;
-  /// Content fields: "normalColor", "pressedColor", "disabledColor", "colorMultiplier".
+  /// Content fields: "normalColor", "pressedColor", "selectedColor", "disabledColor",
+  /// "colorMultiplier".
   static void Reflect(TypeBuilder<ColorBlock>& t);
 };
 
@@ -25,6 +30,10 @@ struct ColorBlock {
 /// press state and the state tint of `targetGraphic` (the graphic on the same object when
 /// none is given). A control reacts only when it and every canvas group above it (up to one
 /// that ignores its parents) are interactable.
+///
+/// The selected state (the gamepad or the arrow keys moved the selection here) tints with
+/// `colors.selectedColor` and draws a frame of `selectionFrameColor` around the rect, with a
+/// thin dark rim outside it so that it shows on light and dark backgrounds alike.
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
   bool interactable() const { return interactable_; }
@@ -32,6 +41,12 @@ public:
   /// Its own switch and the canvas groups above.
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
+  /// The event system's selection is here and shown (moved here without a pointer).
+  bool isSelected() const;
+
+  /// Canvas units; 0 draws no frame.
+  float selectionFrameWidth = 6.0f;
+  Color selectionFrameColor{1.0f, 0.83f, 0.16f, 1.0f};
 
   Graphic* targetGraphic() const;
   ColorBlock colors;
@@ -42,8 +57,11 @@ public:
 
   /// Sets the target graphic's tint for the current state; the UI pass calls it every frame.
   void UpdateVisualState();
+  /// Adds the selection frame around `rect` (the control's local rect) to `sink`.
+  void PopulateSelectionFrame(UiQuadSink& sink, const Rect& rect) const;
 
-  /// Content fields: "interactable", "targetGraphic", "colors".
+  /// Content fields: "interactable", "targetGraphic", "colors", "selectionFrameWidth",
+  /// "selectionFrameColor".
   static void Reflect(TypeBuilder<Selectable>& t);
 
 protected:

@@ -102,13 +102,18 @@ void DrawTree(Transform* t, DrawState s, UiQuadSink& sink, UiStats& stats) {
   Matrix4x4 world = t->localToWorldMatrix();
   if (s.scaled) world = s.press * world;
 
+  Selectable* framed = nullptr;
   if (auto* selectable = Enabled<Selectable>(go)) {
     selectable->UpdateVisualState();
+    if (rt && selectable->isSelected()) framed = selectable;
     auto* button = dynamic_cast<Button*>(selectable);
-    if (button && rt && button->isPressed() && button->IsInteractable() && button->pressScale != 1.0f) {
+    const float k = !button || !button->IsInteractable() ? 1.0f
+                    : button->isPressed()                ? button->pressScale
+                    : framed                             ? button->selectedScale
+                                                         : 1.0f;
+    if (rt && k != 1.0f) {
       const Vector2 c = rt->rect().center();
       const Vector3 center = world.MultiplyPoint3x4({c.x, c.y, 0});
-      const float k = button->pressScale;
       s.press = Matrix4x4::Translate(center) * Matrix4x4::Scale({k, k, 1}) * Matrix4x4::Translate(-center) * s.press;
       s.scaled = true;
       world = s.press * t->localToWorldMatrix();
@@ -145,6 +150,10 @@ void DrawTree(Transform* t, DrawState s, UiQuadSink& sink, UiStats& stats) {
       sink.BeginGraphic(world, multiply, clip);
       g->Populate(sink, rt->rect(), s.pixelsPerUnit);
       ++stats.graphics;
+    }
+    if (framed) {
+      sink.BeginGraphic(world, {1, 1, 1, s.alpha}, s.clipped ? &s.clip : nullptr);
+      framed->PopulateSelectionFrame(sink, rt->rect());
     }
   }
   for (int i = 0; i < t->childCount(); ++i) {

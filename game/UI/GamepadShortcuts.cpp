@@ -1,5 +1,6 @@
 #include "game/UI/GamepadShortcuts.h"
 
+#include "game/Race/RaceManager.h"
 #include "game/UI/RestartUIController.h"
 #include "game/UI/SettingsUIController.h"
 
@@ -8,8 +9,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 
 #include <vector>
 
@@ -51,11 +50,28 @@ void GamepadShortcuts::Update() {
     for (RestartUIController* r : PopupsInScene<RestartUIController>())
       if (IsOpen(r)) r->DisappearAnimation();
   }
-  if (Input::GetKeyDown(KeyCode::GamepadA)) {
-    GameObject* focused = EventSystem::currentSelectedGameObject();
-    Button* button = focused ? focused->GetComponent<Button>() : nullptr;
-    if (button && button->isActiveAndEnabled() && button->IsInteractable()) button->onClick.Invoke();
+  Input::SetDirectionMode(DirectionsSteer() ? DirectionMode::Steer : DirectionMode::Navigate);
+}
+
+bool GamepadShortcuts::DirectionsSteer() {
+  RaceManager* race = RaceManager::instance();
+  if (!race || race->IsPlayerFinishRace()) return false;
+  // The race's popups, looked up once per race scene rather than every frame.
+  static Ref<RaceManager> cachedFor;
+  static std::vector<Ref<SettingsUIController>> settings;
+  static std::vector<Ref<RestartUIController>> restarts;
+  if (cachedFor.get() != race) {
+    cachedFor = Ref<RaceManager>(race);
+    settings.clear();
+    restarts.clear();
+    for (SettingsUIController* s : PopupsInScene<SettingsUIController>()) settings.emplace_back(s);
+    for (RestartUIController* r : PopupsInScene<RestartUIController>()) restarts.emplace_back(r);
   }
+  for (const auto& s : settings)
+    if (s && IsOpen(s.get())) return false;
+  for (const auto& r : restarts)
+    if (r && IsOpen(r.get())) return false;
+  return true;
 }
 
 ROLL_COMPONENT(GamepadShortcuts, roll::Component)

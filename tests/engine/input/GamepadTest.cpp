@@ -132,7 +132,8 @@ TEST_F(SdlGamepadTest, TheLeftStickSteersWithYUpAndButtonsAreKeys) {
   const std::pair<Uint8, KeyCode> buttons[] = {{SDL_CONTROLLER_BUTTON_A, KeyCode::GamepadA},
                                                {SDL_CONTROLLER_BUTTON_B, KeyCode::GamepadB},
                                                {SDL_CONTROLLER_BUTTON_START, KeyCode::GamepadStart},
-                                               {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::A}};
+                                               {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::GamepadDpadLeft},
+                                               {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::A}};  // it steers too
   for (auto [button, key] : buttons) {
     Button(SDL_CONTROLLERBUTTONDOWN, button);
     Step();
