@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -219,9 +220,11 @@ void MoveSelection(Vector2 direction) {
   }
   const Vector2 d = direction.normalized();
   if (d.sqrMagnitude() == 0) return;
-  // From the edge of the current rect in that direction: the best is near and along the way.
+  // From the edge of the current rect in that direction: the best is near and along the way,
+  // and one that shares the current rect's row (or column) beats any that does not.
   const Vector2 half = from->rect.size() * 0.5f;
   const Vector2 origin = from->rect.center() + Vector2(d.x * half.x, d.y * half.y);
+  const bool acrossX = std::fabs(d.x) >= std::fabs(d.y);
   const Candidate* best = nullptr;
   float bestScore = 0;
   for (const Candidate& c : list) {
@@ -229,7 +232,9 @@ void MoveSelection(Vector2 direction) {
     const Vector2 v = c.rect.center() - origin;
     const float along = Vector2::Dot(v, d);
     if (along <= 0) continue;
-    const float score = along / std::max(v.sqrMagnitude(), 1e-4f);
+    const bool inBeam = acrossX ? c.rect.yMin() < from->rect.yMax() && c.rect.yMax() > from->rect.yMin()
+                                : c.rect.xMin() < from->rect.xMax() && c.rect.xMax() > from->rect.xMin();
+    const float score = along / std::max(v.sqrMagnitude(), 1e-4f) + (inBeam ? 1.0f : 0.0f);
     if (score > bestScore) {
       bestScore = score;
       best = &c;

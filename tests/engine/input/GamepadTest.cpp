@@ -143,3 +143,34 @@ TEST_F(SdlGamepadTest, TheLeftStickSteersWithYUpAndButtonsAreKeys) {
     EXPECT_TRUE(Input::GetKeyUp(key)) << KeyCodeName(key);
   }
 }
+
+TEST_F(InputTest, WhileNavigatingTheStickAndPadPressOnlyPadArrows) {
+  Input::SetDirectionMode(DirectionMode::Navigate);
+  script.MoveStick(1, {0.7f, 0.5f});  // mostly right
+  for (int f = 2; f < 6; ++f) script.MoveStick(f, {0.9f, 0});
+  script.MoveStick(6, {0.1f, 0});
+  script.KeyDown(8, KeyCode::GamepadDpadUp);
+  Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::GamepadDpadRight)) << "the main axis of the flick";
+  EXPECT_EQ(Down(), "") << "nothing steers";
+  EXPECT_EQ(Input::stickFlick().magnitude(), 0.0f) << "nor strokes";
+  Step(4);
+  EXPECT_TRUE(Input::GetKey(KeyCode::GamepadDpadRight)) << "held while the stick is out";
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::GamepadDpadRight));
+  Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::GamepadDpadRight)) << "let go back near the middle";
+  Step(2);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::GamepadDpadUp));
+  EXPECT_EQ(Held(), "");
+
+  // A pad arrow pressed while steering lets its key go with it, whatever the mode is by then.
+  Input::SetDirectionMode(DirectionMode::Steer);
+  script.KeyDown(10, KeyCode::GamepadDpadLeft);
+  script.KeyUp(12, KeyCode::GamepadDpadLeft);
+  Step(2);
+  EXPECT_EQ(Down(), "A");
+  Input::SetDirectionMode(DirectionMode::Navigate);
+  Step(2);
+  EXPECT_FALSE(Input::GetKey(KeyCode::A));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+}
