@@ -15,6 +15,8 @@ struct RenderStats {
   /// Renderers outside the camera's view.
   int culled = 0;
   int shadowCasters = 0;
+  /// Blob shadows drawn (low quality).
+  int blobShadows = 0;
   int particles = 0;
   int debugLines = 0;
   /// Draw calls and quads of the UI pass (its draw calls are counted in `drawCalls` too).
@@ -22,8 +24,9 @@ struct RenderStats {
   int uiQuads = 0;
 };
 
-/// How much the renderer spends per pixel: high draws soft shadows from a fine shadow map;
-/// low (phones, software renderers) draws hard shadows from a coarser one.
+/// How much the renderer spends per pixel: high lights each pixel and draws soft shadows from a
+/// fine shadow map; low (phones, software renderers) lights per vertex and draws no shadow map,
+/// only the soft discs of `BlobShadow`s under moving objects.
 enum class RenderQuality { Low, High };
 
 /// The two GLSL dialects the shaders are written for.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
@@ -21,8 +22,13 @@ namespace roll {
 namespace {
 
 // The shadow map's side in texels: the high quality's soft shadows want detail; the low one
-// (phones, software renderers) takes a quarter of the fill.
-int ShadowResolution(RenderQuality quality) { return quality == RenderQuality::High ? 2048 : 1024; }
+// (phones, software renderers) draws blob shadows and never fills a map.
+int ShadowResolution(RenderQuality quality) { return quality == RenderQuality::High ? 2048 : 1; }
+
+// Blob discs a frame keeps (one bit each per item) and a surface takes (the shader's array).
+constexpr std::size_t kMaxFrameBlobs = 32;
+constexpr int kMaxSurfaceBlobs = 8;
+constexpr int kBlobMode = 3;
 
 // The six planes of a view-projection matrix (Gribb & Hartmann), normals pointing inward.
 struct Frustum {
@@ -92,6 +98,7 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
   transparent_.clear();
   casters_.clear();
   const Frustum frustum(viewProjection);
+  CollectBlobs();
   for (MeshRenderer* r : MeshRenderer::all()) {
     const auto* filter = r->GetComponent<MeshFilter>();
     if (!filter) continue;
@@ -100,19 +107,50 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
     const Matrix4x4& model = r->transform()->localToWorldMatrix();
     const Bounds box = mesh->bounds().Transformed(model);
     const float radius = box.extents.magnitude();
-    if (r->castShadows) casters_.push_back({mesh, model, box.center, radius});
+    if (r->castShadows && quality_ == RenderQuality::High) casters_.push_back({mesh, model, box.center, radius});
     if (!frustum.Intersects(box.center, radius)) {
       ++stats.culled;
       continue;
     }
     const Material* material = r->sharedMaterial();
+    // Nothing shows of a surface that is wholly transparent (a faded-out screen fade).
+    if (material->isTransparent() && material->color().a <= 0) continue;
+    const std::uint32_t blobs = r->receiveShadows ? BlobsOver(box, r->transform()) : 0;
     const Item item{mesh,   material, model, Vector3::Dot(box.center - eye, forward), r->receiveShadows,
-                    model.determinant() < 0};
+                    model.determinant() < 0, blobs};
     (material->isTransparent() ? transparent_ : opaque_).push_back(item);
   }
   // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
+
+void GlSceneRenderer::CollectBlobs() {
+  blobs_.clear();
+  const Light* sun = Light::sun();
+  if (quality_ != RenderQuality::Low || !sun || sun->shadows == LightShadows::None || sun->shadowStrength <= 0) return;
+  for (const BlobShadow* b : BlobShadow::all()) {
+    if (blobs_.size() == kMaxFrameBlobs) break;
+    if (b->radius <= 0) continue;
+    const Transform* t = b->transform();
+    // smoothstep needs its end beyond its start.
+    blobs_.push_back({t->position(), b->radius, b->radius + std::max(b->reach, 0.001f), t});
+  }
+}
+
+std::uint32_t GlSceneRenderer::BlobsOver(const Bounds& box, const Transform* receiver) const {
+  std::uint32_t mask = 0;
+  const Vector3 lo = box.min(), hi = box.max();
+  for (std::size_t i = 0; i < blobs_.size(); ++i) {
+    const Blob& b = blobs_[i];
+    // The disc's volume: a column `radius` wide from the object down to where it has faded.
+    if (b.top.x + b.radius < lo.x || b.top.x - b.radius > hi.x || b.top.z + b.radius < lo.z ||
+        b.top.z - b.radius > hi.z || b.top.y < lo.y || b.top.y - b.end > hi.y)
+      continue;
+    if (receiver->IsChildOf(b.owner)) continue;
+    mask |= 1u << i;
+  }
+  return mask;
 }
 
 int GlSceneRenderer::DrawShadows(const Camera& camera, Vector3 lightDirection) {
@@ -163,11 +201,26 @@ void GlSceneRenderer::SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProje
 }
 
 void GlSceneRenderer::DrawItem(const Item& item, int shadowMode, RenderStats& stats) {
-  const int mode = item.receiveShadows ? shadowMode : 0;
+  const int mode = item.blobs ? kBlobMode : item.receiveShadows ? shadowMode : 0;
   GlShader& lit = lit_[static_cast<std::size_t>(mode)];
   if (mode != litInUse_) {
     lit.Use();
     litInUse_ = mode;
+  }
+  if (item.blobs) {
+    float discs[kMaxSurfaceBlobs * 4];
+    float ends[kMaxSurfaceBlobs];
+    int count = 0;
+    for (std::size_t i = 0; i < blobs_.size() && count < kMaxSurfaceBlobs; ++i) {
+      if (!(item.blobs & (1u << i))) continue;
+      const Blob& b = blobs_[i];
+      float* d = discs + count * 4;
+      d[0] = b.top.x, d[1] = b.top.y, d[2] = b.top.z, d[3] = b.radius;
+      ends[count++] = b.end;
+    }
+    glUniform4fv(lit.Location("uBlobs"), count, discs);
+    glUniform1fv(lit.Location("uBlobEnds"), count, ends);
+    lit.Set("uBlobCount", count);
   }
   const Material& m = *item.material;
   lit.Set("uModel", item.model);
@@ -265,10 +318,11 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   const Light* sun = Light::sun();
   const Vector3 lightDirection = sun ? sun->transform()->forward().normalized() : Vector3::down();
   int shadowMode = 0;
-  if (sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0 && !casters_.empty()) {
+  if (quality_ == RenderQuality::High && sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0 &&
+      !casters_.empty()) {
     stats.shadowCasters = DrawShadows(*camera, lightDirection);
-    // Soft shadows cost four filtered taps a pixel; the low quality takes one.
-    shadowMode = sun->shadows == LightShadows::Soft && quality_ == RenderQuality::High ? 2 : 1;
+    // Soft shadows cost four filtered taps a pixel.
+    shadowMode = sun->shadows == LightShadows::Soft ? 2 : 1;
     target_.Bind();
     glViewport(0, 0, width, height);
   }
@@ -283,6 +337,8 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   // Every variant that may draw this frame gets the frame's values; items pick theirs.
   SetFrameUniforms(lit_[0], viewProjection, eye, lightDirection, false);
   if (shadowMode) SetFrameUniforms(lit_[static_cast<std::size_t>(shadowMode)], viewProjection, eye, lightDirection, true);
+  if (!blobs_.empty()) SetFrameUniforms(lit_[kBlobMode], viewProjection, eye, lightDirection, false);
+  stats.blobShadows = static_cast<int>(blobs_.size());
   litInUse_ = shadowMode;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());

@@ -12,6 +12,7 @@
 #include "engine/render/gl/GlUiRenderer.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 namespace roll {
 
 class Camera;
+class Transform;
+struct Bounds;
 class Material;
 class Mesh;
 
@@ -30,8 +33,8 @@ public:
 
   /// Compiles the shaders; false with the log.
   bool Build(std::string* error);
-  /// The lit program comes in one variant per shadow mode (none, hard, soft).
-  using LitPrograms = std::array<GlShader, 3>;
+  /// The lit program comes in one variant per shadow mode (none, hard, soft, blob discs).
+  using LitPrograms = std::array<GlShader, 4>;
   /// Builds the renderer's programs in `dialect` into the given shaders.
   static bool BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color, GlShader& ui,
                            GlShader& uiText, std::string* error, RenderQuality quality);
@@ -53,6 +56,15 @@ private:
     bool receiveShadows;
     /// A negative scale turns the faces inside out, so their winding flips on screen.
     bool mirrored;
+    /// The blob shadows that fall on it, as bits of `blobs_` (low quality).
+    std::uint32_t blobs;
+  };
+  struct Blob {
+    Vector3 top;
+    float radius;
+    /// How far below `top` the disc has faded out.
+    float end;
+    const Transform* owner;
   };
   struct Caster {
     const Mesh* mesh;
@@ -62,6 +74,8 @@ private:
   };
 
   void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats);
+  void CollectBlobs();
+  std::uint32_t BlobsOver(const Bounds& box, const Transform* receiver) const;
   int DrawShadows(const Camera& camera, Vector3 lightDirection);
   void SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProjection, Vector3 eye, Vector3 lightDirection,
                         bool shadows);
@@ -82,6 +96,7 @@ private:
   bool hasFrame_ = false;
   std::vector<Item> opaque_, transparent_;
   std::vector<Caster> casters_;
+  std::vector<Blob> blobs_;
 };
 
 }  // namespace roll

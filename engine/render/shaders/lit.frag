@@ -22,7 +22,8 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 
 // SHADOW_MODE, set when the program is built: 0 no shadow, 1 one filtered tap, 2 soft (four
-// filtered taps). A program per mode, so a software rasteriser never pays for taps it skips.
+// filtered taps), 3 blob discs without a shadow map. A program per mode, so a software
+// rasteriser never pays for taps it skips.
 #ifndef SHADOW_MODE
 #define SHADOW_MODE 0
 #endif
@@ -31,6 +32,13 @@ uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 // Shadows fade out between x and y world units from the camera.
 uniform vec2 uShadowFade;
+
+// The blob discs over this surface: xyz the point above the disc, w its radius; and the world
+// units below that point where each has faded out (the disc's radius plus its reach).
+#define MAX_BLOBS 8
+uniform vec4 uBlobs[MAX_BLOBS];
+uniform float uBlobEnds[MAX_BLOBS];
+uniform int uBlobCount;
 
 // x: start, y: end (world units from the camera), z: 1 when fog is on.
 uniform vec3 uFog;
@@ -41,6 +49,18 @@ layout(location = 0) out vec4 fragColor;
 float SunVisibility() {
 #if SHADOW_MODE == 0
   return 1.0;
+#elif SHADOW_MODE == 3
+  float lit = 1.0;
+  for (int i = 0; i < uBlobCount; ++i) {
+    vec3 d = vWorldPosition - uBlobs[i].xyz;
+    float r = uBlobs[i].w;
+    float below = -d.y;
+    // Full strength down to the object's lowest point, then fading; nothing above its centre.
+    float fade = step(0.0, below) * (1.0 - smoothstep(r, uBlobEnds[i], below));
+    float disc = 1.0 - smoothstep(0.5 * r, r, length(d.xz));
+    lit *= 1.0 - disc * fade;
+  }
+  return mix(1.0, lit, uShadowStrength);
 #else
   vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;

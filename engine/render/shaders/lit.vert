@@ -1,6 +1,6 @@
 // Lit surfaces. Written once for GLSL 330 core and GLSL ES 3.00: the renderer puts the
 // #version line (and the ES precision lines) in front, and the variant's defines:
-// SHADOW_MODE (0 none, 1 hard, 2 soft) and, for the low quality, VERTEX_LIT (lighting worked
+// SHADOW_MODE (0 none, 1 hard, 2 soft, 3 blob discs) and, for the low quality, VERTEX_LIT (lighting worked
 // out per vertex, so each pixel only blends the results).
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -41,7 +41,7 @@ void main() {
   vWorldPosition = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
   vUv = aUv * uTilingOffset.xy + uTilingOffset.zw;
-#if SHADOW_MODE > 0
+#if SHADOW_MODE == 1 || SHADOW_MODE == 2
   vLightPosition = uLightViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
 #else
   vLightPosition = vec4(0.0, 0.0, 0.0, 1.0);

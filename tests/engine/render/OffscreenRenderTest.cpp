@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -103,13 +104,16 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
   RenderSettings::SetAmbientLight({0.3f, 0.3f, 0.3f});
 
   Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
-  // Mirrored by its scale: the renderer must still draw its outside faces.
-  Shape(PrimitiveType::Sphere, {1.8f, 1.2f, 0}, Color::green())->transform()->SetLocalScale({-1, 1, 1});
+  // Mirrored by its scale: the renderer must still draw its outside faces. It floats 1.2 above
+  // the ground, so its blob shadow (low quality) is a faded one.
+  MeshRenderer* ball = Shape(PrimitiveType::Sphere, {1.8f, 1.2f, 0}, Color::green());
+  ball->transform()->SetLocalScale({-1, 1, 1});
+  ball->gameObject()->AddComponent<BlobShadow>()->radius = 0.6f;
   Shape(PrimitiveType::Plane, {0, -0.5f, 0}, Color(0.9f, 0.9f, 0.9f));
   Shape(PrimitiveType::Cube, {0, 0, -20}, Color::blue());  // behind the camera
 
-  // Both qualities draw the same picture in the terms checked here: the low one lights per
-  // vertex and takes one shadow tap a pixel.
+  // Both qualities draw the same picture in the terms checked here, but for the shadows: the
+  // low one lights per vertex and draws only blob shadows, the high one a shadow map.
   for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
     SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
     Renderer::Shutdown();
@@ -121,7 +125,13 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
     const RenderStats& stats = Renderer::stats();
     EXPECT_EQ(stats.drawCalls, 3);
     EXPECT_EQ(stats.culled, 1);
-    EXPECT_GE(stats.shadowCasters, 2);
+    if (quality == RenderQuality::High) {
+      EXPECT_GE(stats.shadowCasters, 2);
+      EXPECT_EQ(stats.blobShadows, 0);
+    } else {
+      EXPECT_EQ(stats.shadowCasters, 0);
+      EXPECT_EQ(stats.blobShadows, 1);
+    }
 
     const std::string path =
         (std::filesystem::path(::testing::TempDir()) / ("render_red_cube_" + std::to_string(getpid()) + (quality == RenderQuality::Low ? "_low" : "_high") + ".png")).string();
@@ -161,11 +171,19 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
     EXPECT_GT(sphere.g, 115) << "sphere pixel " << sphere.r << "," << sphere.g << "," << sphere.b;
     EXPECT_LT(sphere.r, 10);
 
-    // Ground in the cube's shadow (beyond its left side) against ground in the sun.
-    const Pixel shadowed = atWorld({-0.75f, -0.5f, 0.4f});
+    // Ground in the cube's shadow (beyond its left side), or right under the floating ball in
+    // the low quality, against ground in the sun.
     const Pixel lit = atWorld({1.5f, -0.5f, -1.0f});
-    EXPECT_LT(shadowed.luminance(), lit.luminance() * 3 / 4)
-        << "shadow " << shadowed.luminance() << " vs sun " << lit.luminance();
+    const Pixel beside = atWorld({-0.75f, -0.5f, 0.4f});
+    const Pixel under = atWorld({1.8f, -0.5f, 0});
+    if (quality == RenderQuality::High) {
+      EXPECT_LT(beside.luminance(), lit.luminance() * 3 / 4)
+          << "shadow " << beside.luminance() << " vs sun " << lit.luminance();
+    } else {
+      EXPECT_LT(under.luminance(), lit.luminance() * 9 / 10)
+          << "blob " << under.luminance() << " vs sun " << lit.luminance();
+      EXPECT_GT(beside.luminance(), lit.luminance() * 9 / 10) << "no shadow map, so no shadow beside the cube";
+    }
   }
   Renderer::SetQuality(std::nullopt);
 }
@@ -186,4 +204,24 @@ TEST_F(OffscreenRender, NoMainCameraClearsToBlack) {
   ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
   EXPECT_EQ(Renderer::stats().drawCalls, 0);
   EXPECT_EQ(rgba[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4], 0);
+}
+
+TEST_F(OffscreenRender, AWhollyTransparentSurfaceCostsNoDrawCall) {
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  camGo->AddComponent<Camera>();
+  camGo->transform()->SetPosition({0, 0, -5});
+  Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+  // A screen fade in front of the camera, faded out.
+  MeshRenderer* fade = Shape(PrimitiveType::Quad, {0, 0, -4}, Color(0, 0, 0, 0.5f));
+  fade->transform()->SetLocalScale({4, 4, 1});
+  loop.RunFrame();
+  EXPECT_EQ(Renderer::stats().drawCalls, 2);
+  fade->material()->SetColor(Color(0, 0, 0, 0));
+  loop.RunFrame();
+  EXPECT_EQ(Renderer::stats().drawCalls, 1);
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
+  EXPECT_GT(rgba[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4], 100) << "the cube shows through";
 }
