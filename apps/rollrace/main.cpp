@@ -201,18 +201,35 @@ bool OpenBackends(const Options& o, Backends& b) {
 int RunRace(const Options& o, Backends& backends) {
   FixedStepClock fixed;
   RealClock real;
-  // Like any run: a fixed 1/60 s per frame headless or with an input script, real time otherwise.
-  PlayerLoop loop(o.headless || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real);
+  const bool benchmark = o.benchmarkFrames > 0;
+  // Like any run: a fixed 1/60 s per frame headless, benchmarked or with an input script, real
+  // time otherwise.
+  PlayerLoop loop(o.headless || benchmark || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real);
   RaceRunner::Settings settings;
   settings.seed = o.seed;
   settings.world = o.world;
   settings.timeLimit = o.timeLimit;
+  FrameTimes times;
+  int frame = 0;
+  std::chrono::steady_clock::time_point frameStart;
   settings.beforeFrame = [&] {
+    if (benchmark) {
+      // A frame runs from one call to the next; the first call starts the first frame.
+      if (frame > 0) {
+        Renderer::Finish();
+        times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+      }
+      if (frame++ == o.benchmarkFrames) return false;
+      Application::SetTargetFrameRate(-1);
+      Application::SetVSyncCount(0);
+    }
     if (backends.window) backends.window->PumpEvents();
+    if (benchmark) frameStart = std::chrono::steady_clock::now();
     return !Application::quitRequested();
   };
   const RaceResult result = RaceRunner::Run(settings, loop);
   std::cout << result.RankingText() << std::flush;
+  if (benchmark) times.Print(std::cout);
   if (o.result.empty()) return 0;
   const fs::path file(o.result);
   const fs::path partial = file.string() + ".partial";
@@ -360,7 +377,8 @@ int main(int argc, char** argv) {
   app.add_option("--quality", o.quality, "low or high drawing quality (default: low on a software renderer or a phone)")
       ->check(CLI::IsMember({"low", "high"}));
   app.add_option("--benchmark-frames", o.benchmarkFrames,
-                 "Draw N frames as fast as possible (fixed 1/60 s steps, no vsync) and print the median and p99 frame time")
+                 "Draw N frames as fast as possible (fixed 1/60 s steps, no vsync) and print the median and p99 frame time; "
+                 "with --race, the race's first N frames (the race ends there if it has not finished)")
       ->check(CLI::Range(1, 1000000));
   app.add_option("--steering", o.steering, "keys or strokes: steer a desktop game by A, D, W, S or by mouse strokes (remembered)")
       ->check(CLI::IsMember({"keys", "strokes"}));

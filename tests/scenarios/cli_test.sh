@@ -104,6 +104,9 @@ done
 expect 0 "the same race again" "$exe" --headless --race --seed 18 --result "$tmp/again.json" --content "$content"
 diff <(grep -v wall_seconds "$tmp/race.json") <(grep -v wall_seconds "$tmp/again.json") >/dev/null ||
   { echo "FAIL: the same seed gave another result"; failures=$((failures + 1)); }
+# --benchmark-frames times the race's first frames and ends the race there.
+expect 0 "a benchmarked race" "$exe" --headless --race --benchmark-frames 30 --content "$content"
+grep -q "^frames 30: median" "$tmp/out" || { echo "FAIL: a benchmarked race printed no frame times"; cat "$tmp/out"; failures=$((failures + 1)); }
 expect 3 "a world that is not in the level list" "$exe" --headless --race --world 9 --content "$content"
 grep -q "levels.json" "$tmp/out" && grep -q "/levels" "$tmp/out" ||
   { echo "FAIL: the missing world is not named with file and place:"; cat "$tmp/out"; failures=$((failures + 1)); }
