@@ -1,8 +1,9 @@
 // The whole loop of the game as a player plays it, drawn in a real (offscreen) window and
 // clicked through with scripted input: a name, a race on the autopilot, the ranking table,
 // back to the menu, the reward claimed, the settings popup, a skin bought and equipped in the
-// shop, and the next race with the player's racer in the new skin. A screenshot of each screen
-// is written to whole-loop/ in the test's build folder.
+// shop, and the next race with the player's racer in the new skin. It is played in a phone's
+// upright window and in a desktop's wide one; a screenshot of each screen is written to
+// whole-loop/WIDTHxHEIGHT/ in the test's build folder.
 #include "game/Core/GameSceneManager.h"
 #include "game/Core/SDKInit.h"
 #include "game/Progress/PlayerName.h"
@@ -55,7 +56,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WholeLoop : public ::testing::Test {
+struct WindowSize {
+  int width;
+  int height;
+};
+
+class WholeLoop : public ::testing::TestWithParam<WindowSize> {
 protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
@@ -67,8 +73,8 @@ protected:
 #endif
     WindowSettings settings;
     settings.title = "whole loop";
-    settings.width = 450;
-    settings.height = 800;
+    settings.width = GetParam().width;
+    settings.height = GetParam().height;
     std::string error;
     window_ = Window::Open(settings, &error);
     if (!window_) GTEST_SKIP() << "no GL context can be made here: " << error;
@@ -80,7 +86,8 @@ protected:
     scenes_ = std::make_unique<JsonSceneSource>(ROLL_CONTENT_DIR);
     SceneManager::SetSource(scenes_.get());
     Input::SetSource(&script_);
-    shots_ = fs::path(ROLL_TEST_BINARY_DIR) / "whole-loop";
+    shots_ = fs::path(ROLL_TEST_BINARY_DIR) / "whole-loop" /
+             (std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height));
     fs::create_directories(shots_);
   }
   void TearDown() override {
@@ -180,7 +187,8 @@ protected:
 
 }  // namespace
 
-TEST_F(WholeLoop, NameRaceRankingRewardShopAndTheNextRaceInTheNewSkin) {
+TEST_P(WholeLoop, NameRaceRankingRewardShopAndTheNextRaceInTheNewSkin) {
+  const std::string kName = "Wilhelmina Woods";
   Prefs::SetFloat("Money", 100);
   Prefs::SetInt("Is Tutorial Finished", 1);
   SceneManager::LoadSceneNow(0);
@@ -188,9 +196,10 @@ TEST_F(WholeLoop, NameRaceRankingRewardShopAndTheNextRaceInTheNewSkin) {
   Frames(20);
   Shot("01-name-popup");
   Tap("/Menu Canvas/Name Popup/Card/Field");
-  Type("Ann");
+  // As long a name as the field takes, in wide letters: it must fit every label that shows it.
+  Type(kName);
   Tap("/Menu Canvas/Name Popup/Card/OK Button");
-  ASSERT_EQ(Prefs::GetString("Player Name"), "Ann");
+  ASSERT_EQ(Prefs::GetString("Player Name"), kName);
   Frames(10);
   Shot("02-menu");
 
@@ -270,3 +279,8 @@ TEST_F(WholeLoop, NameRaceRankingRewardShopAndTheNextRaceInTheNewSkin) {
   Frames(60);
   Shot("15-next-race");
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, WholeLoop, ::testing::Values(WindowSize{540, 960}, WindowSize{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });

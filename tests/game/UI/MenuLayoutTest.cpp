@@ -1,10 +1,11 @@
 // The main menu and its shop laid over the showroom stage: at phone and desktop window shapes,
-// no control covers the turntable or the model standing on it.
+// no control covers the turntable or the model standing on it, and the bars' parts keep apart.
 #include "MenuScene.h"
 
 #include "engine/math/Rect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -67,12 +68,21 @@ TEST_F(MenuLayout, NoControlCoversTheShowroomStageAtAnyWindowShape) {
     EXPECT_GE(stage.height, h * 0.15f);
     for (const char* control : {"Race Button", "Shop Button", "Settings Button", "Level Badge", "Title", "Top Bar"})
       EXPECT_FALSE(Overlap(stage, OnScreen(control))) << control;
+    EXPECT_FALSE(Overlap(OnScreen("Top Bar/Player Name"), OnScreen("Top Bar/Coins")));
 
     // The shop keeps the stage between its cards and its buttons, and covers the menu's row.
     Find("Shop Panel")->SetActive(true);
     loop.RunFrames(2);
     for (const char* part : {"Shop Panel/Cards Panel", "Shop Panel/Bottom", "Shop Panel/Header"})
       EXPECT_FALSE(Overlap(stage, OnScreen(part))) << part;
+    // The header hides the menu's top bar (name and coins) under it, and its title sits between
+    // the back button and the coins.
+    const Rect header = OnScreen("Shop Panel/Header"), bar = OnScreen("Top Bar");
+    EXPECT_TRUE(header.x <= bar.x && header.y <= bar.y && header.xMax() >= bar.xMax() && header.yMax() >= bar.yMax());
+    EXPECT_EQ(Find("Shop Panel/Header")->GetComponent<Image>()->color().a, 1.0f);
+    const Rect title = OnScreen("Shop Panel/Header/Title");
+    EXPECT_FALSE(Overlap(title, OnScreen("Shop Panel/Header/Coins")));
+    EXPECT_FALSE(Overlap(title, OnScreen("Shop Panel/Header/Back Button")));
     const Rect bottom = OnScreen("Shop Panel/Bottom");
     for (const char* control : {"Shop Button", "Settings Button", "Race Button"})
       EXPECT_LE(OnScreen(control).yMax(), bottom.yMax()) << control << " shows above the shop's buttons";
