@@ -336,8 +336,12 @@ void Navigation() {
     if (GameObject* go = s.selected.get()) {
       Execute<ISubmitHandler>(go, [](ISubmitHandler& h) { h.OnSubmit(); });
     } else {
+      // The only control that can be reached is clearly the one meant (a full-screen "tap to
+      // continue"): it is confirmed at once.
       std::vector<Candidate> list = ReachableCandidates();
-      SelectFirst(list);
+      const bool only = list.size() == 1;
+      if (SelectFirst(list) && only)
+        Execute<ISubmitHandler>(s.selected.get(), [](ISubmitHandler& h) { h.OnSubmit(); });
     }
   }
 

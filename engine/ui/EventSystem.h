@@ -25,7 +25,7 @@ class GameObject;
 ///   each from the left), Shift+Tab the one before. A text field with the selection keeps the
 ///   arrow keys for its caret;
 /// - with nothing selected, a move, the gamepad's A or Return selects the first selectable in
-///   reading order;
+///   reading order (A or Return also submit it when it is the only one that can be reached);
 /// - the gamepad's A, and Return or keypad Enter away from a text field, submit the selection
 ///   (`ISubmitHandler`: a button clicks once).
 /// A selectable takes part when it is enabled and interactable, not hidden by an inactive object

@@ -76,9 +76,9 @@ void Selectable::PopulateSelectionFrame(UiQuadSink& sink, const Rect& rect) cons
     sink.AddQuad(solid, Rect(r.xMin(), r.yMin() + width, width, r.height - 2 * width), {}, color);
     sink.AddQuad(solid, Rect(r.xMax() - width, r.yMin() + width, width, r.height - 2 * width), {}, color);
   };
-  const float rim = std::max(1.5f, selectionFrameWidth * 0.35f);
-  ring(2.0f, selectionFrameWidth, selectionFrameColor);
-  ring(2.0f + selectionFrameWidth, rim, {0.04f, 0.1f, 0.24f, 0.9f * selectionFrameColor.a});
+  const float rim = std::max(2.0f, selectionFrameWidth * 0.45f);
+  ring(4.0f, selectionFrameWidth, selectionFrameColor);
+  ring(4.0f + selectionFrameWidth, rim, {0.04f, 0.1f, 0.24f, 0.9f * selectionFrameColor.a});
 }
 
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {

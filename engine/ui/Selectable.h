@@ -45,8 +45,8 @@ public:
   bool isSelected() const;
 
   /// Canvas units; 0 draws no frame.
-  float selectionFrameWidth = 6.0f;
-  Color selectionFrameColor{1.0f, 0.83f, 0.16f, 1.0f};
+  float selectionFrameWidth = 10.0f;
+  Color selectionFrameColor{1.0f, 0.78f, 0.0f, 1.0f};
 
   Graphic* targetGraphic() const;
   ColorBlock colors;

@@ -165,6 +165,17 @@ TEST_F(Navigation, SubmitClicksTheSelectedButtonOnceAndAPointerEndsNavigation) {
   EXPECT_EQ(clicks[2][2], 1);
   EXPECT_FALSE(EventSystem::selectionShown());
   EXPECT_FALSE(grid[2][2]->isSelected());
+
+  // A lone control that can be reached (a full-screen "tap to continue") is confirmed at once.
+  RectTransform* cover = Node(canvas->gameObject(), "Cover", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  cover->gameObject()->AddComponent<Image>();
+  int continued = 0;
+  MakeButton(cover->gameObject(), "Continue", {0, 0}, {1080, 1920}, &continued);
+  Step();
+  EXPECT_EQ(Selected(), "none");
+  Press(KeyCode::GamepadA);
+  EXPECT_EQ(Selected(), "Continue");
+  EXPECT_EQ(continued, 1);
 }
 
 TEST_F(Navigation, AHeldArrowRepeatsAndAScrollViewBringsTheSelectionIntoSight) {
