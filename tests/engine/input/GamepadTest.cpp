@@ -174,3 +174,55 @@ TEST_F(InputTest, WhileNavigatingTheStickAndPadPressOnlyPadArrows) {
   EXPECT_FALSE(Input::GetKey(KeyCode::A));
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
 }
+
+// A virtual pad through SDL's own joystick layer: plugged in, its arrows and A reach the game
+// as keys, its stick flicks, and unplugged it leaves nothing held.
+TEST_F(SdlGamepadTest, AVirtualPadIsFoundAndReadThroughTheControllerLayer) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "virtual pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr) << SDL_GetError();
+  const auto pump = [] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) DispatchSdlEvent(e);
+  };
+  const auto frame = [&] {
+    pump();
+    Step();
+  };
+  frame();  // the pad is announced and opened
+
+  Input::SetDirectionMode(DirectionMode::Navigate);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+  frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::GamepadDpadDown));
+  EXPECT_EQ(Down(), "") << "navigating: the pad does not steer";
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  frame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::GamepadDpadDown));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::GamepadA));
+
+  Input::SetDirectionMode(DirectionMode::Steer);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  frame();
+  EXPECT_EQ(Down(), "D") << "steering: the stick flicks";
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  frame();
+  frame();
+  EXPECT_FALSE(Input::GetKey(KeyCode::GamepadA));
+  EXPECT_FALSE(Input::GetKey(KeyCode::A)) << "unplugged with the arrow held: let go";
+  EXPECT_EQ(Input::stick().magnitude(), 0.0f);
+}
