@@ -15,7 +15,10 @@ void Transform::MarkDirty() {
   if (subtreeMarked_) return;
   dirty_ = true;
   hasChanged_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  if (!childrenMarked_) {
+    for (Transform* c : children_) c->MarkDirty();
+    childrenMarked_ = true;
+  }
   subtreeMarked_ = true;
 }
 

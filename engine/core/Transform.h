@@ -90,7 +90,9 @@ private:
   /// This transform is no longer dirty or changed: neither it nor its parents can count on a
   /// whole marked subtree any more.
   void Unmark() const {
-    for (const Transform* t = this; t && t->subtreeMarked_; t = t->parent_) t->subtreeMarked_ = false;
+    if (!subtreeMarked_) return;
+    subtreeMarked_ = false;
+    for (const Transform* t = parent_; t && t->childrenMarked_; t = t->parent_) t->childrenMarked_ = t->subtreeMarked_ = false;
   }
 
   Transform* parent_ = nullptr;
@@ -105,6 +107,9 @@ private:
   // again can stop here. Whenever one below is cleaned or has its change taken, the flag is
   // cleared on it and up its parents; a marked transform therefore only has marked children.
   mutable bool subtreeMarked_ = true;
+  // True when every child's subtree is marked. A body's pose written back by physics clears
+  // the change on the body alone, so its next pose need not visit the children again.
+  mutable bool childrenMarked_ = true;
 };
 
 }  // namespace roll

@@ -38,7 +38,7 @@ void Collider::SetCenter(Vector3 center) {
 void Collider::SetSharedMaterial(const PhysicMaterial& material) {
   sharedMaterial_ = material;
   // Read by every new contact, so no rebuild is needed.
-  if (entry_) entry_->material = material;
+  phys::PhysicsWorld::Get().MaterialChanged(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return entry_ && entry_->body ? entry_->body->rb : nullptr; }

@@ -63,6 +63,10 @@ void Rigidbody::SetConstraints(int constraints) {
   constraints_ = constraints;
   Configure();
 }
+void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
+  interpolation_ = mode;
+  entry_->interpolate = mode == RigidbodyInterpolation::Interpolate;
+}
 void Rigidbody::SetSleepingEnabled(bool enabled) {
   sleepingEnabled_ = enabled;
   Configure();

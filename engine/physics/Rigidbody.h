@@ -75,7 +75,7 @@ public:
   RigidbodyConstraints constraints() const { return static_cast<RigidbodyConstraints>(constraints_); }
   void SetConstraints(int constraints);
   RigidbodyInterpolation interpolation() const { return interpolation_; }
-  void SetInterpolation(RigidbodyInterpolation mode) { interpolation_ = mode; }
+  void SetInterpolation(RigidbodyInterpolation mode);
   /// With false the body never falls asleep (racers).
   bool sleepingEnabled() const { return sleepingEnabled_; }
   void SetSleepingEnabled(bool enabled);

@@ -33,40 +33,6 @@ std::uint32_t HookOf(bool trigger, int phase) {
   return bits[trigger ? 1 : 0][phase];
 }
 
-// The contact and trigger hooks overridden by components on the collider's object or its
-// body's object. Recomputed only when some object's component list or the collider's body
-// has changed since.
-std::uint32_t ReceiverHooks(ColliderEntry& e) {
-  const std::uint64_t version = GameObject::componentListChanges();
-  if (e.receiverVersion == version && e.receiverBody == e.body) return e.receiverHooks;
-  e.receiverVersion = version;
-  e.receiverBody = e.body;
-  GameObject* own = e.gameObject;
-  GameObject* body = e.body ? e.body->gameObject : nullptr;
-  e.receiverHooks = 0;
-  for (GameObject* g : {own, body == own ? nullptr : body}) {
-    if (!g) continue;
-    for (auto& c : g->components()) e.receiverHooks |= c->hookMask() & kHookContacts;
-  }
-  return e.receiverHooks;
-}
-
-// The same for every collider behind one collision object: a pair of objects where nobody
-// listens is passed over without looking at its contact points.
-std::uint32_t ObjectHooks(const ObjectTag& t, std::uint64_t layout) {
-  const std::uint64_t version = GameObject::componentListChanges();
-  if (t.hooksVersion == version && t.hooksLayout == layout) return t.hooks;
-  t.hooksVersion = version;
-  t.hooksLayout = layout;
-  t.hooks = 0;
-  if (t.kind == ObjectTag::Kind::Static) {
-    if (t.collider) t.hooks = ReceiverHooks(*t.collider);
-  } else {
-    for (ColliderEntry* e : t.body->colliders) t.hooks |= ReceiverHooks(*e);
-  }
-  return t.hooks;
-}
-
 Vector3 VelocityOf(const ColliderEntry& e) { return e.body ? e.body->velocityBeforeStep : Vector3(); }
 
 std::size_t Hash(std::uint64_t key, int bits) {
@@ -143,14 +109,15 @@ ContactTracker::Event& ContactTracker::NewEvent(Phase phase, const Pair& pair) {
   e.b = pair.b;
   e.bodyA = pair.bodyA;
   e.bodyB = pair.bodyB;
+  e.bodyEntryA = pair.bodyEntryA;
+  e.bodyEntryB = pair.bodyEntryB;
   e.contacts.clear();
   e.relativeVelocity = Vector3();
   e.impulse = Vector3();
   return e;
 }
 
-ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger,
-                                            std::uint32_t hooks) {
+ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger) {
   std::size_t index = Find(key);
   bool inserted = index == kNone;
   if (inserted) index = Insert(key);
@@ -172,12 +139,12 @@ ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a,
     p.bodyEntryB = b.body;
   }
   p.trigger = trigger;
-  p.hooks = hooks;
+  p.hooks = a.receiverHooks | b.receiverHooks;
   p.stamp = stamp_;
   ++touched_;
   // Only the events some component on either side listens for are made.
   const Phase phase = inserted ? Phase::Enter : Phase::Stay;
-  if (hooks & HookOf(trigger, static_cast<int>(phase))) {
+  if (p.hooks & HookOf(trigger, static_cast<int>(phase))) {
     Event& e = NewEvent(phase, p);
     e.relativeVelocity = VelocityOf(a) - VelocityOf(b);
     p.event = eventCount_ - 1;
@@ -190,34 +157,27 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   ++stamp_;
   eventCount_ = 0;
   touched_ = 0;
-  const std::uint64_t layout = world.layoutVersion();
   // With nobody listening anywhere and no pair left to end, the contacts need no reading.
-  const std::uint64_t version = GameObject::componentListChanges();
-  if (listenersVersion_ != version || listenersLayout_ != layout) {
-    listenersVersion_ = version;
-    listenersLayout_ = layout;
-    anyListener_ = false;
-    for (const auto& e : world.colliders())
-      if (ReceiverHooks(*e) & kHookContacts) anyListener_ = true;
-  }
-  if (!anyListener_ && pairs_.empty()) return;
+  if (!world.RefreshHooks() && pairs_.empty()) return;
   const int manifolds = dispatcher.getNumManifolds();
+  btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
   for (int m = 0; m < manifolds; ++m) {
-    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const btPersistentManifold* manifold = all[m];
     const int count = manifold->getNumContacts();
     if (count == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
-    const ObjectTag* t0 = PhysicsWorld::TagOf(o0);
-    const ObjectTag* t1 = PhysicsWorld::TagOf(o1);
-    if (!t0 || !t1) continue;
-    if (!((ObjectHooks(*t0, layout) | ObjectHooks(*t1, layout)) & kHookContacts)) continue;
+    // A pair of objects where nobody listens for contacts of its kind is passed over without
+    // looking further than the two objects' flag words.
+    const int f0 = o0->getUserIndex2(), f1 = o1->getUserIndex2();
+    if (!flags::Ours(f0) || !flags::Ours(f1)) continue;
+    const bool triggerObjects = (f0 | f1) & flags::kTrigger;
+    if (!(flags::Hooks(f0 | f1) & (triggerObjects ? kTriggerHooks : kCollisionHooks))) continue;
     // Points of one manifold mostly name the same two colliders (always, without compounds):
     // the pair's checks are made once per run of equal colliders.
     const ColliderEntry* last0 = nullptr;
     const ColliderEntry* last1 = nullptr;
     bool listened = false;
-    std::uint32_t hooks = 0;
     std::uint64_t lastKey = 0;
     Event* event = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -229,7 +189,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
       if (c0 != last0 || c1 != last1) {
         last0 = c0;
         last1 = c1;
-        hooks = ReceiverHooks(*c0) | ReceiverHooks(*c1);
+        const std::uint32_t hooks = c0->receiverHooks | c1->receiverHooks;
         listened = (hooks & (trigger ? kTriggerHooks : kCollisionHooks)) && world.LayersCollide(c0->layer, c1->layer);
       }
       if (!listened) continue;
@@ -244,7 +204,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
         if (found == kNone || pairs_[found].trigger != trigger) continue;  // not yet touching
       }
       if (key != lastKey) {
-        Pair& p = Touch(key, *a, *b, trigger, hooks);
+        Pair& p = Touch(key, *a, *b, trigger);
         event = p.eventStamp == stamp_ ? &events_[p.event] : nullptr;
         lastKey = key;
       }
@@ -264,7 +224,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   // From the back: the pair moved into an erased place has been looked at already.
   for (std::size_t i = pairs_.size(); i-- > 0;) {
     if (pairs_[i].stamp == stamp_) continue;
-    if (pairs_[i].hooks & HookOf(pairs_[i].trigger, static_cast<int>(Phase::Exit))) NewEvent(Phase::Exit, pairs_[i]);
+    if (pairs_[i].hooks & HookOf(pairs_[i].trigger, static_cast<int>(Phase::Exit)))
+      NewEvent(Phase::Exit, pairs_[i]);
     Erase(i);
   }
 }
@@ -286,6 +247,13 @@ void ContactTracker::Deliver(Event& e, bool toA) {
   Rigidbody* otherBody = (toA ? e.bodyB : e.bodyA).get();
 
   const std::uint32_t hook = HookOf(e.trigger, static_cast<int>(e.phase));
+  // A side known to have no component with this hook is not searched (static scenery, mostly).
+  // What is known holds while no component list or collider layout has changed since the
+  // contact pass looked, and the collider is still part of the body the event names.
+  const ColliderEntry* entry = PhysicsWorld::EntryOf(*self);
+  if (entry && !(entry->receiverHooks & hook) && entry->body == (toA ? e.bodyEntryA : e.bodyEntryB) &&
+      PhysicsWorld::Get().HooksCurrent())
+    return;
   receivers_.clear();
   GameObject* own = self->gameObject();
   GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;

@@ -55,9 +55,11 @@ private:
     std::vector<ContactPoint> contacts;  // normals toward a
     Vector3 relativeVelocity;            // a's minus b's
     Vector3 impulse;                     // on a
+    const void* bodyEntryA = nullptr;
+    const void* bodyEntryB = nullptr;
   };
 
-  Pair& Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger, std::uint32_t hooks);
+  Pair& Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger);
   Event& NewEvent(Phase phase, const Pair& pair);
   void Deliver(Event& e, bool toA);
 
@@ -77,10 +79,6 @@ private:
   std::size_t eventCount_ = 0;
   std::uint64_t stamp_ = 0;
   std::size_t touched_ = 0;  // pairs seen this step
-  // Whether any collider has a component with a contact or trigger hook, as of the versions.
-  bool anyListener_ = false;
-  std::uint64_t listenersVersion_ = ~std::uint64_t(0);
-  std::uint64_t listenersLayout_ = ~std::uint64_t(0);
   Collision collision_;
   std::vector<Ref<Component>> receivers_;
 };

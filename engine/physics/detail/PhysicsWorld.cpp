@@ -98,7 +98,8 @@ ColliderEntry* EntryOf(const btCollisionObjectWrapper* w) {
   return PhysicsWorld::ColliderOf(w->getCollisionObject(), -1);
 }
 
-// Every object asks for this callback, so each new contact gets the colliders' own materials.
+// Only a body whose solid colliders differ in material asks for this callback: each new contact
+// point then gets the two colliders' own materials.
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                   int, int) {
   ColliderEntry* a = EntryOf(w0);
@@ -111,6 +112,36 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
   cp.m_combinedRollingFriction =
       PhysicMaterial::Combine(ma.rollingFriction, ma.frictionCombine, mb.rollingFriction, mb.frictionCombine);
   return true;
+}
+
+}  // namespace
+
+// Every other object carries its one material in Bullet's own fields (friction, restitution,
+// rolling friction) and the two combine modes in its flag word, so that Bullet's combine
+// functions, called for every contact point, read nothing beyond the two objects.
+namespace {
+using namespace flags;
+
+PhysicMaterialCombine ModeAt(int flags, int shift) { return static_cast<PhysicMaterialCombine>((flags >> shift) & 3); }
+
+// Objects of other worlds in the process (tools, benchmarks) keep Bullet's defaults.
+btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+  if (!Ours(fa) || !Ours(fb)) return btManifoldResult::calculateCombinedFriction(a, b);
+  return PhysicMaterial::Combine(a->getFriction(), ModeAt(fa, kFrictionModeShift), b->getFriction(), ModeAt(fb, kFrictionModeShift));
+}
+
+btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+  if (!Ours(fa) || !Ours(fb)) return btManifoldResult::calculateCombinedRestitution(a, b);
+  return PhysicMaterial::Combine(a->getRestitution(), ModeAt(fa, kBounceModeShift), b->getRestitution(), ModeAt(fb, kBounceModeShift));
+}
+
+btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+  if (!Ours(fa) || !Ours(fb)) return btManifoldResult::calculateCombinedRollingFriction(a, b);
+  return PhysicMaterial::Combine(a->getRollingFriction(), ModeAt(fa, kFrictionModeShift), b->getRollingFriction(),
+                                 ModeAt(fb, kFrictionModeShift));
 }
 
 }  // namespace
@@ -144,6 +175,9 @@ PhysicsWorld::PhysicsWorld() {
   // Static colliders sleep and are re-boxed by hand when they move.
   world_->setForceUpdateAllAabbs(false);
   gContactAddedCallback = &ContactAdded;
+  gCalculateCombinedFrictionCallback = &CombinedFriction;
+  gCalculateCombinedRestitutionCallback = &CombinedRestitution;
+  gCalculateCombinedRollingFrictionCallback = &CombinedRollingFriction;
   gCompoundChildShapePairCallback = &ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   collisionMask_.fill(~0u);
@@ -164,6 +198,8 @@ ColliderEntry* PhysicsWorld::ColliderOf(const btCollisionObject* o, int child) {
   return static_cast<ColliderEntry*>(s->getUserPointer());
 }
 
+const ColliderEntry* PhysicsWorld::EntryOf(const Collider& c) { return c.entry_; }
+
 std::uint32_t PhysicsWorld::LayerBits(const ObjectTag& t) const {
   switch (t.kind) {
     case ObjectTag::Kind::Body: return t.body->solidLayers;
@@ -181,44 +217,112 @@ bool PhysicsWorld::IsTriggerObject(const ObjectTag& t) const {
 }
 
 // What the pair filter needs sits in each collision object's user indices, so filtering a pair
-// reads only the two objects: layer bits, flags, and the owning body's serial.
+// reads only the two objects: layer bits, the flag word, and the owning body's serial. The
+// hooks in the flag word stay as they are until the next RefreshHooks.
 namespace {
-constexpr int kFilterOurs = 0x5A000000;
-constexpr int kFilterMarkMask = 0x7F000000;
-constexpr int kFilterBody = 1;
-constexpr int kFilterTrigger = 2;
-constexpr int kFilterDynamic = 4;
-constexpr int kFilterNoSolid = 8;
+void PutFilter(btCollisionObject& o, int layers, int bits, int serial) {
+  const int old = o.getUserIndex2();
+  o.setUserIndex(layers);
+  o.setUserIndex2(kOurs | bits | (Ours(old) ? old & kHooks : 0));
+  o.setUserIndex3(serial);
+}
 }  // namespace
 
 void PhysicsWorld::StampFilter(BodyEntry& b) {
   ++filterVersion_;
-  b.body->setUserIndex(static_cast<int>(b.solidLayers));
-  b.body->setUserIndex2(kFilterOurs | kFilterBody | (b.wasKinematic ? 0 : kFilterDynamic) | (b.hasSolid ? 0 : kFilterNoSolid));
-  b.body->setUserIndex3(b.serial);
-  if (b.triggers) {
-    b.triggers->setUserIndex(static_cast<int>(b.triggerLayers));
-    b.triggers->setUserIndex2(kFilterOurs | kFilterBody | kFilterTrigger);
-    b.triggers->setUserIndex3(b.serial);
-  }
+  PutFilter(*b.body, static_cast<int>(b.solidLayers), kBody | (b.wasKinematic ? 0 : kDynamic) | (b.hasSolid ? 0 : kNoSolid),
+            b.serial);
+  StampMaterial(b);
+  if (b.triggers) PutFilter(*b.triggers, static_cast<int>(b.triggerLayers), kBody | kTrigger, b.serial);
 }
 
 void PhysicsWorld::StampFilter(ColliderEntry& e) {
   ++filterVersion_;
   if (!e.object) return;
-  e.object->setUserIndex(static_cast<int>(1u << (e.layer & 31)));
-  e.object->setUserIndex2(kFilterOurs | (e.isTrigger ? kFilterTrigger : 0));
-  e.object->setUserIndex3(-1);
+  PutFilter(*e.object, static_cast<int>(1u << (e.layer & 31)), e.isTrigger ? kTrigger : 0, -1);
+  StampMaterial(e);
+}
+
+namespace {
+void PutMaterial(btCollisionObject& o, const PhysicMaterial& m) {
+  o.setFriction(m.dynamicFriction);
+  o.setRestitution(m.bounciness);
+  o.setRollingFriction(m.rollingFriction);
+  const int modes = (static_cast<int>(m.frictionCombine) << kFrictionModeShift) | (static_cast<int>(m.bounceCombine) << kBounceModeShift);
+  o.setUserIndex2((o.getUserIndex2() & ~kMaterialModes) | modes);
+}
+}  // namespace
+
+void PhysicsWorld::StampMaterial(BodyEntry& b) {
+  const ColliderEntry* first = nullptr;
+  bool mixed = false;
+  for (const ColliderEntry* e : b.colliders) {
+    if (!e->shape || e->isTrigger) continue;
+    if (!first)
+      first = e;
+    else if (!(e->material == first->material))
+      mixed = true;
+  }
+  btRigidBody& body = *b.body;
+  PutMaterial(body, first ? first->material : PhysicMaterial());
+  const int flags = body.getCollisionFlags();
+  body.setCollisionFlags(mixed ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                               : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+void PhysicsWorld::StampMaterial(ColliderEntry& e) {
+  if (e.object) PutMaterial(*e.object, e.material);
+}
+
+void PhysicsWorld::MaterialChanged(Collider& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e) return;
+  e->material = c.sharedMaterial();
+  if (e->body)
+    StampMaterial(*e->body);
+  else
+    StampMaterial(*e);
+}
+
+bool PhysicsWorld::RefreshHooks() {
+  const std::uint64_t components = GameObject::componentListChanges();
+  if (components == hooksComponents_ && layoutVersion_ == hooksLayout_) return anyHook_;
+  hooksComponents_ = components;
+  hooksLayout_ = layoutVersion_;
+  anyHook_ = false;
+  for (const auto& e : colliders_) {
+    GameObject* own = e->gameObject;
+    GameObject* bodyObject = e->body ? e->body->gameObject : nullptr;
+    std::uint32_t hooks = 0;
+    for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
+      if (!g) continue;
+      for (auto& c : g->components()) hooks |= c->hookMask() & kHookContacts;
+    }
+    e->receiverHooks = hooks;
+    if (hooks) anyHook_ = true;
+  }
+  auto put = [](btCollisionObject* o, std::uint32_t hooks) {
+    const int f = o ? o->getUserIndex2() : 0;
+    if (Ours(f)) o->setUserIndex2((f & ~kHooks) | static_cast<int>(hooks << kHookShift));
+  };
+  for (BodyEntry* b : bodies_) {
+    std::uint32_t solid = 0, trigger = 0;
+    for (const ColliderEntry* e : b->colliders) (e->isTrigger ? trigger : solid) |= e->receiverHooks;
+    put(b->body.get(), solid);
+    put(b->triggers.get(), trigger);
+  }
+  for (ColliderEntry* e : statics_) put(e->object.get(), e->receiverHooks);
+  return anyHook_;
 }
 
 bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
   const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
-  if ((fa & kFilterMarkMask) != kFilterOurs || (fb & kFilterMarkMask) != kFilterOurs) return false;
+  if (!Ours(fa) || !Ours(fb)) return false;
   const int both = fa | fb;
-  if (!(both & kFilterBody) || (both & kFilterNoSolid)) return false;
-  if ((fa & kFilterBody) && (fb & kFilterBody) && a->getUserIndex3() == b->getUserIndex3()) return false;
+  if (!(both & kBody) || (both & kNoSolid)) return false;
+  if ((fa & kBody) && (fb & kBody) && a->getUserIndex3() == b->getUserIndex3()) return false;
   // Contacts need a dynamic body on one side.
-  if (!(both & (kFilterTrigger | kFilterDynamic))) return false;
+  if (!(both & (kTrigger | kDynamic))) return false;
   const auto lb = static_cast<std::uint32_t>(b->getUserIndex());
   for (auto bits = static_cast<std::uint32_t>(a->getUserIndex()); bits; bits &= bits - 1)
     if (collisionMask_[static_cast<std::size_t>(std::countr_zero(bits))] & lb) return true;
@@ -261,7 +365,6 @@ BodyEntry::BodyEntry(Rigidbody* owner) : rb(owner) {
   triggerTag.kind = ObjectTag::Kind::Triggers;
   triggerTag.body = this;
   body->setUserPointer(&tag);
-  body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
 }
 
 BodyEntry::~BodyEntry() = default;
@@ -406,7 +509,9 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
   b.solidLayers = b.triggerLayers = 0;
   int solids = 0, triggers = 0;
   ColliderEntry* single = nullptr;
+  b.collidersOnBody = true;
   for (ColliderEntry* e : b.colliders) {
+    if (e->transform != b.transform) b.collidersOnBody = false;
     ComputePlacement(b, *e, e->localPosition, e->localRotation);
     if (!e->shape) continue;
     if (e->isTrigger) {
@@ -487,7 +592,7 @@ void PhysicsWorld::ConfigureBody(BodyEntry& b) {
   }
   if (readd) TakeBodyOutOfWorld(b);
 
-  int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  int flags = body.getCollisionFlags();
   if (kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -531,6 +636,7 @@ void PhysicsWorld::ConfigureBody(BodyEntry& b) {
   body.setSleepingThresholds(0.1f, 0.1f);
 
   b.maxAngularVelocity = rb.maxAngularVelocity_;
+  b.interpolate = rb.interpolation_ == RigidbodyInterpolation::Interpolate;
   StampFilter(b);
   if (readd)
     PutBodyInWorld(b);
@@ -653,6 +759,7 @@ void PhysicsWorld::Attach(ColliderEntry& e) {
   if (rb) {
     e.body = rb->entry_.get();
     e.body->colliders.push_back(&e);
+    e.body->collidersOnBody = false;  // until the rebuild looks
   } else {
     e.body = nullptr;
     AddStatic(e);
@@ -679,7 +786,7 @@ void PhysicsWorld::AddStatic(ColliderEntry& e) {
   e.tag = ObjectTag{ObjectTag::Kind::Static, nullptr, &e};
   e.object->setUserPointer(&e.tag);
   e.object->setCollisionShape(e.shape.get());
-  int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (e.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   e.object->setCollisionFlags(flags);
   StampFilter(e);
@@ -915,42 +1022,58 @@ void PhysicsWorld::ShowPose(BodyEntry& b, Vector3 position, Quaternion rotation)
     t->SetLocalPositionAndRotation(position, rotation);
   // Not a change made by the game: the next sync must not push it back to the body.
   t->SetHasChanged(false);
-  for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
+  if (!b.collidersOnBody)
+    for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
 }
 
+// After the step: the poses of the bodies the step moved go to their transforms, and
+// interpolated bodies keep the poses of their last two steps. One pass, so that each body's
+// data is fetched once.
 void PhysicsWorld::WriteBack() {
-  for (BodyEntry* bp : bodies_) {
-    BodyEntry& b = *bp;
-    if (!b.inWorld) continue;
+  const std::size_t n = bodies_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // The bodies sit apart in memory: ask for the next ones' data ahead of the pass.
+    if (i + 4 < n) {
+      const BodyEntry* ahead = bodies_[i + 4];
+      __builtin_prefetch(ahead->body.get());
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead->body.get()) + 64);
+      __builtin_prefetch(ahead->transform);
+    }
+    if (i + 8 < n) __builtin_prefetch(bodies_[i + 8]);
+    BodyEntry& b = *bodies_[i];
+    b.showsBlend = false;
+    if (!b.inWorld) {
+      b.hasStepPoses = false;
+      continue;
+    }
     btRigidBody& body = *b.body;
+    bool moved;
     if (b.wasKinematic) {
-      if (!b.writeBack) continue;
+      moved = b.writeBack;
       b.writeBack = false;
     } else {
-      if (!b.activeBeforeStep && !body.isActive()) continue;
-      const float cap = b.maxAngularVelocity;
-      btVector3 w = body.getAngularVelocity();
-      if (w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
+      moved = b.activeBeforeStep || body.isActive();
+      if (moved) {
+        const float cap = b.maxAngularVelocity;
+        btVector3 w = body.getAngularVelocity();
+        if (w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
+      }
     }
-    Vector3 p;
-    Quaternion q;
-    BodyPose(b, p, q);
-    ShowPose(b, p, q);
-    PlaceTriggers(b, body.getWorldTransform());
-  }
-}
-
-void PhysicsWorld::RecordStepPoses() {
-  for (BodyEntry* bp : bodies_) {
-    BodyEntry& b = *bp;
-    b.showsBlend = false;
-    if (!b.inWorld || b.rb->interpolation() != RigidbodyInterpolation::Interpolate) {
+    if (!moved && !b.interpolate) {
       b.hasStepPoses = false;
       continue;
     }
     Vector3 p;
     Quaternion q;
     BodyPose(b, p, q);
+    if (moved) {
+      ShowPose(b, p, q);
+      PlaceTriggers(b, body.getWorldTransform());
+    }
+    if (!b.interpolate) {
+      b.hasStepPoses = false;
+      continue;
+    }
     if (b.hasStepPoses) {
       b.previousPosition = b.stepPosition;
       b.previousRotation = b.stepRotation;
@@ -991,7 +1114,7 @@ void PhysicsWorld::ShowBlendedPoses() {
   const float f = Mathf::Clamp(static_cast<float>((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / step), 0.0f, 1.0f);
   for (BodyEntry* bp : bodies_) {
     BodyEntry& b = *bp;
-    if (!b.inWorld || !b.hasStepPoses || b.rb->interpolation() != RigidbodyInterpolation::Interpolate) continue;
+    if (!b.inWorld || !b.hasStepPoses || !b.interpolate) continue;
     Transform* t = b.transform;
     if (t->hasChanged()) {
       b.showsBlend = false;
@@ -1024,7 +1147,6 @@ void PhysicsWorld::Simulate(float dt) {
   world_->stepSimulation(dt, 1, dt);
   pairsCheckedVersion_ = filters;
   WriteBack();
-  RecordStepPoses();
   contacts_.Collect(*dispatcher_, *this);
   dispatching_ = true;
   contacts_.Dispatch();

@@ -3,6 +3,8 @@
 // The Bullet world behind `Physics`, `Rigidbody` and the colliders. Internal to the physics
 // module: game code never includes this header.
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/detail/BodyEntry.h"
 #include "engine/physics/detail/ColliderEntry.h"
@@ -25,6 +27,26 @@ class Transform;
 }  // namespace roll
 
 namespace roll::phys {
+
+/// The flag word of each of our collision objects (its user index 2): what the pair filter,
+/// the material combine functions and the contact pass need, read without leaving the object.
+namespace flags {
+constexpr int kOurs = 0x5A000000;
+constexpr int kMarkMask = 0x7F000000;
+constexpr int kBody = 1;  // a Rigidbody's object (solid colliders or triggers)
+constexpr int kTrigger = 2;
+constexpr int kDynamic = 4;
+constexpr int kNoSolid = 8;
+constexpr int kFrictionModeShift = 8;
+constexpr int kBounceModeShift = 10;
+constexpr int kMaterialModes = (3 << kFrictionModeShift) | (3 << kBounceModeShift);
+/// The contact and trigger hooks of the colliders behind the object (`kHookContacts`, moved up).
+constexpr int kHookShift = 8;
+constexpr int kHooks = static_cast<int>(kHookContacts) << kHookShift;
+
+inline bool Ours(int f) { return (f & kMarkMask) == kOurs; }
+inline std::uint32_t Hooks(int f) { return static_cast<std::uint32_t>(f & kHooks) >> kHookShift; }
+}  // namespace flags
 
 class PhysicsWorld {
 public:
@@ -52,6 +74,8 @@ public:
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c, bool quiet = false);
   void ColliderChanged(Collider& c);
+  /// Takes up the collider's new material for the contacts found from the next step on.
+  void MaterialChanged(Collider& c);
 
   void SyncTransforms();
   void Simulate(float dt);
@@ -81,8 +105,19 @@ public:
   static const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
   /// The collider behind a collision object, with `child` the compound child index.
   static ColliderEntry* ColliderOf(const btCollisionObject* o, int child);
+  /// The collider's entry while it is in the world, or null.
+  static const ColliderEntry* EntryOf(const Collider& c);
   std::uint32_t LayerBits(const ObjectTag& t) const;
   bool IsTriggerObject(const ObjectTag& t) const;
+
+  /// Brings every collider's and object's hooks up to date when a component list or the
+  /// colliders' layout changed since the last call; true when some collider has a contact or
+  /// trigger hook.
+  bool RefreshHooks();
+  /// Whether the hooks of the last RefreshHooks still hold (no component list or layout change since).
+  bool HooksCurrent() const {
+    return hooksComponents_ == GameObject::componentListChanges() && hooksLayout_ == layoutVersion_;
+  }
 
   const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
   /// Changes whenever a collider joins or leaves a body or the world.
@@ -104,6 +139,10 @@ private:
   void SetActivation(BodyEntry& b);
   void StampFilter(BodyEntry& b);
   void StampFilter(ColliderEntry& e);
+  /// Puts the material of the object's colliders where Bullet's combine functions read it; a
+  /// body whose solid colliders differ in material asks for a callback per contact point.
+  void StampMaterial(BodyEntry& b);
+  void StampMaterial(ColliderEntry& e);
   /// Takes the body out of the world and off every collider shape; `RebuildBody` puts it back.
   void ReleaseShapes(BodyEntry& b);
   void ComputePlacement(const BodyEntry& b, const ColliderEntry& e, Vector3& position, Quaternion& rotation) const;
@@ -117,7 +156,6 @@ private:
   /// marking it, or its colliders' transforms, as changed by the game.
   void ShowPose(BodyEntry& b, Vector3 position, Quaternion rotation);
   void WriteBack();
-  void RecordStepPoses();
   void RefreshProxies();
   /// Wakes the sleeping dynamic bodies that touch any of `objects`; called before they leave
   /// the world and after they are moved by code, so nothing is left resting on air.
@@ -145,6 +183,9 @@ private:
   bool proxiesStale_ = false;
   float dampingStep_ = 0;
   bool dispatching_ = false;
+  bool anyHook_ = false;
+  std::uint64_t hooksComponents_ = ~std::uint64_t(0);  // the versions RefreshHooks last saw
+  std::uint64_t hooksLayout_ = ~std::uint64_t(0);
   ContactTracker contacts_;
 };
 

@@ -76,15 +76,20 @@ TEST_F(PhysicsTest, APairEndsWhenOneSideLeavesTheWorld) {
 }
 
 TEST_F(PhysicsTest, BouncinessCombinesTheTwoMaterials) {
-  for (bool bouncy : {false, true}) {
-    SCOPED_TRACE(bouncy);
+  // The bouncy material on either side, set while the colliders are already in the world.
+  const bool cases[][2] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (auto [bouncy, onFloor] : cases) {
+    SCOPED_TRACE(testing::Message() << "bouncy " << bouncy << ", on the floor " << onFloor);
     Clean();
-    Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+    GameObject* floor = Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
     Rigidbody* ball = Ball("Ball", Vector3(0, 3, 0));
     PhysicMaterial m;
     m.bounciness = bouncy ? 1.0f : 0.0f;
     m.bounceCombine = PhysicMaterialCombine::Maximum;
-    ball->GetComponent<SphereCollider>()->SetSharedMaterial(m);
+    if (onFloor)
+      floor->GetComponent<BoxCollider>()->SetSharedMaterial(m);
+    else
+      ball->GetComponent<SphereCollider>()->SetSharedMaterial(m);
     float highestAfter = -10;
     bool landed = false;
     for (int i = 0; i < 120; ++i) {
@@ -103,6 +108,34 @@ TEST_F(PhysicsTest, BouncinessCombinesTheTwoMaterials) {
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Average), 0.2f);
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Multiply), 0.12f);
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f, PhysicMaterialCombine::Multiply), 0.6f);
+}
+
+TEST_F(PhysicsTest, EachColliderOfABodyBouncesWithItsOwnMaterial) {
+  // A dumbbell falling flat: only its right ball bounces, so it lands tilted to the left.
+  Box("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+  auto* bar = GameObject::Create("Bar");
+  bar->transform()->SetPosition(Vector3(0, 2, 0));
+  PhysicMaterial dead, bouncy;
+  bouncy.bounciness = 1;
+  bouncy.bounceCombine = PhysicMaterialCombine::Maximum;
+  Transform* ends[2] = {};
+  for (int side = 0; side < 2; ++side) {
+    auto* end = GameObject::Create(side ? "Right" : "Left", bar->transform());
+    end->transform()->SetLocalPosition(Vector3(side ? 2.0f : -2.0f, 0, 0));
+    end->AddComponent<SphereCollider>()->SetSharedMaterial(side ? bouncy : dead);
+    ends[side] = end->transform();
+  }
+  bar->AddComponent<Rigidbody>();
+  float highest[2] = {-10, -10};
+  bool landed = false;
+  for (int i = 0; i < 60; ++i) {
+    Steps(1);
+    if (ends[0]->position().y < 0.6f || ends[1]->position().y < 0.6f) landed = true;
+    if (!landed) continue;
+    for (int side = 0; side < 2; ++side) highest[side] = std::max(highest[side], ends[side]->position().y);
+  }
+  ASSERT_TRUE(landed);
+  EXPECT_GT(highest[1], highest[0] + 0.5f) << "the bouncy end rises, the dead one stays down";
 }
 
 namespace {
