@@ -117,8 +117,9 @@ bool NonEmpty(const Rect& r) { return r.width >= 1.0f && r.height >= 1.0f; }
 
 void Collect(Transform* t, float alpha, const Rect* clip, ScrollRect* scroll, std::vector<Candidate>& out) {
   GameObject* go = t->gameObject();
-  for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-    if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
+  for (const auto& component : go->components())
+    if (auto* g = dynamic_cast<CanvasGroup*>(component.get()); g && g->enabled())
+      alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
   if (alpha <= 0.01f) return;  // hidden
   RectTransform* rt = go->GetComponent<RectTransform>();
   if (ScrollRect* sr = go->GetComponent<ScrollRect>(); sr && sr->enabled()) scroll = sr;
@@ -278,10 +279,13 @@ Vector2 ArrowMove() {
   State& s = S();
   const float now = Time::unscaledTime();
   const bool keysToField = TextFieldSelected();
+  const auto ignored = [&](KeyCode key) {
+    const bool keyboard =
+        key == KeyCode::UpArrow || key == KeyCode::DownArrow || key == KeyCode::LeftArrow || key == KeyCode::RightArrow;
+    return keyboard && keysToField;
+  };
   for (const Arrow& a : kArrows) {
-    const bool keyboard = a.key == KeyCode::UpArrow || a.key == KeyCode::DownArrow || a.key == KeyCode::LeftArrow ||
-                          a.key == KeyCode::RightArrow;
-    if (keyboard && keysToField) continue;
+    if (ignored(a.key)) continue;
     if (Input::GetKeyDown(a.key)) {
       s.held = a.key;
       s.repeatAt = now + kRepeatDelay;
@@ -290,7 +294,7 @@ Vector2 ArrowMove() {
   }
   for (const Arrow& a : kArrows) {
     if (a.key != s.held) continue;
-    if (!Input::GetKey(a.key)) break;
+    if (!Input::GetKey(a.key) || ignored(a.key)) break;
     if (now >= s.repeatAt - 1e-4f) {
       s.repeatAt = now + kRepeatInterval;
       return a.direction;

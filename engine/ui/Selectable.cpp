@@ -64,21 +64,32 @@ bool Selectable::isSelected() const {
   return EventSystem::selectionShown() && EventSystem::currentSelectedGameObject() == gameObject();
 }
 
-void Selectable::PopulateSelectionFrame(UiQuadSink& sink, const Rect& rect) const {
+void Selectable::PopulateSelectionFrame(UiQuadSink& sink, const Rect& rect, const Rect* bounds) const {
   if (selectionFrameWidth <= 0) return;
   const UiTexture solid = UiTexture::Solid();
-  // The frame sits just outside the rect, so it never hides the control's own face.
+  const float rim = std::max(2.0f, selectionFrameWidth * 0.45f);
+  const float gap = 4.0f;
+  // The frame sits just outside the rect, so it never hides the control's own face; at the
+  // edge of a scroll view it moves inside, over the face, rather than be cut off.
+  const float reach = gap + selectionFrameWidth + rim;
+  float pull[4] = {0, 0, 0, 0};  // left, bottom, right, top
+  if (bounds) {
+    pull[0] = std::clamp(bounds->xMin() - (rect.xMin() - reach), 0.0f, 2 * reach);
+    pull[1] = std::clamp(bounds->yMin() - (rect.yMin() - reach), 0.0f, 2 * reach);
+    pull[2] = std::clamp((rect.xMax() + reach) - bounds->xMax(), 0.0f, 2 * reach);
+    pull[3] = std::clamp((rect.yMax() + reach) - bounds->yMax(), 0.0f, 2 * reach);
+  }
   const auto ring = [&](float inset, float width, Color color) {
-    const Rect r = Rect::MinMaxRect(rect.xMin() - inset - width, rect.yMin() - inset - width, rect.xMax() + inset + width,
-                                    rect.yMax() + inset + width);
+    const Rect r = Rect::MinMaxRect(rect.xMin() - inset - width + pull[0], rect.yMin() - inset - width + pull[1],
+                                    rect.xMax() + inset + width - pull[2], rect.yMax() + inset + width - pull[3]);
+    if (r.width <= 2 * width || r.height <= 2 * width) return;
     sink.AddQuad(solid, Rect(r.xMin(), r.yMin(), r.width, width), {}, color);
     sink.AddQuad(solid, Rect(r.xMin(), r.yMax() - width, r.width, width), {}, color);
     sink.AddQuad(solid, Rect(r.xMin(), r.yMin() + width, width, r.height - 2 * width), {}, color);
     sink.AddQuad(solid, Rect(r.xMax() - width, r.yMin() + width, width, r.height - 2 * width), {}, color);
   };
-  const float rim = std::max(2.0f, selectionFrameWidth * 0.45f);
-  ring(4.0f, selectionFrameWidth, selectionFrameColor);
-  ring(4.0f + selectionFrameWidth, rim, {0.04f, 0.1f, 0.24f, 0.9f * selectionFrameColor.a});
+  ring(gap, selectionFrameWidth, selectionFrameColor);
+  ring(gap + selectionFrameWidth, rim, {0.04f, 0.1f, 0.24f, 0.9f * selectionFrameColor.a});
 }
 
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {

@@ -57,8 +57,10 @@ public:
 
   /// Sets the target graphic's tint for the current state; the UI pass calls it every frame.
   void UpdateVisualState();
-  /// Adds the selection frame around `rect` (the control's local rect) to `sink`.
-  void PopulateSelectionFrame(UiQuadSink& sink, const Rect& rect) const;
+  /// Adds the selection frame around `rect` (the control's local rect) to `sink`. With
+  /// `bounds` (local space: the visible area of a scroll view), the frame is pulled in to lie
+  /// within them, so that it shows whole where the control touches the edge.
+  void PopulateSelectionFrame(UiQuadSink& sink, const Rect& rect, const Rect* bounds = nullptr) const;
 
   /// Content fields: "interactable", "targetGraphic", "colors", "selectionFrameWidth",
   /// "selectionFrameColor".

@@ -153,7 +153,14 @@ void DrawTree(Transform* t, DrawState s, UiQuadSink& sink, UiStats& stats) {
     }
     if (framed) {
       sink.BeginGraphic(world, {1, 1, 1, s.alpha}, s.clipped ? &s.clip : nullptr);
-      framed->PopulateSelectionFrame(sink, rt->rect());
+      Rect bounds;
+      if (s.clipped) {
+        const Matrix4x4 toLocal = world.inverse();
+        const Vector3 a = toLocal.MultiplyPoint3x4({s.clip.xMin(), s.clip.yMin(), 0});
+        const Vector3 b = toLocal.MultiplyPoint3x4({s.clip.xMax(), s.clip.yMax(), 0});
+        bounds = Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+      }
+      framed->PopulateSelectionFrame(sink, rt->rect(), s.clipped ? &bounds : nullptr);
     }
   }
   for (int i = 0; i < t->childCount(); ++i) {
