@@ -4,6 +4,10 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <array>
 
@@ -245,4 +249,47 @@ TEST_F(Navigation, ATextFieldKeepsTheArrowKeysButNotThePadOrTab) {
   Press(kDown);
   EXPECT_EQ(Selected(), "r0c1");
   EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(Navigation, TheSelectedStateDrawsAFrameThatAScrollViewDoesNotCutOff) {
+  // One card touching the left and bottom edges of a masked viewport.
+  RectTransform* view = Box(canvas->gameObject(), "View", {0, -700}, {400, 300});
+  view->gameObject()->AddComponent<RectMask2D>();
+  view->gameObject()->AddComponent<Image>()->raycastTarget = false;
+  int clicks = 0;
+  Button* card = MakeButton(view->gameObject(), "Card", {-100, -50}, {200, 200}, &clicks);
+  const auto frameVertices = [](const UiDrawList& list) {
+    std::vector<UiVertex> out;
+    for (const UiVertex& v : list.vertices)
+      if (v.r == 255 && v.g == 199 && v.b == 0) out.push_back(v);  // the frame's yellow
+    return out;
+  };
+  UiDrawList list;
+  UiStats plain, selected;
+  UiSystem::BuildDrawList(1080, 1920, list, &plain);
+  EXPECT_TRUE(frameVertices(list).empty());
+
+  EventSystem::SetSelectedGameObject(card->gameObject());
+  Step();
+  UiSystem::BuildDrawList(1080, 1920, list, &selected);
+  EXPECT_EQ(selected.quads, plain.quads + 8) << "a yellow ring and a dark rim, four sides each";
+  const std::vector<UiVertex> frame = frameVertices(list);
+  ASSERT_EQ(frame.size(), 16u);
+  const auto corners = view->GetWorldCorners();
+  for (const UiVertex& v : frame) {
+    EXPECT_GE(v.x, corners[0].x - 0.5f);
+    EXPECT_GE(v.y, corners[0].y - 0.5f) << "pulled in at the bottom edge";
+    EXPECT_LE(v.x, corners[2].x + 0.5f);
+    EXPECT_LE(v.y, corners[2].y + 0.5f);
+  }
+  // Away from the edges it sits outside the card, leaving the card's face clear.
+  RectTransform* rt = card->GetComponent<RectTransform>();
+  rt->SetAnchoredPosition({40, 0});
+  rt->SetSizeDelta({100, 100});
+  UiSystem::BuildDrawList(1080, 1920, list, &selected);
+  const auto c = rt->GetWorldCorners();
+  float inner = 1e9f;
+  for (const UiVertex& v : frameVertices(list))
+    inner = std::min({inner, std::fabs(v.x - (c[0].x + c[2].x) / 2), std::fabs(v.y - (c[0].y + c[2].y) / 2)});
+  EXPECT_GT(inner, 50.0f * 1.05f) << "outside the card as drawn, grown by its selected scale";
 }
