@@ -73,6 +73,12 @@ TEST_F(Shop, ButtonsFollowTheSelectedSkin) {
       EXPECT_EQ(shop->costText->text(), NumberToText(skins->skins[static_cast<std::size_t>(c.skin)].cost));
       EXPECT_EQ(shop->costText->color(), c.price);
     }
+    // A shown button is drawn opaque, pressable or not: the "EQUIPPED" line under it stays hidden.
+    for (Button* b : {shop->buyButton.get(), shop->equipButton.get()}) {
+      if (!Shown(b)) continue;
+      b->UpdateVisualState();  // as drawing does
+      EXPECT_EQ(b->targetGraphic()->tint().a, 1.0f) << b->gameObject()->name();
+    }
     // Only the clicked card wears the selected frame.
     for (const auto& card : shop->skinCards)
       EXPECT_EQ(card->cardImage->sprite() == card->select.get(), card->SkinID() == c.skin) << card->SkinID();
