@@ -17,6 +17,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/PlayerLoop.h"
@@ -76,6 +77,7 @@ protected:
     Tweens::Reset();
     Input::Reset();
     EventSystem::Reset();
+    Application::Reset();
     Screen::SetSize(1080, 1920);
     RaceActions::isFinishRace = false;
     RaceActions::finishPosition = 0;
@@ -269,4 +271,20 @@ TEST_F(RaceScreensFlow, AMenuStartedOnItsOwnStartsTheRace) {
   Tap(Centre(race->GetComponent<RectTransform>()));
   ASSERT_TRUE(loop_.RunUntil([] { return Shown(GameSceneManager::kGameplayScene); }, 600));
   EXPECT_NE(RaceManager::instance(), nullptr);
+}
+
+TEST_F(RaceScreensFlow, TheDesktopKeysWorkInARaceSceneStartedOnItsOwn) {
+  ASSERT_NE(SceneManager::LoadSceneNow(GameSceneManager::kGameplayScene), nullptr);
+  ASSERT_TRUE(loop_.RunUntil([] { return RaceManager::instance() && RaceManager::instance()->RaceStarted(); }, 1200));
+  const Ref<RaceManager> first(RaceManager::instance());
+  // R restarts the race, as the restart popup does.
+  script_.KeyDown(Time::frameCount() + 1, KeyCode::R);
+  script_.KeyUp(Time::frameCount() + 2, KeyCode::R);
+  ASSERT_TRUE(loop_.RunUntil([&first] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() && !first; },
+                             600));
+  // Escape quits.
+  EXPECT_FALSE(Application::quitRequested());
+  script_.KeyDown(Time::frameCount() + 1, KeyCode::Escape);
+  loop_.RunFrames(2);
+  EXPECT_TRUE(Application::quitRequested());
 }
