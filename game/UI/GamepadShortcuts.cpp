@@ -44,6 +44,19 @@ void GamepadShortcuts::Update() {
         s->AppearAnimation();
     }
   }
+  // Back asks whether to restart, as the HUD's restart button does (the pad steers in a race,
+  // so it cannot move to that button).
+  if (Input::GetKeyDown(KeyCode::GamepadBack) && RaceManager::instance() &&
+      !RaceManager::instance()->IsPlayerFinishRace()) {
+    auto restarts = PopupsInScene<RestartUIController>();
+    if (!restarts.empty()) {
+      RestartUIController* r = restarts.front();
+      if (IsOpen(r))
+        r->DisappearAnimation();
+      else
+        r->AppearAnimation();
+    }
+  }
   if (Input::GetKeyDown(KeyCode::GamepadB)) {
     for (SettingsUIController* s : PopupsInScene<SettingsUIController>())
       if (IsOpen(s)) s->DisappearAnimation();

@@ -4,8 +4,9 @@
 #include "engine/core/Component.h"
 
 /// The gamepad on the screens. Start opens the settings popup of the scene (or closes it when
-/// open), B closes the popup that is open (settings or restart). The event system moves the
-/// selection between the buttons and A clicks the selected one.
+/// open); in a race, Back opens the restart popup (or closes it); B closes the popup that is open
+/// (settings or restart). The event system moves the selection between the buttons and A clicks
+/// the selected one.
 ///
 /// Each frame it chooses what the gamepad's directions do (`Input::SetDirectionMode`): they
 /// steer while the player is in a race that is not over for them and no popup is open (the

@@ -123,4 +123,16 @@ TEST_F(Gamepad, InARaceThePadSteersUntilAPopupOpens) {
   Seconds(1);
   EXPECT_EQ(Input::directionMode(), DirectionMode::Steer);
   EXPECT_EQ(Selected(), "none") << "no selection is shown over the race";
+
+  // Back asks about a restart, and the pad then chooses in that popup.
+  Press(SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_EQ(Input::directionMode(), DirectionMode::Navigate) << "the restart popup is open";
+  Seconds(1);
+  Press(kRight);
+  EXPECT_EQ(Selected(), "No Button");
+  Press(kRight);
+  EXPECT_EQ(Selected(), "Restart Button");
+  Press(SDL_CONTROLLER_BUTTON_BACK);
+  Seconds(1);
+  EXPECT_EQ(Input::directionMode(), DirectionMode::Steer) << "Back again closed it";
 }
