@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace roll {
 namespace {
@@ -153,8 +154,64 @@ std::uint32_t GlSceneRenderer::BlobsOver(const Bounds& box, const Transform* rec
   return mask;
 }
 
-int GlSceneRenderer::DrawShadows(const Camera& camera, Vector3 lightDirection) {
-  shadowMap_.Fit(camera, lightDirection, RenderSettings::shadowDistance());
+void GlSceneRenderer::AddInstance(const Item& item) {
+  const Material& m = *item.material;
+  instances_.Add(GlInstance::Make(item.model, m.color(), m.emission(), m.smoothness(), m.mainTextureScale(),
+                                  m.mainTextureOffset()));
+}
+
+void GlSceneRenderer::BuildBatches(int shadowMode, bool withCasters) {
+  instances_.Clear();
+  opaqueBatches_.clear();
+  transparentBatches_.clear();
+  casterBatches_.clear();
+  auto batchOf = [&](const Item& item) {
+    const int mode = item.blobs ? kBlobMode : item.receiveShadows ? shadowMode : 0;
+    return Batch{item.mesh, textures_.Get(item.material->mainTexture()), mode, item.mirrored, item.blobs, 0, 0};
+  };
+
+  // Neighbours in the near-to-far order that can share a draw do. Only neighbours: drawing
+  // near surfaces first lets the depth test skip the hidden pixels of the far ones, and on a
+  // software rasteriser that is worth more than the draws a sort by mesh would save. Surfaces
+  // under blob shadows carry their own discs and go alone.
+  for (const Item& item : opaque_) {
+    const Batch batch = batchOf(item);
+    if (!opaqueBatches_.empty()) {
+      Batch& last = opaqueBatches_.back();
+      if (!batch.blobs && !last.blobs && last.mesh == batch.mesh && last.texture == batch.texture &&
+          last.mode == batch.mode && last.mirrored == batch.mirrored) {
+        ++last.count;
+        AddInstance(item);
+        continue;
+      }
+    }
+    opaqueBatches_.push_back(batch);
+    opaqueBatches_.back().first = instances_.size();
+    opaqueBatches_.back().count = 1;
+    AddInstance(item);
+  }
+  // Blended surfaces keep their far-to-near order, one draw each.
+  for (const Item& item : transparent_) {
+    Batch batch = batchOf(item);
+    batch.first = instances_.size();
+    batch.count = 1;
+    AddInstance(item);
+    transparentBatches_.push_back(batch);
+  }
+  // Casters write depth only: one draw per mesh.
+  if (withCasters) {
+    std::map<const Mesh*, std::vector<const Caster*>> byMesh;
+    for (const Caster& c : casters_)
+      if (shadowMap_.MayCast(c.center, c.radius)) byMesh[c.mesh].push_back(&c);
+    for (const auto& [mesh, casters] : byMesh) {
+      casterBatches_.push_back({mesh, 0, 0, false, 0, instances_.size(), static_cast<int>(casters.size())});
+      for (const Caster* c : casters) instances_.Add(GlInstance::Caster(c->model));
+    }
+  }
+  instances_.Upload();
+}
+
+int GlSceneRenderer::DrawShadows() {
   shadowMap_.Begin();
   // Depth is only written while the depth test is on.
   glEnable(GL_DEPTH_TEST);
@@ -166,12 +223,11 @@ int GlSceneRenderer::DrawShadows(const Camera& camera, Vector3 lightDirection) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   int drawn = 0;
-  for (const Caster& c : casters_) {
-    if (!shadowMap_.MayCast(c.center, c.radius)) continue;
-    shadow_.Set("uModel", c.model);
-    const GLsizei count = GlMeshCache::Bind(*c.mesh);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    ++drawn;
+  for (const Batch& b : casterBatches_) {
+    const GLsizei count = GlMeshCache::Bind(*b.mesh);
+    instances_.Attach(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, b.count);
+    drawn += b.count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   return drawn;
@@ -200,19 +256,18 @@ void GlSceneRenderer::SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProje
   lit.Set("uShadowMap", 1);
 }
 
-void GlSceneRenderer::DrawItem(const Item& item, int shadowMode, RenderStats& stats) {
-  const int mode = item.blobs ? kBlobMode : item.receiveShadows ? shadowMode : 0;
-  GlShader& lit = lit_[static_cast<std::size_t>(mode)];
-  if (mode != litInUse_) {
+void GlSceneRenderer::DrawBatch(const Batch& batch, RenderStats& stats) {
+  GlShader& lit = lit_[static_cast<std::size_t>(batch.mode)];
+  if (batch.mode != litInUse_) {
     lit.Use();
-    litInUse_ = mode;
+    litInUse_ = batch.mode;
   }
-  if (item.blobs) {
+  if (batch.blobs) {
     float discs[kMaxSurfaceBlobs * 4];
     float ends[kMaxSurfaceBlobs];
     int count = 0;
     for (std::size_t i = 0; i < blobs_.size() && count < kMaxSurfaceBlobs; ++i) {
-      if (!(item.blobs & (1u << i))) continue;
+      if (!(batch.blobs & (1u << i))) continue;
       const Blob& b = blobs_[i];
       float* d = discs + count * 4;
       d[0] = b.top.x, d[1] = b.top.y, d[2] = b.top.z, d[3] = b.radius;
@@ -222,19 +277,12 @@ void GlSceneRenderer::DrawItem(const Item& item, int shadowMode, RenderStats& st
     glUniform1fv(lit.Location("uBlobEnds"), count, ends);
     lit.Set("uBlobCount", count);
   }
-  const Material& m = *item.material;
-  lit.Set("uModel", item.model);
-  lit.SetMatrix3("uNormalMatrix", item.model.inverse().transpose());
-  lit.SetRgba("uColor", m.color());
-  lit.SetRgb("uEmission", m.emission());
-  lit.Set("uSmoothness", m.smoothness());
-  const Vector2 tiling = m.mainTextureScale(), offset = m.mainTextureOffset();
-  lit.Set("uTilingOffset", tiling.x, tiling.y, offset.x, offset.y);
-  glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+  glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture()));
-  const GLsizei count = GlMeshCache::Bind(*item.mesh);
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  glBindTexture(GL_TEXTURE_2D, batch.texture);
+  const GLsizei count = GlMeshCache::Bind(*batch.mesh);
+  instances_.Attach(batch.first);
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, batch.count);
   ++stats.drawCalls;
 }
 
@@ -318,11 +366,16 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   const Light* sun = Light::sun();
   const Vector3 lightDirection = sun ? sun->transform()->forward().normalized() : Vector3::down();
   int shadowMode = 0;
-  if (quality_ == RenderQuality::High && sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0 &&
-      !casters_.empty()) {
-    stats.shadowCasters = DrawShadows(*camera, lightDirection);
+  const bool shadowMap = quality_ == RenderQuality::High && sun && sun->shadows != LightShadows::None &&
+                         sun->shadowStrength > 0 && !casters_.empty();
+  if (shadowMap) {
+    shadowMap_.Fit(*camera, lightDirection, RenderSettings::shadowDistance());
     // Soft shadows cost four filtered taps a pixel.
     shadowMode = sun->shadows == LightShadows::Soft ? 2 : 1;
+  }
+  BuildBatches(shadowMode, shadowMap);
+  if (shadowMap) {
+    stats.shadowCasters = DrawShadows();
     target_.Bind();
     glViewport(0, 0, width, height);
   }
@@ -343,11 +396,11 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
 
-  for (const Item& item : opaque_) DrawItem(item, shadowMode, stats);
-  if (!transparent_.empty()) {
+  for (const Batch& batch : opaqueBatches_) DrawBatch(batch, stats);
+  if (!transparentBatches_.empty()) {
     SetBlending(true);
     glDepthMask(GL_FALSE);
-    for (const Item& item : transparent_) DrawItem(item, shadowMode, stats);
+    for (const Batch& batch : transparentBatches_) DrawBatch(batch, stats);
     glDepthMask(GL_TRUE);
     SetBlending(false);
   }

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlColorBatch.h"
 #include "engine/render/gl/GlFrameTarget.h"
+#include "engine/render/gl/GlInstanceBuffer.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextureCache.h"
@@ -72,14 +73,27 @@ private:
     Vector3 center;
     float radius;
   };
+  /// One instanced draw: a run of instances that share a mesh, a texture, a program and a
+  /// winding (and, for blob shadows, the discs).
+  struct Batch {
+    const Mesh* mesh;
+    GLuint texture;
+    int mode;
+    bool mirrored;
+    std::uint32_t blobs;
+    int first;
+    int count;
+  };
 
   void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats);
   void CollectBlobs();
   std::uint32_t BlobsOver(const Bounds& box, const Transform* receiver) const;
-  int DrawShadows(const Camera& camera, Vector3 lightDirection);
+  void BuildBatches(int shadowMode, bool withCasters);
+  void AddInstance(const Item& item);
+  int DrawShadows();
   void SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProjection, Vector3 eye, Vector3 lightDirection,
                         bool shadows);
-  void DrawItem(const Item& item, int shadowMode, RenderStats& stats);
+  void DrawBatch(const Batch& batch, RenderStats& stats);
   void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
   void DrawDebug(const Matrix4x4& viewProjection, RenderStats& stats);
 
@@ -97,6 +111,8 @@ private:
   std::vector<Item> opaque_, transparent_;
   std::vector<Caster> casters_;
   std::vector<Blob> blobs_;
+  GlInstanceBuffer instances_;
+  std::vector<Batch> opaqueBatches_, transparentBatches_, casterBatches_;
 };
 
 }  // namespace roll

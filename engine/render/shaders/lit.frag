@@ -9,9 +9,9 @@ in vec3 vHighlight;
 in float vFogFactor;
 #endif
 
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uSmoothness;
+// The surface's colour; rgb emission and a smoothness.
+flat in vec4 vColor;
+flat in vec4 vEmission;
 uniform sampler2D uMainTexture;
 
 // The direction the sunlight travels, world space, unit length.
@@ -81,10 +81,10 @@ float SunVisibility() {
 }
 
 void main() {
-  vec4 albedo = uColor * texture(uMainTexture, vUv);
+  vec4 albedo = vColor * texture(uMainTexture, vUv);
 #ifdef VERTEX_LIT
   float sun = SunVisibility();
-  vec3 color = albedo.rgb * (vOtherLight + vSunLight * sun) + vHighlight * sun + uEmission;
+  vec3 color = albedo.rgb * (vOtherLight + vSunLight * sun) + vHighlight * sun + vEmission.rgb;
   color = mix(color, uFogColor, vFogFactor);
 #else
   vec3 n = normalize(vNormal);
@@ -94,12 +94,13 @@ void main() {
   float sun = SunVisibility();
   float diffuse = max(dot(n, toLight), 0.0) * sun;
   vec3 halfway = normalize(toLight + toEye);
-  float shininess = mix(8.0, 96.0, uSmoothness);
-  float specular = pow(max(dot(n, halfway), 0.0), shininess) * uSmoothness * 0.5 * step(0.0, dot(n, toLight)) * sun;
+  float smoothness = vEmission.a;
+  float shininess = mix(8.0, 96.0, smoothness);
+  float specular = pow(max(dot(n, halfway), 0.0), shininess) * smoothness * 0.5 * step(0.0, dot(n, toLight)) * sun;
   // A faint edge light keeps unlit silhouettes readable against the background.
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.2;
 
-  vec3 color = albedo.rgb * (uAmbient + uLightColor * diffuse + uAmbient * rim) + uLightColor * specular + uEmission;
+  vec3 color = albedo.rgb * (uAmbient + uLightColor * diffuse + uAmbient * rim) + uLightColor * specular + vEmission.rgb;
   if (uFog.z > 0.5) {
     float f = clamp((length(vWorldPosition - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, f);

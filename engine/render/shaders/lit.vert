@@ -5,23 +5,29 @@
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+// Per instance: every surface is drawn as an instance, so the renderers that share a mesh and
+// a texture go in one draw.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+// rgb emission, a smoothness.
+layout(location = 11) in vec4 aEmission;
+layout(location = 12) in vec4 aTilingOffset;
 
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 // Shadow lookups start this far out along the surface normal (world units), which keeps lit
 // surfaces from shadowing themselves.
 uniform float uShadowNormalOffset;
-uniform vec4 uTilingOffset;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPosition;
+flat out vec4 vColor;
+flat out vec4 vEmission;
 
 #ifdef VERTEX_LIT
-uniform float uSmoothness;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -37,10 +43,12 @@ out float vFogFactor;
 #endif
 
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
-  vNormal = normalize(uNormalMatrix * aNormal);
-  vUv = aUv * uTilingOffset.xy + uTilingOffset.zw;
+  vNormal = normalize(aNormalMatrix * aNormal);
+  vUv = aUv * aTilingOffset.xy + aTilingOffset.zw;
+  vColor = aColor;
+  vEmission = aEmission;
 #if SHADOW_MODE == 1 || SHADOW_MODE == 2
   vLightPosition = uLightViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
 #else
@@ -53,8 +61,9 @@ void main() {
   vec3 toEye = normalize(uCameraPosition - world.xyz);
   float diffuse = max(dot(vNormal, toLight), 0.0);
   vec3 halfway = normalize(toLight + toEye);
-  float shininess = mix(8.0, 96.0, uSmoothness);
-  float specular = pow(max(dot(vNormal, halfway), 0.0), shininess) * uSmoothness * 0.5 * step(0.0, dot(vNormal, toLight));
+  float smoothness = aEmission.a;
+  float shininess = mix(8.0, 96.0, smoothness);
+  float specular = pow(max(dot(vNormal, halfway), 0.0), shininess) * smoothness * 0.5 * step(0.0, dot(vNormal, toLight));
   float rim = pow(1.0 - max(dot(vNormal, toEye), 0.0), 3.0) * 0.2;
   vSunLight = uLightColor * diffuse;
   vOtherLight = uAmbient * (1.0 + rim);

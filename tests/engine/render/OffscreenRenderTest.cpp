@@ -225,3 +225,45 @@ TEST_F(OffscreenRender, AWhollyTransparentSurfaceCostsNoDrawCall) {
   ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
   EXPECT_GT(rgba[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4], 100) << "the cube shows through";
 }
+
+TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLooks) {
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  auto* camera = camGo->AddComponent<Camera>();
+  camera->backgroundColor = Color::black();
+  camGo->transform()->SetPosition({0, 0, -6});
+  RenderSettings::SetAmbientLight(Color::white());
+  // Three cubes side by side, each its own colour and size; then a sphere behind them.
+  const Color colors[] = {Color::red(), Color::green(), Color::blue()};
+  for (int i = 0; i < 3; ++i)
+    Shape(PrimitiveType::Cube, {(i - 1) * 1.5f, 0, 0}, colors[i])
+        ->transform()->SetLocalScale({1, 0.5f + 0.5f * static_cast<float>(i), 1});
+  Shape(PrimitiveType::Sphere, {0, 0, 8}, Color::white());
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
+    SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
+    Renderer::Shutdown();
+    Renderer::SetQuality(quality);
+    std::string error;
+    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    loop.RunFrame();
+    EXPECT_EQ(Renderer::stats().drawCalls, 2) << "the cubes in one draw, the sphere in another";
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
+    auto at = [&](Vector3 world) {
+      const Vector3 s = camera->WorldToScreenPoint(world);
+      const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(s.y)) * w + static_cast<int>(s.x)) * 4;
+      return Pixel{rgba[i], rgba[i + 1], rgba[i + 2]};
+    };
+    for (int i = 0; i < 3; ++i) {
+      const Pixel p = at({(i - 1) * 1.5f, 0, -0.5f});
+      const int channel[3] = {p.r, p.g, p.b};
+      EXPECT_GT(channel[i], 150) << "cube " << i << ": " << p.r << "," << p.g << "," << p.b;
+      EXPECT_LT(channel[(i + 1) % 3], 60) << "cube " << i;
+    }
+    // Each cube has its own height: the short red one ends below the tall blue one's top.
+    EXPECT_LT(at({-1.5f, 0.6f, -0.5f}).r, 20);
+    EXPECT_GT(at({1.5f, 0.6f, -0.5f}).b, 150);
+  }
+  Renderer::SetQuality(std::nullopt);
+}
