@@ -45,6 +45,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -408,5 +409,11 @@ int main(int argc, char** argv) {
   log::Level level;
   log::ParseLevel(o.logLevel, level);
   log::SetLevel(level);
+  // A player's game draws new bots, names and spawn points every launch; runs that must repeat
+  // (headless, scripted, timed, benchmarks, races) keep the fixed default seed.
+  if (!app.count("--seed") && !o.headless && !o.race && !o.frames && o.benchmarkFrames == 0 && o.inputScript.empty()) {
+    o.seed = std::random_device{}();
+    log::Info("app", "seed {} (give --seed {} to play this launch again)", o.seed, o.seed);
+  }
   return Run(o);
 }
