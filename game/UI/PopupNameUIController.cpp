@@ -5,6 +5,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/tween/UiShortcuts.h"
 #include "engine/ui/Utf8.h"
 
@@ -43,6 +44,10 @@ void PopupNameUIController::OnClickOkayButton() {
 
 void PopupNameUIController::OnSelectInputField() { errorMessageText->gameObject()->SetActive(false); }
 
+void PopupNameUIController::OnEndEditInputField() {
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) OnClickOkayButton();
+}
+
 void PopupNameUIController::Reflect(TypeBuilder<PopupNameUIController>& t) {
   t.Field("mainMenuUIController", &PopupNameUIController::mainMenuUIController).Required()
       .Field("playerNameField", &PopupNameUIController::playerNameField).Required()
@@ -52,7 +57,8 @@ void PopupNameUIController::Reflect(TypeBuilder<PopupNameUIController>& t) {
       .Field("audioSource", &PopupNameUIController::audioSource)
       .Field("errorSound", &PopupNameUIController::errorSound)
       .Operation("OnClickOkayButton", &PopupNameUIController::OnClickOkayButton)
-      .Operation("OnSelectInputField", &PopupNameUIController::OnSelectInputField);
+      .Operation("OnSelectInputField", &PopupNameUIController::OnSelectInputField)
+      .Operation("OnEndEditInputField", &PopupNameUIController::OnEndEditInputField);
 }
 
 ROLL_COMPONENT(PopupNameUIController, roll::Component)

@@ -37,6 +37,9 @@ public:
   void OnClickOkayButton();
   /// Bound to the field's selection: hides the error line.
   void OnSelectInputField();
+  /// Bound to the field's end of editing: Return (or the keypad's Enter) confirms as the
+  /// confirm button does; an edit ended by pressing elsewhere confirms nothing.
+  void OnEndEditInputField();
 
   /// True when `text` has no character but white space (Unicode's White_Space set).
   static bool IsBlank(std::string_view text);

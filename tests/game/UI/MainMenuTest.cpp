@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/storage/Prefs.h"
@@ -152,6 +153,57 @@ TEST_F(MainMenu, ANameIsKeptExactlyAsTypedAndThePopupCloses) {
   EXPECT_EQ(menu->playerName->text(), " Ann ");
   EXPECT_TRUE(NameShown());
   EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(MainMenu, ReturnInTheNameFieldConfirmsAndPressingElsewhereDoesNot) {
+  struct ScriptedInput {
+    ScriptedInputSource source;
+    ScriptedInput() { Input::SetSource(&source); }
+    ~ScriptedInput() { Input::SetSource(nullptr); }
+  } input;
+  ScriptedInputSource& script = input.source;
+  ASSERT_NE(Open(), nullptr);
+  loop.RunFrame();
+  const auto centre = [](const GameObject* go) {
+    const auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
+    return Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+  };
+  const Vector2 field = centre(popup->playerNameField->gameObject());
+  const auto tap = [&](Vector2 at) {
+    script.Press(Time::frameCount() + 1, at);
+    script.Release(Time::frameCount() + 2, at);
+    loop.RunFrames(3);
+  };
+  const auto key = [&](KeyCode k) {
+    script.KeyDown(Time::frameCount() + 1, k);
+    script.KeyUp(Time::frameCount() + 2, k);
+    loop.RunFrames(3);
+  };
+
+  // Typed, then a tap beside the card ends the edit: nothing is confirmed, nothing refused.
+  tap(field);
+  script.TypeText(Time::frameCount() + 1, "Zed");
+  loop.RunFrames(2);
+  tap({20, 20});
+  EXPECT_TRUE(PopupShown());
+  EXPECT_FALSE(Prefs::HasKey("Player Name"));
+  EXPECT_TRUE(audio.Calls(AudioCall::Op::PlayOneShot).empty());
+
+  // Return on an empty field refuses, as the confirm button would.
+  tap(field);
+  popup->playerNameField->SetText("");
+  key(KeyCode::Return);
+  EXPECT_TRUE(PopupShown());
+  EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).size(), 1u);
+
+  // Return on a typed name confirms it.
+  tap(field);
+  script.TypeText(Time::frameCount() + 1, "Zed");
+  loop.RunFrames(2);
+  key(KeyCode::Return);
+  EXPECT_EQ(Prefs::GetString("Player Name"), "Zed");
+  EXPECT_FALSE(PopupShown());
+  EXPECT_EQ(menu->playerName->text(), "Zed");
 }
 
 TEST_F(MainMenu, FinishPanelOpensOnlyWithAWaitingResult) {
