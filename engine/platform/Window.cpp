@@ -219,6 +219,8 @@ void Window::HandleWindowEvent(const void* sdlEvent) {
 }
 
 void Window::PumpEvents() {
+  // The last frame first: the pacing wait belongs before the frame's input is read.
+  if (framePending_) ShowFrame();
   // Moving to a display of another pixel density changes the drawable size without a resize
   // event, so the sizes are read every frame (two cheap queries).
   RefreshSize();
@@ -232,9 +234,13 @@ void Window::PumpEvents() {
   }
 }
 
-void Window::Present() {
+void Window::Present() { framePending_ = true; }
+
+void Window::ShowFrame() {
+  framePending_ = false;
   ApplyVSync();
   SDL_GL_SwapWindow(sdl_->window);
+  ++framesShown_;
   pacer_.Wait(Application::targetFrameRate());
 }
 

@@ -55,15 +55,20 @@ public:
   /// backends (input, audio). Call once per frame, before the frame runs. While the game is held
   /// (`AppLifecycle::paused`) it waits up to a tenth of a second for an event.
   void PumpEvents();
-  /// Shows the frame drawn into the default framebuffer, applying `Application::vSyncCount`,
-  /// then waits as `Application::targetFrameRate` asks.
+  /// Hands over the frame drawn into the default framebuffer. The window shows it at the start of
+  /// the next `PumpEvents`, applying `Application::vSyncCount` and then waiting as
+  /// `Application::targetFrameRate` asks, so between the two the frame can still be read back
+  /// (screenshots); a frame not yet shown when the window closes is never shown.
   void Present();
+  /// Frames shown so far.
+  int framesShown() const { return framesShown_; }
 
 private:
   Window() = default;
   void RefreshSize();
   void HandleWindowEvent(const void* sdlEvent);
   void ApplyVSync();
+  void ShowFrame();
 
   struct Handles;
   std::unique_ptr<Handles> sdl_;
@@ -73,6 +78,8 @@ private:
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   int vSyncApplied_ = -1;
+  bool framePending_ = false;
+  int framesShown_ = 0;
   bool gles_ = false;
   std::string glVersion_;
   std::string glRenderer_;

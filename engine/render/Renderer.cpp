@@ -20,6 +20,12 @@ struct State {
   int renderSystem = 0;
   int presentSystem = 0;
   bool reportedGlError = false;
+  /// A frame was drawn since the last present.
+  bool drawn = false;
+  /// Whether a drawn frame is there to read, and how many frames the window had shown then: it
+  /// can be read back until the window shows it.
+  bool hasFrame = false;
+  int shownAtDraw = 0;
 };
 
 std::unique_ptr<State> gState;
@@ -107,22 +113,24 @@ bool Renderer::drawing() { return gDrawing; }
 
 void Renderer::Render() {
   if (!gState || !gDrawing) return;
-  gState->scene->Render(gState->window->drawableWidth(), gState->window->drawableHeight(), gStats);
+  if (gState->scene->Render(gState->window->drawableWidth(), gState->window->drawableHeight(), gStats)) {
+    gState->drawn = gState->hasFrame = true;
+    gState->shownAtDraw = gState->window->framesShown();
+  }
   ReportGlErrors("while drawing the frame");
 }
 
 void Renderer::Present() {
-  if (!gState || !gDrawing || !gState->scene->hasFrame()) return;
-  gState->scene->target().BlitToDefault();
+  if (!gState || !gDrawing || !gState->drawn) return;
+  gState->drawn = false;
   gState->window->Present();
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-  if (!gState || !gState->scene->hasFrame()) return false;
-  const GlFrameTarget& target = gState->scene->target();
-  target.ReadPixels(rgba);
-  width = target.width();
-  height = target.height();
+  if (!gState || !gState->hasFrame || gState->window->framesShown() != gState->shownAtDraw) return false;
+  gState->scene->ReadPixels(rgba);
+  width = gState->scene->width();
+  height = gState->scene->height();
   return true;
 }
 
@@ -130,7 +138,8 @@ bool Renderer::Screenshot(const std::string& path) {
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   if (!ReadPixels(rgba, w, h)) {
-    log::Error("render", "no frame to save as '{}' (the renderer is not drawing)", path);
+    log::Error("render", "no frame to save as '{}' (the renderer is not drawing, or the window has shown the frame)",
+               path);
     return false;
   }
   // Blended surfaces may leave alpha below 1 in the frame; the picture on screen is opaque.

@@ -34,8 +34,8 @@ enum class ShaderLanguage { Glsl330, GlslEs300 };
 
 /// Draws every active `MeshRenderer` as the main camera sees it, lit by the sun with its
 /// shadows, then the particles, when enabled the debug shapes, and over it all the UI canvases. Runs in the loop's Render
-/// phase; render systems added after it draw over the scene into the same frame, which is
-/// shown in the window at the end of the frame. Without a window (headless) nothing is drawn
+/// phase; render systems added after it draw over the scene into the same frame, which the
+/// window shows when the next frame starts. Without a window (headless) nothing is drawn
 /// and nothing here needs a GPU.
 class Renderer {
 public:
@@ -56,13 +56,16 @@ public:
   /// the last drawn frame stays: a scenario steps through a long stretch at headless speed.
   static void SetDrawing(bool on);
   static bool drawing();
-  /// Copies the frame to the window and swaps; the loop calls it at the end of the frame.
+  /// Hands the drawn frame to the window, which shows it at its next `PumpEvents`; the loop
+  /// calls it at the end of the frame.
   static void Present();
 
-  /// Writes the last drawn frame to a PNG file. False (and a logged error) without a frame or
-  /// when the file cannot be written.
+  /// Writes the last drawn frame to a PNG file. False (and a logged error) without a frame,
+  /// once the window has shown it, or when the file cannot be written.
   static bool Screenshot(const std::string& path);
-  /// The last drawn frame: RGBA, 4 bytes per pixel, top row first. False without a frame.
+  /// The last drawn frame: RGBA, 4 bytes per pixel, top row first. The frame is drawn straight
+  /// into the window, so it can be read from the end of its frame until the window shows it
+  /// (`Window::PumpEvents` at the start of the next frame); false without a frame or after that.
   static bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
   static const RenderStats& stats();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace roll {
@@ -337,23 +338,26 @@ void GlSceneRenderer::DrawDebug(const Matrix4x4& viewProjection, RenderStats& st
   ++stats.drawCalls;
 }
 
-void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
+bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   stats = {};
   // A minimised window has no pixels; the last frame stays as it was.
-  if (width <= 0 || height <= 0 || !target_.Resize(width, height)) return;
-  target_.Bind();
+  if (width <= 0 || height <= 0) return false;
+  // Straight into the window: on a software rasteriser a copy of the whole frame costs as much
+  // as drawing the scene's largest surfaces.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  width_ = width;
+  height_ = height;
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  hasFrame_ = true;
 
   Camera* camera = Camera::main();
   if (!camera) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ui_.Draw(width, height, stats);
-    return;
+    return true;
   }
   const Color bg = camera->backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
@@ -376,7 +380,7 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   BuildBatches(shadowMode, shadowMap);
   if (shadowMap) {
     stats.shadowCasters = DrawShadows();
-    target_.Bind();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   }
 
@@ -410,6 +414,24 @@ void GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   ui_.Draw(width, height, stats);
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+void GlSceneRenderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  rgba.resize(row * static_cast<std::size_t>(height_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL hands the bottom row first.
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < height_ / 2; ++y) {
+    std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
 }
 
 }  // namespace roll

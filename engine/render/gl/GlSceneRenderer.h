@@ -5,7 +5,6 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlColorBatch.h"
-#include "engine/render/gl/GlFrameTarget.h"
 #include "engine/render/gl/GlInstanceBuffer.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShadowMap.h"
@@ -26,8 +25,7 @@ struct Bounds;
 class Material;
 class Mesh;
 
-/// The GL side of the renderer: shaders, textures, the shadow map, the frame target, and the
-/// passes of one frame.
+/// The GL side of the renderer: shaders, textures, the shadow map, and the passes of one frame.
 class GlSceneRenderer {
 public:
   GlSceneRenderer(GlslDialect dialect, RenderQuality quality);
@@ -40,10 +38,14 @@ public:
   static bool BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color, GlShader& ui,
                            GlShader& uiText, std::string* error, RenderQuality quality);
 
-  /// Draws the frame into the frame target of the given size.
-  void Render(int width, int height, RenderStats& stats);
-  const GlFrameTarget& target() const { return target_; }
-  bool hasFrame() const { return hasFrame_; }
+  /// Draws the frame into the window's framebuffer, of the given size; false when there is
+  /// nothing to draw into (a minimised window).
+  bool Render(int width, int height, RenderStats& stats);
+  /// The last drawn frame as it is in the window's framebuffer (RGBA, top row first): right
+  /// until the window shows it.
+  void ReadPixels(std::vector<std::uint8_t>& rgba) const;
+  int width() const { return width_; }
+  int height() const { return height_; }
 
 private:
   static bool BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
@@ -106,8 +108,7 @@ private:
   GlUiRenderer ui_;
   GlShadowMap shadowMap_;
   GlColorBatch batch_;
-  GlFrameTarget target_;
-  bool hasFrame_ = false;
+  int width_ = 0, height_ = 0;
   std::vector<Item> opaque_, transparent_;
   std::vector<Caster> casters_;
   std::vector<Blob> blobs_;

@@ -267,3 +267,21 @@ TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLo
   }
   Renderer::SetQuality(std::nullopt);
 }
+
+TEST_F(OffscreenRender, AFrameCanBeReadUntilTheWindowShowsIt) {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  EXPECT_FALSE(Renderer::ReadPixels(rgba, w, h)) << "nothing drawn yet";
+  loop.RunFrame();
+  ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
+  EXPECT_EQ(w, window_->drawableWidth());
+  EXPECT_EQ(h, window_->drawableHeight());
+  const int shown = window_->framesShown();
+  window_->PumpEvents();
+  EXPECT_EQ(window_->framesShown(), shown + 1);
+  EXPECT_FALSE(Renderer::ReadPixels(rgba, w, h)) << "the window's buffer is no longer the frame";
+  window_->PumpEvents();
+  EXPECT_EQ(window_->framesShown(), shown + 1) << "a frame is shown once";
+  loop.RunFrame();
+  EXPECT_TRUE(Renderer::ReadPixels(rgba, w, h));
+}
