@@ -180,29 +180,34 @@ TEST_F(SkinDatabaseTest, NamesCycleFromARandomStartAndEveryRaceDrawsANewOne) {
 }
 
 TEST_F(SkinDatabaseTest, BrokenDatabasesAreContentErrors) {
-  // File, then what the message names (a field, a value or the place in the file).
-  const std::vector<std::vector<const char*>> cases = {
-      {"assets/skins-same-name.json", "Twin"},
-      {"assets/skins-money-key.json", "Money"},
-      {"assets/skins-none.json", "skins"},
-      {"assets/skins-negative-cost.json", "cost"},
-      {"assets/bots-one-skin.json", "skins"},
-      {"assets/bots-no-names.json", "names"},
-      {"assets/skins-icon-none.json", "/skins/1", "icon"},
-      {"assets/skins-icon-missing.json", "/skins/1/icon", "icons/lost.png"},
-      {"assets/skins-icon-unreadable.json", "/skins/0", "icon", "cannot read"},
-      {"assets/skins-icon-outside.json", "/skins/0/icon", "out of the content folder"},
+  struct Case {
+    const char* file;                // loaded
+    std::vector<const char*> names;  // what the message names: a field, a value or a place
+    const char* at = nullptr;        // the file at fault, when not the one loaded
   };
-  for (const auto& c : cases) {
-    const std::string file = c[0];
-    SCOPED_TRACE(file);
+  const Case cases[] = {
+      {"assets/skins-same-name.json", {"Twin"}},
+      {"assets/skins-money-key.json", {"Money"}},
+      {"assets/skins-none.json", {"skins"}},
+      {"assets/skins-negative-cost.json", {"cost"}},
+      {"assets/bots-one-skin.json", {"skins"}},
+      {"assets/bots-no-names.json", {"names"}},
+      {"assets/skins-icon-none.json", {"/skins/1", "icon"}},
+      {"assets/skins-icon-missing.json", {"/skins/1/icon", "icons/lost.png"}},
+      {"assets/skins-icon-unreadable.json", {"/skins/0", "icon", "cannot read"}},
+      {"assets/skins-icon-outside.json", {"/skins/0/icon", "out of the content folder"}},
+      // A model's own files are checked when the database loads it, at their place in the model.
+      {"assets/skins-model-bad-texture.json", {"texture", "textures/lost.png"}, "templates/skins/bad_texture.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     try {
-      ContentLoader::Get().LoadAsset(file);
+      ContentLoader::Get().LoadAsset(c.file);
       ADD_FAILURE() << "loaded";
     } catch (const ContentError& e) {
       const std::string what = e.what();
-      EXPECT_NE(what.find(file), std::string::npos) << what;
-      for (std::size_t i = 1; i < c.size(); ++i) EXPECT_NE(what.find(c[i]), std::string::npos) << c[i] << ": " << what;
+      EXPECT_NE(what.find(c.at ? c.at : c.file), std::string::npos) << what;
+      for (const char* name : c.names) EXPECT_NE(what.find(name), std::string::npos) << name << ": " << what;
     }
   }
 }
