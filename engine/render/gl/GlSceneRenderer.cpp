@@ -31,6 +31,11 @@ int ShadowResolution(RenderQuality quality) { return quality == RenderQuality::H
 constexpr std::size_t kMaxFrameBlobs = 32;
 constexpr int kMaxSurfaceBlobs = 8;
 constexpr int kBlobMode = 3;
+constexpr int kShadowModes = 4;
+
+// The lit program of a shadow mode, with or without a texture to sample: an untextured surface
+// (most of them) saves the lookup on every pixel.
+std::size_t LitVariant(int mode, bool textured) { return static_cast<std::size_t>(mode * 2 + (textured ? 1 : 0)); }
 
 // The six planes of a view-projection matrix (Gribb & Hartmann), normals pointing inward.
 struct Frustum {
@@ -83,9 +88,13 @@ bool GlSceneRenderer::BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShad
 bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
                                         std::string* error, RenderQuality quality) {
   const std::string lighting = quality == RenderQuality::Low ? "#define VERTEX_LIT 1\n" : "";
-  for (std::size_t mode = 0; mode < lit.size(); ++mode) {
-    const std::string defines = lighting + "#define SHADOW_MODE " + std::to_string(mode) + "\n";
-    if (!lit[mode].Build("lit", shaders::kLitVert, shaders::kLitFrag, dialect, error, defines)) return false;
+  for (int mode = 0; mode < kShadowModes; ++mode) {
+    for (bool textured : {false, true}) {
+      const std::string defines =
+          lighting + "#define SHADOW_MODE " + std::to_string(mode) + "\n" + (textured ? "#define TEXTURED 1\n" : "");
+      if (!lit[LitVariant(mode, textured)].Build("lit", shaders::kLitVert, shaders::kLitFrag, dialect, error, defines))
+        return false;
+    }
   }
   return shadow.Build("shadow", shaders::kShadowVert, shaders::kShadowFrag, dialect, error) &&
          color.Build("color", shaders::kColorVert, shaders::kColorFrag, dialect, error);
@@ -168,7 +177,9 @@ void GlSceneRenderer::BuildBatches(int shadowMode, bool withCasters) {
   casterBatches_.clear();
   auto batchOf = [&](const Item& item) {
     const int mode = item.blobs ? kBlobMode : item.receiveShadows ? shadowMode : 0;
-    return Batch{item.mesh, textures_.Get(item.material->mainTexture()), mode, item.mirrored, item.blobs, 0, 0};
+    const std::string& texture = item.material->mainTexture();
+    const int program = static_cast<int>(LitVariant(mode, !texture.empty()));
+    return Batch{item.mesh, texture.empty() ? 0 : textures_.Get(texture), program, item.mirrored, item.blobs, 0, 0};
   };
 
   // Neighbours in the near-to-far order that can share a draw do. Only neighbours: drawing
@@ -180,7 +191,7 @@ void GlSceneRenderer::BuildBatches(int shadowMode, bool withCasters) {
     if (!opaqueBatches_.empty()) {
       Batch& last = opaqueBatches_.back();
       if (!batch.blobs && !last.blobs && last.mesh == batch.mesh && last.texture == batch.texture &&
-          last.mode == batch.mode && last.mirrored == batch.mirrored) {
+          last.program == batch.program && last.mirrored == batch.mirrored) {
         ++last.count;
         AddInstance(item);
         continue;
@@ -258,10 +269,10 @@ void GlSceneRenderer::SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProje
 }
 
 void GlSceneRenderer::DrawBatch(const Batch& batch, RenderStats& stats) {
-  GlShader& lit = lit_[static_cast<std::size_t>(batch.mode)];
-  if (batch.mode != litInUse_) {
+  GlShader& lit = lit_[static_cast<std::size_t>(batch.program)];
+  if (batch.program != litInUse_) {
     lit.Use();
-    litInUse_ = batch.mode;
+    litInUse_ = batch.program;
   }
   if (batch.blobs) {
     float discs[kMaxSurfaceBlobs * 4];
@@ -279,8 +290,10 @@ void GlSceneRenderer::DrawBatch(const Batch& batch, RenderStats& stats) {
     lit.Set("uBlobCount", count);
   }
   glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, batch.texture);
+  if (batch.texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+  }
   const GLsizei count = GlMeshCache::Bind(*batch.mesh);
   instances_.Attach(batch.first);
   glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, batch.count);
@@ -392,11 +405,13 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   glFrontFace(GL_CW);
 
   // Every variant that may draw this frame gets the frame's values; items pick theirs.
-  SetFrameUniforms(lit_[0], viewProjection, eye, lightDirection, false);
-  if (shadowMode) SetFrameUniforms(lit_[static_cast<std::size_t>(shadowMode)], viewProjection, eye, lightDirection, true);
-  if (!blobs_.empty()) SetFrameUniforms(lit_[kBlobMode], viewProjection, eye, lightDirection, false);
+  for (bool textured : {false, true}) {
+    SetFrameUniforms(lit_[LitVariant(0, textured)], viewProjection, eye, lightDirection, false);
+    if (shadowMode) SetFrameUniforms(lit_[LitVariant(shadowMode, textured)], viewProjection, eye, lightDirection, true);
+    if (!blobs_.empty()) SetFrameUniforms(lit_[LitVariant(kBlobMode, textured)], viewProjection, eye, lightDirection, false);
+  }
   stats.blobShadows = static_cast<int>(blobs_.size());
-  litInUse_ = shadowMode;
+  litInUse_ = -1;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
 

@@ -32,8 +32,9 @@ public:
 
   /// Compiles the shaders; false with the log.
   bool Build(std::string* error);
-  /// The lit program comes in one variant per shadow mode (none, hard, soft, blob discs).
-  using LitPrograms = std::array<GlShader, 4>;
+  /// The lit program comes in one variant per shadow mode (none, hard, soft, blob discs), each
+  /// with and without a texture.
+  using LitPrograms = std::array<GlShader, 8>;
   /// Builds the renderer's programs in `dialect` into the given shaders.
   static bool BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color, GlShader& ui,
                            GlShader& uiText, std::string* error, RenderQuality quality);
@@ -79,8 +80,10 @@ private:
   /// winding (and, for blob shadows, the discs).
   struct Batch {
     const Mesh* mesh;
+    /// 0 for an untextured surface.
     GLuint texture;
-    int mode;
+    /// Index in `lit_`.
+    int program;
     bool mirrored;
     std::uint32_t blobs;
     int first;

@@ -22,8 +22,8 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 
 // SHADOW_MODE, set when the program is built: 0 no shadow, 1 one filtered tap, 2 soft (four
-// filtered taps), 3 blob discs without a shadow map. A program per mode, so a software
-// rasteriser never pays for taps it skips.
+// filtered taps), 3 blob discs without a shadow map; TEXTURED when the surface has a texture.
+// A program per variant, so a software rasteriser never pays for lookups it skips.
 #ifndef SHADOW_MODE
 #define SHADOW_MODE 0
 #endif
@@ -81,7 +81,11 @@ float SunVisibility() {
 }
 
 void main() {
+#ifdef TEXTURED
   vec4 albedo = vColor * texture(uMainTexture, vUv);
+#else
+  vec4 albedo = vColor;
+#endif
 #ifdef VERTEX_LIT
   float sun = SunVisibility();
   vec3 color = albedo.rgb * (vOtherLight + vSunLight * sun) + vHighlight * sun + vEmission.rgb;

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -239,6 +240,13 @@ TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLo
     Shape(PrimitiveType::Cube, {(i - 1) * 1.5f, 0, 0}, colors[i])
         ->transform()->SetLocalScale({1, 0.5f + 0.5f * static_cast<float>(i), 1});
   Shape(PrimitiveType::Sphere, {0, 0, 8}, Color::white());
+  // A textured cube above them: black on its left half, white on its right.
+  const auto texture = std::filesystem::path(::testing::TempDir()) / ("halves_" + std::to_string(getpid()) + ".png");
+  const unsigned char halves[] = {0, 0, 0, 255, 255, 255, 255, 255};
+  ASSERT_TRUE(stbi_write_png(texture.string().c_str(), 2, 1, 4, halves, 8));
+  MeshRenderer* textured = Shape(PrimitiveType::Cube, {0, 1.6f, 0}, Color::white());
+  textured->material()->SetMainTexture(texture.string());
+  textured->transform()->SetLocalScale({2, 1, 1});
   for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
     SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
     Renderer::Shutdown();
@@ -246,7 +254,7 @@ TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLo
     std::string error;
     ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
     loop.RunFrame();
-    EXPECT_EQ(Renderer::stats().drawCalls, 2) << "the cubes in one draw, the sphere in another";
+    EXPECT_EQ(Renderer::stats().drawCalls, 3) << "the plain cubes in one draw, the textured one and the sphere alone";
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
@@ -264,7 +272,11 @@ TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLo
     // Each cube has its own height: the short red one ends below the tall blue one's top.
     EXPECT_LT(at({-1.5f, 0.6f, -0.5f}).r, 20);
     EXPECT_GT(at({1.5f, 0.6f, -0.5f}).b, 150);
+    // Only the textured cube samples its texture.
+    EXPECT_LT(at({-0.7f, 1.6f, -0.5f}).luminance(), 60);
+    EXPECT_GT(at({0.7f, 1.6f, -0.5f}).luminance(), 150);
   }
+  std::filesystem::remove(texture);
   Renderer::SetQuality(std::nullopt);
 }
 
