@@ -44,16 +44,15 @@ void BotMechanic::DrawDebug() {
   const std::size_t n = obstacleSensors.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Transform* s = obstacleSensors[i].get();
-    if (!s) continue;
     bool blocked = i * 2 + 1 < n ? leftObstacle : (i * 2 + 1 > n ? rightObstacle : leftObstacle || rightObstacle);
     DebugDraw::Line(s->position(), s->position() + s->forward() * obstacleSensorDistance,
                     blocked ? Color::red() : Color::yellow());
   }
   auto rays = [this](const std::vector<Ref<Transform>>& group, bool gap) {
-    for (const auto& ref : group)
-      if (const Transform* s = ref.get())
-        DebugDraw::Line(s->position(), s->position() + s->forward() * groundSensorDistance,
-                        gap ? Color::magenta() : Color::cyan());
+    for (const auto& ref : group) {
+      const Transform* s = ref.get();
+      DebugDraw::Line(s->position(), s->position() + s->forward() * groundSensorDistance, gap ? Color::magenta() : Color::cyan());
+    }
   };
   rays(leftGroundSensors, leftGap);
   rays(frontGroundSensors, frontGap);
@@ -100,17 +99,12 @@ void BotMechanic::ObstacleSensorController() {
 
 void BotMechanic::CastGroup(const std::vector<Ref<Transform>>& sensors, float distance, LayerMask mask) {
   sensorRays_.clear();
-  sensorSlots_.clear();
-  for (std::size_t i = 0; i < sensors.size(); ++i) {
-    const Transform* sensor = sensors[i].get();
-    if (!sensor) continue;
+  for (const auto& ref : sensors) {
+    const Transform* sensor = ref.get();
     sensorRays_.push_back({sensor->position(), sensor->forward(), distance});
-    sensorSlots_.push_back(i);
   }
-  rayHits_.resize(sensorRays_.size());
-  Physics::RaycastBatch(sensorRays_, rayHits_, mask);
-  sensorHits_.assign(sensors.size(), RaycastHit());
-  for (std::size_t k = 0; k < sensorSlots_.size(); ++k) sensorHits_[sensorSlots_[k]] = rayHits_[k];
+  sensorHits_.resize(sensorRays_.size());
+  Physics::RaycastBatch(sensorRays_, sensorHits_, mask);
 }
 
 void BotMechanic::FindWallEnd(const Transform* obstacle) {
@@ -139,14 +133,10 @@ void BotMechanic::GroundSensorController() {
 
 bool BotMechanic::GapChecker(const std::vector<Ref<Transform>>& sensorGroup) {
   CastGroup(sensorGroup, groundSensorDistance, groundMask);
-  std::size_t sensors = 0;
   std::size_t hits = 0;
-  for (std::size_t i = 0; i < sensorGroup.size(); ++i) {
-    if (!sensorGroup[i]) continue;
-    ++sensors;
-    if (sensorHits_[i].collider) ++hits;
-  }
-  return hits != sensors;
+  for (const RaycastHit& hit : sensorHits_)
+    if (hit.collider) ++hits;
+  return hits != sensorHits_.size();
 }
 
 void BotMechanic::DecideInputs() {

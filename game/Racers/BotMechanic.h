@@ -70,12 +70,10 @@ protected:
 
 private:
   /// Casts the rays of one sensor group together; `sensorHits_[i]` is sensor i's hit (a null
-  /// collider for a miss or a missing sensor).
+  /// collider for a miss). Every sensor is there: the loader refuses an empty entry.
   void CastGroup(const std::vector<roll::Ref<roll::Transform>>& sensors, float distance, roll::LayerMask mask);
 
   std::vector<roll::RaycastCommand> sensorRays_;
-  std::vector<std::size_t> sensorSlots_;
-  std::vector<roll::RaycastHit> rayHits_;
   std::vector<roll::RaycastHit> sensorHits_;
   /// The wall-end probes of the current obstacle pass: whether ground lies beyond the end of
   /// `obstacle` on `side` (+1 its right, -1 its left).
