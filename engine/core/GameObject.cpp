@@ -15,6 +15,7 @@ void GameObject::SetLayer(int layer) {
     log::Warn("core", "layer {} of '{}' is outside 0 to 31; kept {}", layer, name_, layer_);
     return;
   }
+  if (layer != layer_) ++layerOrActiveChanges_;
   layer_ = layer;
 }
 

@@ -72,6 +72,8 @@ public:
   /// Counts every component added to or removed from any object, so that caches of what sits
   /// on objects can tell cheaply whether they are still good.
   static std::uint64_t componentListChanges() { return componentListChanges_; }
+  /// Counts every change of any object's layer or of its being active in the hierarchy.
+  static std::uint64_t layerOrActiveChanges() { return layerOrActiveChanges_; }
 
   /// The first active object with this tag, or null.
   static GameObject* FindWithTag(std::string_view tag);
@@ -85,6 +87,7 @@ private:
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   static inline std::uint64_t componentListChanges_ = 0;
+  static inline std::uint64_t layerOrActiveChanges_ = 0;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

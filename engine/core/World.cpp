@@ -161,6 +161,7 @@ void World::RefreshActive(GameObject* go) {
 void World::Activate(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = true;
+  ++GameObject::layerOrActiveChanges_;
   // Hooks may add components or children, or switch this object off again; re-check as we go.
   for (std::size_t i = 0; i < go->components_.size(); ++i) {
     if (!self || !go->activeInHierarchy_) return;
@@ -180,6 +181,7 @@ void World::Activate(GameObject* go) {
 void World::Deactivate(GameObject* go) {
   Ref<GameObject> self(go);
   go->activeInHierarchy_ = false;
+  ++GameObject::layerOrActiveChanges_;
   for (std::size_t i = 0; i < go->components_.size(); ++i) {
     if (!self || go->activeInHierarchy_) return;
     Component* c = go->components_[i].get();

@@ -161,10 +161,13 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   if (!world.RefreshHooks() && pairs_.empty()) return;
   const int manifolds = dispatcher.getNumManifolds();
   btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
+  // First the manifolds with points whose objects someone listens to, in a pass small enough
+  // that the processor fetches many manifolds and objects at once; their first colliders are
+  // asked for ahead of the second pass.
+  listened_.clear();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = all[m];
-    const int count = manifold->getNumContacts();
-    if (count == 0) continue;
+    if (manifold->getNumContacts() == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
     // A pair of objects where nobody listens for contacts of its kind is passed over without
@@ -173,6 +176,15 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
     if (!flags::Ours(f0) || !flags::Ours(f1)) continue;
     const bool triggerObjects = (f0 | f1) & flags::kTrigger;
     if (!(flags::Hooks(f0 | f1) & (triggerObjects ? kTriggerHooks : kCollisionHooks))) continue;
+    const btManifoldPoint& first = manifold->getContactPoint(0);
+    __builtin_prefetch(PhysicsWorld::ColliderOf(o0, first.m_index0));
+    __builtin_prefetch(PhysicsWorld::ColliderOf(o1, first.m_index1));
+    listened_.push_back(manifold);
+  }
+  for (const btPersistentManifold* manifold : listened_) {
+    const int count = manifold->getNumContacts();
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
     // Points of one manifold mostly name the same two colliders (always, without compounds):
     // the pair's checks are made once per run of equal colliders.
     const ColliderEntry* last0 = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class btCollisionDispatcher;
+class btPersistentManifold;
 
 namespace roll {
 class Collider;
@@ -79,6 +80,7 @@ private:
   std::size_t eventCount_ = 0;
   std::uint64_t stamp_ = 0;
   std::size_t touched_ = 0;  // pairs seen this step
+  std::vector<const btPersistentManifold*> listened_;  // this step's manifolds with listeners
   Collision collision_;
   std::vector<Ref<Component>> receivers_;
 };

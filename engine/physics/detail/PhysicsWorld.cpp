@@ -188,15 +188,6 @@ PhysicsWorld::PhysicsWorld() {
 
 // Filtering
 
-ColliderEntry* PhysicsWorld::ColliderOf(const btCollisionObject* o, int child) {
-  const btCollisionShape* s = o->getCollisionShape();
-  if (s->isCompound()) {
-    auto* c = static_cast<const btCompoundShape*>(s);
-    if (child < 0 || child >= c->getNumChildShapes()) return nullptr;
-    return static_cast<ColliderEntry*>(c->getChildShape(child)->getUserPointer());
-  }
-  return static_cast<ColliderEntry*>(s->getUserPointer());
-}
 
 const ColliderEntry* PhysicsWorld::EntryOf(const Collider& c) { return c.entry_; }
 
@@ -884,26 +875,33 @@ void PhysicsWorld::SyncTransforms() {
   }
   orphans_.clear();
 
+  // Layers and activity are looked at only when some object's have changed since the last
+  // sync, so that a body whose colliders all sit on its own transform costs one flag read.
+  const std::uint64_t state = GameObject::layerOrActiveChanges();
+  const bool stateChanged = state != syncedState_;
+  syncedState_ = state;
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     BodyEntry& b = *bodies_[i];
     Rigidbody& rb = *b.rb;
     if (b.shapesStale) RebuildBody(b);
-    if (b.gameObject->activeInHierarchy() != b.inWorld) RefreshBody(rb);
+    if (stateChanged && b.gameObject->activeInHierarchy() != b.inWorld) RefreshBody(rb);
     if (!b.inWorld) continue;
     Transform* t = b.transform;
     bool bodyMoved = t->hasChanged();
     bool shapesMoved = bodyMoved;
     bool layers = false;
-    for (ColliderEntry* e : b.colliders) {
-      Transform* ct = e->transform;
-      if (ct != t && ct->hasChanged()) {
-        shapesMoved = true;
-        moved.push_back(e);
-      }
-      int layer = e->gameObject->layer();
-      if (layer != e->layer) {
-        e->layer = layer;
-        layers = true;
+    if (stateChanged || !b.collidersOnBody) {
+      for (ColliderEntry* e : b.colliders) {
+        Transform* ct = e->transform;
+        if (ct != t && ct->hasChanged()) {
+          shapesMoved = true;
+          moved.push_back(e);
+        }
+        int layer = e->gameObject->layer();
+        if (layer != e->layer) {
+          e->layer = layer;
+          layers = true;
+        }
       }
     }
     if (shapesMoved && PlacementChanged(b) && !MoveChildren(b)) {
@@ -921,14 +919,14 @@ void PhysicsWorld::SyncTransforms() {
       if (!Near(p, bp) || !Near(q, bq)) Teleport(b, p, q);
     }
     t->SetHasChanged(false);
-    for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
+    if (!b.collidersOnBody)
+      for (ColliderEntry* e : b.colliders) e->transform->SetHasChanged(false);
   }
 
   for (std::size_t i = 0; i < statics_.size(); ++i) {
     ColliderEntry& e = *statics_[i];
-    int layer = e.gameObject->layer();
-    if (layer != e.layer) {
-      e.layer = layer;
+    if (stateChanged && e.gameObject->layer() != e.layer) {
+      e.layer = e.gameObject->layer();
       StampFilter(e);
       if (e.inWorld) world_->refreshBroadphaseProxy(e.object.get());
     }

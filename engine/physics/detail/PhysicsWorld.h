@@ -104,7 +104,15 @@ public:
   bool filtersChanged() const { return filterVersion_ != pairsCheckedVersion_; }
   static const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
   /// The collider behind a collision object, with `child` the compound child index.
-  static ColliderEntry* ColliderOf(const btCollisionObject* o, int child);
+  static ColliderEntry* ColliderOf(const btCollisionObject* o, int child) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->isCompound()) {
+      auto* c = static_cast<const btCompoundShape*>(s);
+      if (child < 0 || child >= c->getNumChildShapes()) return nullptr;
+      return static_cast<ColliderEntry*>(c->getChildShape(child)->getUserPointer());
+    }
+    return static_cast<ColliderEntry*>(s->getUserPointer());
+  }
   /// The collider's entry while it is in the world, or null.
   static const ColliderEntry* EntryOf(const Collider& c);
   std::uint32_t LayerBits(const ObjectTag& t) const;
@@ -183,6 +191,7 @@ private:
   bool proxiesStale_ = false;
   float dampingStep_ = 0;
   bool dispatching_ = false;
+  std::uint64_t syncedState_ = ~std::uint64_t(0);  // layer and activity changes at the last sync
   bool anyHook_ = false;
   std::uint64_t hooksComponents_ = ~std::uint64_t(0);  // the versions RefreshHooks last saw
   std::uint64_t hooksLayout_ = ~std::uint64_t(0);
