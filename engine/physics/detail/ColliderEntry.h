@@ -14,6 +14,7 @@
 
 namespace roll {
 class Collider;
+class Component;
 class GameObject;
 class Transform;
 }
@@ -53,6 +54,13 @@ struct ColliderEntry {
   /// object override (enabled or not), brought up to date before each contact pass.
   std::uint32_t receiverHooks = 0;
   std::unique_ptr<btCollisionShape> shape;  // null for an empty mesh
+  /// Those components with their hooks, in the order the hooks reach them (the collider's
+  /// object first), as of the same moment.
+  struct Receiver {
+    Component* component;
+    std::uint32_t hooks;
+  };
+  std::vector<Receiver> receivers;
 
   PhysicMaterial material;  // the collider's, read by every new contact
   float volume = 0;       // m³, for the body's centre of mass

@@ -259,20 +259,24 @@ void ContactTracker::Deliver(Event& e, bool toA) {
   Rigidbody* otherBody = (toA ? e.bodyB : e.bodyA).get();
 
   const std::uint32_t hook = HookOf(e.trigger, static_cast<int>(e.phase));
-  // A side known to have no component with this hook is not searched (static scenery, mostly).
-  // What is known holds while no component list or collider layout has changed since the
-  // contact pass looked, and the collider is still part of the body the event names.
+  // What the contact pass knows of the side's components holds while no component list or
+  // collider layout has changed since it looked and the collider is still part of the body the
+  // event names: then only the components with contact hooks are looked at (none, mostly, on
+  // static scenery). Otherwise the side's objects are searched.
   const ColliderEntry* entry = PhysicsWorld::EntryOf(*self);
-  if (entry && !(entry->receiverHooks & hook) && entry->body == (toA ? e.bodyEntryA : e.bodyEntryB) &&
-      PhysicsWorld::Get().HooksCurrent())
-    return;
   receivers_.clear();
-  GameObject* own = self->gameObject();
-  GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;
-  for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
-    if (!g) continue;
-    for (auto& c : g->components())
-      if ((c->hookMask() & hook) && c->isActiveAndEnabled()) receivers_.emplace_back(c.get());
+  if (entry && entry->body == (toA ? e.bodyEntryA : e.bodyEntryB) && PhysicsWorld::Get().HooksCurrent()) {
+    if (!(entry->receiverHooks & hook)) return;
+    for (const ColliderEntry::Receiver& r : entry->receivers)
+      if ((r.hooks & hook) && r.component->isActiveAndEnabled()) receivers_.emplace_back(r.component);
+  } else {
+    GameObject* own = self->gameObject();
+    GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;
+    for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
+      if (!g) continue;
+      for (auto& c : g->components())
+        if ((c->hookMask() & hook) && c->isActiveAndEnabled()) receivers_.emplace_back(c.get());
+    }
   }
   if (receivers_.empty()) return;
 

@@ -285,9 +285,15 @@ bool PhysicsWorld::RefreshHooks() {
     GameObject* own = e->gameObject;
     GameObject* bodyObject = e->body ? e->body->gameObject : nullptr;
     std::uint32_t hooks = 0;
+    e->receivers.clear();
     for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
       if (!g) continue;
-      for (auto& c : g->components()) hooks |= c->hookMask() & kHookContacts;
+      for (auto& c : g->components()) {
+        const std::uint32_t h = c->hookMask() & kHookContacts;
+        if (!h) continue;
+        hooks |= h;
+        e->receivers.push_back({c.get(), h});
+      }
     }
     e->receiverHooks = hooks;
     if (hooks) anyHook_ = true;

@@ -177,3 +177,30 @@ TEST_F(PhysicsTest, AComponentWithOneContactHookGetsExactlyThoseEvents) {
   EXPECT_EQ(onStay->count, stays);
   EXPECT_EQ(onExit->count, 1);
 }
+
+namespace {
+
+// On its first contact, gives the other side a listener of its own.
+struct GiveEnterListener : roll::Component {
+  EnterOnly* given = nullptr;
+  void OnCollisionEnter(const roll::Collision& c) override {
+    if (!given) given = c.gameObject->AddComponent<EnterOnly>();
+  }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, AListenerAddedByAnEarlierHookHearsTheSameContact) {
+  // The floor, made first, is told first: a listener it gives the ball hears this very contact,
+  // one the ball gives the floor comes too late for it.
+  for (bool floorGives : {true, false}) {
+    SCOPED_TRACE(floorGives);
+    Clean();
+    GameObject* floor = Box("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    Rigidbody* ball = Ball("Ball", Vector3(0, 1, 0));
+    auto* giver = (floorGives ? floor : ball->gameObject())->AddComponent<GiveEnterListener>();
+    Steps(60);
+    ASSERT_NE(giver->given, nullptr);
+    EXPECT_EQ(giver->given->count, floorGives ? 1 : 0);
+  }
+}
