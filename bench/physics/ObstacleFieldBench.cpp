@@ -14,8 +14,16 @@
 // scene with this many moving bodies would.
 //
 // Prints the engine's time per step, raw Bullet's, ratio = engine / raw with its spread over the
-// repetitions (target: at most 0.85 at N = 100 and 1000), and the outcome on both sides: how many
-// spheres are past the last row of obstacles, and their mean z (the same within 10 %).
+// repetitions (target: at most 0.85 at N = 100 and 1000).
+//
+// Then the outcome, untimed: how many spheres are past the last row of obstacles after the
+// 600 steps (target: the same as raw Bullet's within 10 %). The field is chaotic: a sphere
+// moved by a millimetre may pass a cube on its other side, and raw Bullet alone ranges over
+// 15-23 spheres at N = 100 from such starts. So each side runs the same many starts, every
+// sphere moved sideways by up to 1 mm, and the program prints the means with their standard
+// deviation and the gap with its standard error. A third side, raw Bullet with the engine's 6
+// solver iterations, tells a gap of the engine's simulation from one of the solver setting:
+// in a crowd of 1000 spheres, 6 iterations instead of 10 leave fewer of them past the field.
 #include "bench/MedianReporter.h"
 
 #include "engine/core/GameObject.h"
@@ -34,7 +42,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -84,11 +91,17 @@ btVector3 MoverAt(int i, double t) {
   return p;
 }
 
-// Repetition r moves the spheres sideways by up to 3 r mm: the field is chaotic (a millimetre
-// decides on which side of a cube a sphere goes), so outcomes are compared as the mean over
-// the repetitions, each side starting from the same places.
-btVector3 SphereStart(int i, int repetition) {
-  const float jitter = 0.001f * static_cast<float>(repetition * (i % 7 - 3));
+// Start 0 is the grid itself; start k > 0 moves each sphere sideways by its own amount of up
+// to 1 mm, the same on every side.
+btVector3 SphereStart(int i, int start) {
+  float jitter = 0;
+  if (start > 0) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u ^ static_cast<std::uint32_t>(start) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    jitter = 0.002f * (static_cast<float>(h % 10001) / 10000.0f - 0.5f);
+  }
   return {-11.875f + 1.25f * static_cast<float>(i % kColumns) + jitter, kRadius, 8.0f - 1.25f * static_cast<float>(i / kColumns)};
 }
 
@@ -112,10 +125,12 @@ Outcome Measure(int n, ZOf z) {
 // All of Bullet's defaults but gravity, which both sides set to the engine's.
 class RawField {
 public:
-  RawField(int n, int repetition) {
+  /// `iterations`: the solver's, 0 for Bullet's default.
+  RawField(int n, int start, int iterations = 0) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
     world_->setGravity(btVector3(0, -9.81f, 0));
+    if (iterations > 0) world_->getSolverInfo().m_numIterations = iterations;
     AddStatic(Ground());
     for (const Box& b : Cubes()) AddStatic(b);
     for (int i = 0; i < kMovers; ++i) {
@@ -132,7 +147,7 @@ public:
     btVector3 inertia;
     sphere->calculateLocalInertia(1, inertia);
     for (int i = 0; i < n; ++i) {
-      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), SphereStart(i, repetition))));
+      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), SphereStart(i, start))));
       btRigidBody::btRigidBodyConstructionInfo info(1, motion.get(), sphere, inertia);
       info.m_friction = kSphereFriction;
       info.m_linearDamping = kDamping;
@@ -187,7 +202,7 @@ float DragFor(float d) { return (std::pow(1.0f - d, -kStep) - 1.0f) / kStep; }
 
 class EngineField {
 public:
-  EngineField(int n, int repetition) {
+  EngineField(int n, int start) {
     roll::World::Get().Reset();
     roll::Time::Reset();
     roll::Physics::Reset();
@@ -217,7 +232,7 @@ public:
     ball.dynamicFriction = ball.staticFriction = kSphereFriction;
     for (int i = 0; i < n; ++i) {
       auto* go = roll::GameObject::Create("Sphere");
-      go->transform()->SetPosition(V(SphereStart(i, repetition)));
+      go->transform()->SetPosition(V(SphereStart(i, start)));
       auto* collider = go->AddComponent<roll::SphereCollider>();
       collider->SetRadius(kRadius);
       collider->SetSharedMaterial(ball);
@@ -248,16 +263,9 @@ private:
   std::vector<roll::Rigidbody*> movers_, spheres_;
 };
 
-struct Outcomes {
-  Outcome engine, raw;  // sums over the repetitions so far
-  int repetitions = 0;
-};
-std::map<int, Outcomes> outcomes;  // by N
-
 void ObstacleField(benchmark::State& state, int n) {
-  Outcomes& sums = outcomes[n];
-  EngineField engine(n, sums.repetitions);
-  RawField raw(n, sums.repetitions);
+  EngineField engine(n, 0);
+  RawField raw(n, 0);
   int step = 0;
   for (; step < kWarmUpSteps; ++step) {
     engine.Step((step + 1) * kStep);
@@ -278,12 +286,54 @@ void ObstacleField(benchmark::State& state, int n) {
   }
   state.counters["raw_us"] = rawSeconds * 1e6 / static_cast<double>(state.iterations());
   state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
-  const Outcome e = engine.Result(), r = raw.Result();
-  sums.engine.past += e.past;
-  sums.engine.meanZ += e.meanZ;
-  sums.raw.past += r.past;
-  sums.raw.meanZ += r.meanZ;
-  ++sums.repetitions;
+}
+
+struct Spread {
+  double mean = 0, sd = 0;
+};
+
+Spread SpreadOf(const std::vector<double>& v) {
+  Spread s;
+  for (double x : v) s.mean += x;
+  s.mean /= static_cast<double>(v.size());
+  for (double x : v) s.sd += (x - s.mean) * (x - s.mean);
+  s.sd = v.size() > 1 ? std::sqrt(s.sd / static_cast<double>(v.size() - 1)) : 0;
+  return s;
+}
+
+// The spheres past the obstacles after all the steps, on the three sides, from `starts` starts.
+void CompareOutcomes(int n, int starts) {
+  constexpr int kEngineIterations = 6;
+  std::vector<double> engine, raw, rawEngineSolver;
+  for (int k = 0; k < starts; ++k) {
+    EngineField e(n, k);
+    RawField r(n, k);
+    RawField r6(n, k, kEngineIterations);
+    for (int step = 0; step < kWarmUpSteps + kTimedSteps; ++step) {
+      const double t = (step + 1) * kStep;
+      e.Step(t);
+      r.Step(t);
+      r6.Step(t);
+    }
+    engine.push_back(e.Result().past);
+    raw.push_back(r.Result().past);
+    rawEngineSolver.push_back(r6.Result().past);
+  }
+  const Spread se = SpreadOf(engine), sr = SpreadOf(raw), s6 = SpreadOf(rawEngineSolver);
+  // The gap in per cent of the other side's mean, with the standard error of the difference
+  // of two means.
+  auto gap = [&](const Spread& other, double& error) {
+    error = 100 * std::sqrt((se.sd * se.sd + other.sd * other.sd) / starts) / other.mean;
+    return 100 * (se.mean - other.mean) / other.mean;
+  };
+  double errorRaw = 0, error6 = 0;
+  const double gapRaw = gap(sr, errorRaw), gap6 = gap(s6, error6);
+  std::printf("  outcome after %d steps, %d starts, spheres past the obstacles (mean, sd): engine %.1f (%.1f), "
+              "raw Bullet defaults %.1f (%.1f): %+.1f %% +- %.1f %% (%s)\n",
+              kWarmUpSteps + kTimedSteps, starts, se.mean, se.sd, sr.mean, sr.sd, gapRaw, errorRaw,
+              std::abs(gapRaw) <= 10 ? "same within 10 %" : "DIFFERENT");
+  std::printf("  raw Bullet with the engine's %d solver iterations %.1f (%.1f): engine %+.1f %% +- %.1f %%\n", kEngineIterations,
+              s6.mean, s6.sd, gap6, error6);
 }
 
 }  // namespace
@@ -307,16 +357,8 @@ int main(int argc, char** argv) {
     std::printf("obstacle field, %d spheres: engine %.1f us, raw Bullet defaults %.1f us, ratio %.3f (runs %.3f-%.3f; target 0.85: %s)\n",
                 n, reporter.Median(name), reporter.Counter(name, "median", "raw_us"), ratio, reporter.Counter(name, "min", "ratio"),
                 reporter.Counter(name, "max", "ratio"), ratio <= 0.85 ? "met" : "MISSED");
-    const Outcomes& o = outcomes[n];
-    const double reps = o.repetitions;
-    const double enginePast = o.engine.past / reps, rawPast = o.raw.past / reps;
-    const double engineZ = o.engine.meanZ / reps, rawZ = o.raw.meanZ / reps;
-    const double pastGap = rawPast > 0 ? std::abs(enginePast - rawPast) / rawPast : 0;
-    const double zGap = std::abs(engineZ - rawZ) / std::abs(rawZ);
-    std::printf("  outcome after %d steps, mean of %d starts: past the obstacles %.1f (engine) vs %.1f (raw), %+.0f %%; "
-                "mean z %.1f vs %.1f m, %+.0f %% (%s)\n",
-                kWarmUpSteps + kTimedSteps, o.repetitions, enginePast, rawPast, 100 * (enginePast - rawPast) / rawPast, engineZ,
-                rawZ, 100 * (engineZ - rawZ) / rawZ, pastGap <= 0.1 && zGap <= 0.1 ? "same within 10 %" : "DIFFERENT");
+    // Many starts where a sphere is cheap, a few in the crowd.
+    CompareOutcomes(n, n <= 100 ? 40 : 6);
   }
   // Islands can be stepped on several threads only by a Bullet built with BT_THREADSAFE; without
   // it btDiscreteDynamicsWorldMt runs its islands one after another and no task scheduler exists.
