@@ -14,9 +14,17 @@
 // - CoursePhysicsStep/N: the engine's physics step alone (transform sync, step, write-back,
 //   contacts and triggers), the racers' velocities replayed from a recorded race before each
 //   step so that the bodies move as they do in the race, interleaved step by step with raw
-//   Bullet (with the engine's settings, see RawBullet.h) stepping the same shapes from the
-//   engine's poses with the same replayed velocities (counter raw_us), so that both see the
-//   same machine load; ratio = engine / raw, the cost of the engine's own work around Bullet.
+//   Bullet stepping the same shapes from the engine's poses with the same replayed velocities
+//   (counter raw_us), so that both see the same machine load; ratio = engine / raw, the cost of
+//   the engine's own work around Bullet. The two simulate the same: one discrete dynamics world
+//   each with the same collision configuration and sphere-box contacts, the same broadphase
+//   (a dynamic AABB tree, pairs looked for as boxes move), the same solver with the engine's 6
+//   iterations (RawBullet.h), the same bodies (mass, inertia, damping, swept-sphere settings,
+//   never sleeping) and the same contact values: each raw object carries its collider's
+//   material the way the engine's objects do, so Bullet's combine functions give every contact
+//   point the friction and bounce the engine gives it. What the raw side leaves out is the
+//   engine's own work: its layer filter on new pairs, the transform sync before the step, the
+//   pose write-back after it, and the contact and trigger hooks.
 // The program prints the ratio for the physics step (target: at most 1.05 at 500 racers), with
 // its spread over the repetitions, and the whole frame against raw Bullet.
 #include "bench/MedianReporter.h"
@@ -41,6 +49,7 @@
 
 #include <benchmark/benchmark.h>
 #include "bench/RawBullet.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 #include <chrono>
 #include <cmath>
@@ -152,9 +161,9 @@ public:
       Rigidbody* body = c.attachedRigidbody();
       btCollisionShape* shape = world_.Own(MakeShape(s));
       const btTransform pose(Bt(s.rotation), Bt(s.position));
-      // Bullet multiplies the two sides' values; square roots give the pair their mean.
-      const float friction = std::sqrt(c.sharedMaterial().dynamicFriction);
-      const float bounce = std::sqrt(c.sharedMaterial().bounciness);
+      const PhysicMaterial& m = c.sharedMaterial();
+      const float friction = m.dynamicFriction;
+      const float bounce = m.bounciness;
       const int noResponse = c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
       if (body && !body->isKinematic()) {
         btVector3 inertia(0, 0, 0);
@@ -163,12 +172,14 @@ public:
         info.m_startWorldTransform = pose;
         info.m_friction = friction;
         info.m_restitution = bounce;
+        info.m_rollingFriction = m.rollingFriction;
         auto rb = std::make_unique<btRigidBody>(info);
         rb->setDamping(Damping(body->drag()), Damping(body->angularDrag()));
         rb->setActivationState(DISABLE_DEACTIVATION);
         rb->setCcdSweptSphereRadius(0.9f * s.radius);
         rb->setCcdMotionThreshold(0.5f * s.radius);
         rb->setCollisionFlags(rb->getCollisionFlags() | noResponse);
+        rb->setUserIndex2(MaterialWord(m));
         racers_.push_back({world_.AddBody(std::move(rb)), index.at(body), &c});
         return;
       }
@@ -177,7 +188,9 @@ public:
       obj->setWorldTransform(pose);
       obj->setFriction(friction);
       obj->setRestitution(bounce);
+      obj->setRollingFriction(m.rollingFriction);
       obj->setCollisionFlags(obj->getCollisionFlags() | noResponse);
+      obj->setUserIndex2(MaterialWord(m));
       world_.AddStatic(std::move(obj));
     });
   }
@@ -199,6 +212,15 @@ public:
   std::size_t bodyCount() const { return racers_.size(); }
 
 private:
+  // The engine's flag word with the material's combine modes: the engine's combine functions,
+  // which Bullet calls for every contact point of any world, then combine the raw object's
+  // friction and bounce as the engine's own.
+  static int MaterialWord(const PhysicMaterial& m) {
+    namespace f = phys::flags;
+    return f::kOurs | (static_cast<int>(m.frictionCombine) << f::kFrictionModeShift) |
+           (static_cast<int>(m.bounceCombine) << f::kBounceModeShift);
+  }
+
   struct Racer {
     btRigidBody* body;
     std::size_t index;
