@@ -67,13 +67,12 @@ private:
 
 // Pairs stay in the broadphase while their boxes overlap; a pair that became filtered (a layer
 // or kinematic change) is dropped here, with the contacts it had.
-// New pairs pass the layer filter when they are made, so pairs are looked at again only in the
+// New pairs pass the layer filter when they are made, so this callback is put in only for the
 // step after some object's filter changed.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const PhysicsWorld& world = PhysicsWorld::Get();
-  if (world.filtersChanged() && !world.PairAllowed(a, b)) {
+  if (!PhysicsWorld::Get().PairAllowed(a, b)) {
     if (pair.m_algorithm) {
       btManifoldArray manifolds;
       pair.m_algorithm->getAllContactManifolds(manifolds);
@@ -1148,6 +1147,9 @@ void PhysicsWorld::Simulate(float dt) {
   WakeTouching(movedByCode_);
   movedByCode_.clear();
   const std::uint64_t filters = filterVersion_;
+  // Pairs need looking at again only after some filter changed; otherwise Bullet's own
+  // callback goes straight to the contact test.
+  dispatcher_->setNearCallback(filtersChanged() ? &NearCallback : &btCollisionDispatcher::defaultNearCallback);
   world_->stepSimulation(dt, 1, dt);
   pairsCheckedVersion_ = filters;
   WriteBack();
