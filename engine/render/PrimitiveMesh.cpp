@@ -134,52 +134,56 @@ Mesh Cube() {
   return b.Finish();
 }
 
-Mesh Sphere() {
+// `detail` 1 is the full shape; 2 halves the segments round it and (about) the steps along it:
+// the coarse version. The counts stay multiples of four, so the extremes stay on the shape and
+// its size does not change.
+Mesh Sphere(int detail) {
   Builder b;
   std::vector<ProfilePoint> profile;
-  Arc(profile, 0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, 16, 0, 1);
-  Lathe(b, profile, kSegments);
+  Arc(profile, 0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, 16 / detail, 0, 1);
+  Lathe(b, profile, kSegments / detail);
   return b.Finish();
 }
 
-Mesh Capsule() {
+Mesh Capsule(int detail) {
   Builder b;
   std::vector<ProfilePoint> profile;
   // v follows the height: the hemispheres take a quarter each.
-  Arc(profile, 0.5f, -0.5f, -Mathf::PI / 2, 0, 8, 0, 0.25f);
-  Arc(profile, 0.5f, 0.5f, 0, Mathf::PI / 2, 8, 0.75f, 1);
-  Lathe(b, profile, kSegments);
+  Arc(profile, 0.5f, -0.5f, -Mathf::PI / 2, 0, 8 / detail, 0, 0.25f);
+  Arc(profile, 0.5f, 0.5f, 0, Mathf::PI / 2, 8 / detail, 0.75f, 1);
+  Lathe(b, profile, kSegments / detail);
   return b.Finish();
 }
 
-Mesh Cylinder() {
+Mesh Cylinder(int detail) {
   Builder b;
-  Lathe(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, kSegments);
-  Disc(b, 1, 0.5f, true, kSegments);
-  Disc(b, -1, 0.5f, false, kSegments);
+  Lathe(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, kSegments / detail);
+  Disc(b, 1, 0.5f, true, kSegments / detail);
+  Disc(b, -1, 0.5f, false, kSegments / detail);
   return b.Finish();
 }
 
-Mesh Cone() {
+Mesh Cone(int detail) {
   Builder b;
   // The side's normal is perpendicular to the slant from the rim (0.5, −0.5) to the tip (0, 0.5).
-  Lathe(b, {{0.5f, -0.5f, 1, 0.5f, 0}, {0, 0.5f, 1, 0.5f, 1}}, kSegments);
-  Disc(b, -0.5f, 0.5f, false, kSegments);
+  Lathe(b, {{0.5f, -0.5f, 1, 0.5f, 0}, {0, 0.5f, 1, 0.5f, 1}}, kSegments / detail);
+  Disc(b, -0.5f, 0.5f, false, kSegments / detail);
   return b.Finish();
 }
 
-Mesh Torus() {
+Mesh Torus(int detail) {
   Builder b;
   constexpr float kTube = 0.1f, kRing = 0.4f;
   std::vector<ProfilePoint> profile;
-  constexpr int kSteps = 12;
-  for (int i = 0; i <= kSteps; ++i) {
+  // Steps in fours, so the tube's top and bottom stay on the profile and the height stays 0.2.
+  const int steps = detail == 1 ? 12 : 8;
+  for (int i = 0; i <= steps; ++i) {
     // Counter-clockwise round the tube from its innermost point, so the outside is on the right.
-    const float a = Mathf::PI + 2.0f * Mathf::PI * i / kSteps;
+    const float a = Mathf::PI + 2.0f * Mathf::PI * i / steps;
     profile.push_back({kRing + kTube * std::cos(a), kTube * std::sin(a), std::cos(a), std::sin(a),
-                       static_cast<float>(i) / kSteps});
+                       static_cast<float>(i) / steps});
   }
-  Lathe(b, profile, kSegments);
+  Lathe(b, profile, kSegments / detail);
   return b.Finish();
 }
 
@@ -200,25 +204,45 @@ constexpr std::array<std::string_view, 8> kNames = {"Cube", "Sphere", "Capsule",
 
 }  // namespace
 
-Mesh PrimitiveMesh::Build(PrimitiveType type) {
+namespace {
+
+// The round shapes have a coarse version; the flat ones are as coarse as they get.
+bool HasCoarse(PrimitiveType type) {
+  return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder ||
+         type == PrimitiveType::Cone || type == PrimitiveType::Torus;
+}
+
+Mesh Build(PrimitiveType type, int detail) {
   switch (type) {
     case PrimitiveType::Cube: return Cube();
-    case PrimitiveType::Sphere: return Sphere();
-    case PrimitiveType::Capsule: return Capsule();
-    case PrimitiveType::Cylinder: return Cylinder();
+    case PrimitiveType::Sphere: return Sphere(detail);
+    case PrimitiveType::Capsule: return Capsule(detail);
+    case PrimitiveType::Cylinder: return Cylinder(detail);
     case PrimitiveType::Plane: return Plane();
-    case PrimitiveType::Cone: return Cone();
-    case PrimitiveType::Torus: return Torus();
+    case PrimitiveType::Cone: return Cone(detail);
+    case PrimitiveType::Torus: return Torus(detail);
     case PrimitiveType::Quad: return QuadMesh();
   }
   return Cube();
 }
 
-const Mesh& PrimitiveMesh::Shared(PrimitiveType type) {
-  static std::array<std::unique_ptr<Mesh>, kNames.size()> meshes;
-  auto& slot = meshes[static_cast<std::size_t>(type)];
-  if (!slot) slot = std::make_unique<Mesh>(Build(type));
+const Mesh& SharedAt(PrimitiveType type, int detail) {
+  static std::array<std::array<std::unique_ptr<Mesh>, kNames.size()>, 2> meshes;
+  auto& slot = meshes[static_cast<std::size_t>(detail - 1)][static_cast<std::size_t>(type)];
+  if (!slot) slot = std::make_unique<Mesh>(Build(type, detail));
   return *slot;
+}
+
+}  // namespace
+
+Mesh PrimitiveMesh::Build(PrimitiveType type) { return roll::Build(type, 1); }
+
+const Mesh& PrimitiveMesh::Shared(PrimitiveType type) { return SharedAt(type, 1); }
+
+const Mesh* PrimitiveMesh::Coarse(const Mesh& mesh) {
+  for (PrimitiveType type : kAll)
+    if (HasCoarse(type) && &mesh == &Shared(type)) return &SharedAt(type, 2);
+  return nullptr;
 }
 
 std::string_view PrimitiveMesh::Name(PrimitiveType type) { return kNames[static_cast<std::size_t>(type)]; }

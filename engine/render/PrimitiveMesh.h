@@ -24,6 +24,9 @@ public:
   static Mesh Build(PrimitiveType type);
   /// One shared mesh per shape, built on first use and kept for the run.
   static const Mesh& Shared(PrimitiveType type);
+  /// The shared coarse version of a shared round shape (half the segments round it and along
+  /// it), for surfaces too small on screen to show the difference; null for any other mesh.
+  static const Mesh* Coarse(const Mesh& mesh);
 
   /// "Cube", "Sphere", ...
   static std::string_view Name(PrimitiveType type);

@@ -17,6 +17,8 @@ struct RenderStats {
   int shadowCasters = 0;
   /// Blob shadows drawn (low quality).
   int blobShadows = 0;
+  /// Round shapes drawn with their coarse mesh, being small on screen.
+  int coarse = 0;
   int particles = 0;
   int debugLines = 0;
   /// Draw calls and quads of the UI pass (its draw calls are counted in `drawCalls` too).

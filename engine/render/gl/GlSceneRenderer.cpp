@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/ShaderSources.h"
@@ -32,6 +33,9 @@ constexpr std::size_t kMaxFrameBlobs = 32;
 constexpr int kMaxSurfaceBlobs = 8;
 constexpr int kBlobMode = 3;
 constexpr int kShadowModes = 4;
+// Round shapes whose bounding sphere is less than this many pixels in radius on screen are
+// drawn coarse (the shape itself is smaller still: a ball's box sphere is √3 times its radius).
+constexpr float kCoarseBelowPixels = 24;
 
 // The lit program of a shadow mode, with or without a texture to sample: an untextured surface
 // (most of them) saves the lookup on every pixel.
@@ -104,7 +108,8 @@ bool GlSceneRenderer::Build(std::string* error) {
   return BuildSceneShaders(dialect_, lit_, shadow_, color_, error, quality_) && ui_.Build(error);
 }
 
-void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats) {
+void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, float pixelsPerUnit,
+                              RenderStats& stats) {
   opaque_.clear();
   transparent_.clear();
   casters_.clear();
@@ -118,6 +123,14 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
     const Matrix4x4& model = r->transform()->localToWorldMatrix();
     const Bounds box = mesh->bounds().Transformed(model);
     const float radius = box.extents.magnitude();
+    // A round shape small on screen is drawn (and casts) with half the segments: its outline
+    // moves by well under a pixel, and the vertices it saves are most of a frame's.
+    const float depth = Vector3::Dot(box.center - eye, forward);
+    if (depth > radius && radius * pixelsPerUnit < kCoarseBelowPixels * depth)
+      if (const Mesh* coarse = PrimitiveMesh::Coarse(*mesh)) {
+        mesh = coarse;
+        if (frustum.Intersects(box.center, radius)) ++stats.coarse;
+      }
     if (r->castShadows && quality_ == RenderQuality::High) casters_.push_back({mesh, model, box.center, radius});
     if (!frustum.Intersects(box.center, radius)) {
       ++stats.culled;
@@ -127,8 +140,7 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
     // Nothing shows of a surface that is wholly transparent (a faded-out screen fade).
     if (material->isTransparent() && material->color().a <= 0) continue;
     const std::uint32_t blobs = r->receiveShadows ? BlobsOver(box, r->transform()) : 0;
-    const Item item{mesh,   material, model, Vector3::Dot(box.center - eye, forward), r->receiveShadows,
-                    model.determinant() < 0, blobs};
+    const Item item{mesh, material, model, depth, r->receiveShadows, model.determinant() < 0, blobs};
     (material->isTransparent() ? transparent_ : opaque_).push_back(item);
   }
   // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near.
@@ -378,7 +390,10 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
 
   const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
   const Vector3 eye = camera->transform()->position();
-  Collect(viewProjection, eye, camera->transform()->forward(), stats);
+  // Pixels on screen of one world unit across at one unit in front of the camera.
+  const float pixelsPerUnit =
+      static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
+  Collect(viewProjection, eye, camera->transform()->forward(), pixelsPerUnit, stats);
 
   const Light* sun = Light::sun();
   const Vector3 lightDirection = sun ? sun->transform()->forward().normalized() : Vector3::down();

@@ -90,7 +90,8 @@ private:
     int count;
   };
 
-  void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats);
+  void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, float pixelsPerUnit,
+               RenderStats& stats);
   void CollectBlobs();
   std::uint32_t BlobsOver(const Bounds& box, const Transform* receiver) const;
   void BuildBatches(int shadowMode, bool withCasters);

@@ -297,3 +297,20 @@ TEST_F(OffscreenRender, AFrameCanBeReadUntilTheWindowShowsIt) {
   loop.RunFrame();
   EXPECT_TRUE(Renderer::ReadPixels(rgba, w, h));
 }
+
+TEST_F(OffscreenRender, RoundShapesSmallOnScreenAreDrawnCoarse) {
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  camGo->AddComponent<Camera>();
+  // The window is 120 pixels high: a ball 3 m away is about 30 pixels across, one 40 m away 2.
+  MeshRenderer* ball = Shape(PrimitiveType::Sphere, {0, 0, 3}, Color::white());
+  loop.RunFrame();
+  EXPECT_EQ(Renderer::stats().coarse, 0);
+  ball->transform()->SetPosition({0, 0, 40});
+  loop.RunFrame();
+  EXPECT_EQ(Renderer::stats().coarse, 1);
+  EXPECT_EQ(Renderer::stats().drawCalls, 1);
+  ball->transform()->SetLocalScale({20, 20, 20});
+  loop.RunFrame();
+  EXPECT_EQ(Renderer::stats().coarse, 0) << "a big ball far away is not small on screen";
+}
