@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,6 +61,9 @@ struct WindowSize {
   int width;
   int height;
 };
+
+void PrintTo(const WindowSize& w, std::ostream* out) { *out << w.width << "x" << w.height; }
+
 
 class WholeLoop : public ::testing::TestWithParam<WindowSize> {
 protected:

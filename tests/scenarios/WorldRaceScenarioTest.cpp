@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Case {
   std::uint32_t seed;
   const char* name;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name << ", seed " << c.seed; }
+
 
 class WorldRace : public ::testing::TestWithParam<Case> {
 protected:

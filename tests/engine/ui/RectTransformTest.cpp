@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 
 #include <cctype>
+#include <ostream>
 
 using namespace roll;
 
@@ -16,6 +17,9 @@ struct LayoutCase {
   // (reference 1080 × 1920, Expand: the height sets the scale 0.375).
   Vector2 portraitMin, portraitMax, landscapeMin, landscapeMax;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 
 const LayoutCase kCases[] = {
     {"stretched over the canvas", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, false,
