@@ -152,6 +152,27 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+  filter_ = std::make_unique<LayerFilter>(*this);
+  BuildWorld();
+  gContactAddedCallback = &ContactAdded;
+  gCalculateCombinedFrictionCallback = &CombinedFriction;
+  gCalculateCombinedRestitutionCallback = &CombinedRestitution;
+  gCalculateCombinedRollingFrictionCallback = &CombinedRollingFriction;
+  gCompoundChildShapePairCallback = &ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+  collisionMask_.fill(~0u);
+  PlayerLoop::AddSystem(PlayerLoop::Phase::Physics, [] { PhysicsWorld::Get().Simulate(Time::fixedDeltaTime()); });
+  PlayerLoop::AddSystem(PlayerLoop::Phase::BeforeFixedSteps, [] { PhysicsWorld::Get().ShowStepPoses(); });
+  PlayerLoop::AddSystem(PlayerLoop::Phase::AfterFixedSteps, [] { PhysicsWorld::Get().ShowBlendedPoses(); });
+}
+
+void PhysicsWorld::BuildWorld() {
+  // A fresh world has fresh pools: its contact manifolds and pairs sit together in memory in
+  // the order they are made.
+  world_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
@@ -166,23 +187,12 @@ PhysicsWorld::PhysicsWorld() {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-  filter_ = std::make_unique<LayerFilter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->getSolverInfo().m_numIterations = 6;
   world_->setGravity(kDefaultGravity);
   world_->setLatencyMotionStateInterpolation(false);
   // Static colliders sleep and are re-boxed by hand when they move.
   world_->setForceUpdateAllAabbs(false);
-  gContactAddedCallback = &ContactAdded;
-  gCalculateCombinedFrictionCallback = &CombinedFriction;
-  gCalculateCombinedRestitutionCallback = &CombinedRestitution;
-  gCalculateCombinedRollingFrictionCallback = &CombinedRollingFriction;
-  gCompoundChildShapePairCallback = &ChildPairAllowed;
-  gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
-  collisionMask_.fill(~0u);
-  PlayerLoop::AddSystem(PlayerLoop::Phase::Physics, [] { PhysicsWorld::Get().Simulate(Time::fixedDeltaTime()); });
-  PlayerLoop::AddSystem(PlayerLoop::Phase::BeforeFixedSteps, [] { PhysicsWorld::Get().ShowStepPoses(); });
-  PlayerLoop::AddSystem(PlayerLoop::Phase::AfterFixedSteps, [] { PhysicsWorld::Get().ShowBlendedPoses(); });
 }
 
 // Filtering
@@ -1147,8 +1157,6 @@ void PhysicsWorld::Simulate(float dt) {
   WakeTouching(movedByCode_);
   movedByCode_.clear();
   const std::uint64_t filters = filterVersion_;
-  // Pairs need looking at again only after some filter changed; otherwise Bullet's own
-  // callback goes straight to the contact test.
   dispatcher_->setNearCallback(filtersChanged() ? &NearCallback : &btCollisionDispatcher::defaultNearCallback);
   world_->stepSimulation(dt, 1, dt);
   pairsCheckedVersion_ = filters;
@@ -1209,9 +1217,9 @@ void PhysicsWorld::Reset() {
   collisionMask_.fill(~0u);
   proxiesStale_ = false;
   queriesHitTriggers = true;
-  world_->setGravity(kDefaultGravity);
-  world_->getBroadphase()->resetPool(dispatcher_.get());
-  SetBatchPairSearch(false);
+  // Nothing is left in the world: start over with a new one (default settings, no batched
+  // pair search).
+  BuildWorld();
 }
 
 void PhysicsWorld::SetBatchPairSearch(bool batch) {

@@ -134,6 +134,8 @@ public:
 
 private:
   PhysicsWorld();
+  /// Makes the Bullet world with the engine's settings, dropping the previous one.
+  void BuildWorld();
 
   void Attach(ColliderEntry& c);
   void Detach(ColliderEntry& c);
