@@ -64,6 +64,10 @@ float SunVisibility() {
 #else
   vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float distance = length(vWorldPosition - uCameraPosition);
+  float fade = clamp((distance - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
+  // Beyond the shadows' reach the taps would be faded out to nothing.
+  if (fade >= 1.0) return 1.0;
 #if SHADOW_MODE == 1
   float lit = texture(uShadowMap, p);
 #else
@@ -74,8 +78,6 @@ float SunVisibility() {
                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z))) *
               0.25;
 #endif
-  float distance = length(vWorldPosition - uCameraPosition);
-  float fade = clamp((distance - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
   return mix(1.0, mix(1.0, lit, uShadowStrength), 1.0 - fade);
 #endif
 }
