@@ -40,7 +40,8 @@ constexpr int kNoSolid = 8;
 constexpr int kFrictionModeShift = 8;
 constexpr int kBounceModeShift = 10;
 constexpr int kMaterialModes = (3 << kFrictionModeShift) | (3 << kBounceModeShift);
-/// The contact and trigger hooks of the colliders behind the object (`kHookContacts`, moved up).
+/// The contact and trigger hooks of the colliders behind the object: `kHookContacts` (bits 4
+/// to 9 of a hook mask) moved up to bits 12 to 17, above the material modes.
 constexpr int kHookShift = 8;
 constexpr int kHooks = static_cast<int>(kHookContacts) << kHookShift;
 
