@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   settings.height = size;
   std::string error;
   auto window = Window::Open(settings, &error);
+  // Icons are drawn once and shipped, so they get the full quality whatever renderer draws them.
+  Renderer::SetQuality(RenderQuality::High);
   if (!window || !Renderer::Init(*window, &error)) {
     std::cerr << "rollrace-skin-icons: cannot draw: " << error << "\n";
     return 1;
