@@ -41,6 +41,23 @@ std::size_t Hash(std::uint64_t key, int bits) {
 
 }  // namespace
 
+namespace {
+constexpr int kQuiet = 1;
+constexpr int kListened = 2;
+}  // namespace
+
+bool ContactTracker::Listens(const btCollisionObject* o0, const btCollisionObject* o1) {
+  const int f0 = o0->getUserIndex2(), f1 = o1->getUserIndex2();
+  if (!flags::Ours(f0) || !flags::Ours(f1)) return false;
+  const bool triggerObjects = (f0 | f1) & flags::kTrigger;
+  return flags::Hooks(f0 | f1) & (triggerObjects ? kTriggerHooks : kCollisionHooks);
+}
+
+// The mark sits in a manifold field Bullet leaves to its user (it only saves it with a world).
+void ContactTracker::Mark(btPersistentManifold& m) {
+  m.m_companionIdA = Listens(m.getBody0(), m.getBody1()) ? kListened : kQuiet;
+}
+
 void ContactTracker::Reset() {
   pairs_.clear();
   slots_.clear();
@@ -165,17 +182,17 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   // that the processor fetches many manifolds and objects at once; their first colliders are
   // asked for ahead of the second pass.
   listened_.clear();
+  // Marks made before the last change of hooks or filters are made again from the objects.
+  const bool remark = world.hooksVersion() != markedHooks_ || world.filterVersion() != markedFilters_;
+  markedHooks_ = world.hooksVersion();
+  markedFilters_ = world.filterVersion();
   for (int m = 0; m < manifolds; ++m) {
-    const btPersistentManifold* manifold = all[m];
+    btPersistentManifold* manifold = all[m];
     if (manifold->getNumContacts() == 0) continue;
+    if (remark) Mark(*manifold);
+    if (manifold->m_companionIdA != kListened) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
-    // A pair of objects where nobody listens for contacts of its kind is passed over without
-    // looking further than the two objects' flag words.
-    const int f0 = o0->getUserIndex2(), f1 = o1->getUserIndex2();
-    if (!flags::Ours(f0) || !flags::Ours(f1)) continue;
-    const bool triggerObjects = (f0 | f1) & flags::kTrigger;
-    if (!(flags::Hooks(f0 | f1) & (triggerObjects ? kTriggerHooks : kCollisionHooks))) continue;
     const btManifoldPoint& first = manifold->getContactPoint(0);
     __builtin_prefetch(PhysicsWorld::ColliderOf(o0, first.m_index0));
     __builtin_prefetch(PhysicsWorld::ColliderOf(o1, first.m_index1));

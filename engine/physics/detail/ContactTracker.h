@@ -7,6 +7,7 @@
 #include <vector>
 
 class btCollisionDispatcher;
+class btCollisionObject;
 class btPersistentManifold;
 
 namespace roll {
@@ -31,6 +32,13 @@ public:
   /// Calls the hooks collected by the last `Collect`, on the game thread.
   void Dispatch();
   void Reset();
+
+  /// Whether anyone listens for the contacts of two objects of the kind they make (contact or
+  /// trigger), from their flag words alone. Every manifold keeps this answer from its creation
+  /// (`Mark`) until the hooks or filters change, so that the contact pass passes over the
+  /// quiet ones without reading their objects.
+  static bool Listens(const btCollisionObject* o0, const btCollisionObject* o1);
+  static void Mark(btPersistentManifold& m);
 
 private:
   enum class Phase { Enter, Stay, Exit };
@@ -81,6 +89,8 @@ private:
   std::uint64_t stamp_ = 0;
   std::size_t touched_ = 0;  // pairs seen this step
   std::vector<const btPersistentManifold*> listened_;  // this step's manifolds with listeners
+  std::uint64_t markedHooks_ = ~std::uint64_t(0);  // the hook and filter versions the marks hold for
+  std::uint64_t markedFilters_ = ~std::uint64_t(0);
   Collision collision_;
   std::vector<Ref<Component>> receivers_;
 };

@@ -53,16 +53,32 @@ float DampingFor(float drag, float dt) {
   return std::clamp(d, 0.0f, 1.0f);
 }
 
+// Layers are also each proxy's own filter bits (its group holds its layers, its mask the layers
+// they collide with), so a pair on layers that never meet is turned away without reading the
+// two objects; the rest of the rule needs their flag words.
 class LayerFilter final : public btOverlapFilterCallback {
 public:
   explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    return world_.PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                              static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    return world_.KindsMayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                static_cast<const btCollisionObject*>(p1->m_clientObject));
   }
 
 private:
   const PhysicsWorld& world_;
+};
+
+// Each new contact manifold is marked with whether anyone listens for its contacts.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+    ContactTracker::Mark(*m);
+    return m;
+  }
 };
 
 // Pairs stay in the broadphase while their boxes overlap; a pair that became filtered (a layer
@@ -174,7 +190,7 @@ void PhysicsWorld::BuildWorld() {
   broadphase_.reset();
   dispatcher_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<Dispatcher>(config_.get());
   dispatcher_->setNearCallback(&NearCallback);
   // Racers are spheres and most of a course is boxes: Bullet's sphere-box test finds their
   // contact directly, where the default configuration runs the general convex test (GJK) for
@@ -187,8 +203,8 @@ void PhysicsWorld::BuildWorld() {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->getSolverInfo().m_numIterations = 6;
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(kDefaultGravity);
   world_->setLatencyMotionStateInterpolation(false);
   // Static colliders sleep and are re-boxed by hand when they move.
@@ -232,14 +248,19 @@ void PhysicsWorld::StampFilter(BodyEntry& b) {
   ++filterVersion_;
   PutFilter(*b.body, static_cast<int>(b.solidLayers), kBody | (b.wasKinematic ? 0 : kDynamic) | (b.hasSolid ? 0 : kNoSolid),
             b.serial);
+  PutProxyFilter(*b.body);
   StampMaterial(b);
-  if (b.triggers) PutFilter(*b.triggers, static_cast<int>(b.triggerLayers), kBody | kTrigger, b.serial);
+  if (b.triggers) {
+    PutFilter(*b.triggers, static_cast<int>(b.triggerLayers), kBody | kTrigger, b.serial);
+    PutProxyFilter(*b.triggers);
+  }
 }
 
 void PhysicsWorld::StampFilter(ColliderEntry& e) {
   ++filterVersion_;
   if (!e.object) return;
   PutFilter(*e.object, static_cast<int>(1u << (e.layer & 31)), e.isTrigger ? kTrigger : 0, -1);
+  PutProxyFilter(*e.object);
   StampMaterial(e);
 }
 
@@ -289,6 +310,7 @@ bool PhysicsWorld::RefreshHooks() {
   if (components == hooksComponents_ && layoutVersion_ == hooksLayout_) return anyHook_;
   hooksComponents_ = components;
   hooksLayout_ = layoutVersion_;
+  ++hooksVersion_;
   anyHook_ = false;
   for (const auto& e : colliders_) {
     GameObject* own = e->gameObject;
@@ -322,17 +344,21 @@ bool PhysicsWorld::RefreshHooks() {
 }
 
 bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+  if (!KindsMayTouch(a, b)) return false;
+  const auto lb = static_cast<std::uint32_t>(b->getUserIndex());
+  for (auto bits = static_cast<std::uint32_t>(a->getUserIndex()); bits; bits &= bits - 1)
+    if (collisionMask_[static_cast<std::size_t>(std::countr_zero(bits))] & lb) return true;
+  return false;
+}
+
+bool PhysicsWorld::KindsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
   const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
   if (!Ours(fa) || !Ours(fb)) return false;
   const int both = fa | fb;
   if (!(both & kBody) || (both & kNoSolid)) return false;
   if ((fa & kBody) && (fb & kBody) && a->getUserIndex3() == b->getUserIndex3()) return false;
   // Contacts need a dynamic body on one side.
-  if (!(both & (kTrigger | kDynamic))) return false;
-  const auto lb = static_cast<std::uint32_t>(b->getUserIndex());
-  for (auto bits = static_cast<std::uint32_t>(a->getUserIndex()); bits; bits &= bits - 1)
-    if (collisionMask_[static_cast<std::size_t>(std::countr_zero(bits))] & lb) return true;
-  return false;
+  return both & (kTrigger | kDynamic);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -351,12 +377,31 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     // Objects already overlapping get their pair at the next step.
     proxiesStale_ = true;
   }
+  auto& objects = world_->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) PutProxyFilter(*objects[i]);
+}
+
+int PhysicsWorld::FilterMask(std::uint32_t layers) const {
+  std::uint32_t mask = 0;
+  for (; layers; layers &= layers - 1) mask |= collisionMask_[static_cast<std::size_t>(std::countr_zero(layers))];
+  return static_cast<int>(mask);
+}
+
+void PhysicsWorld::PutProxyFilter(btCollisionObject& o) const {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  const auto layers = static_cast<std::uint32_t>(o.getUserIndex());
+  proxy->m_collisionFilterGroup = static_cast<int>(layers);
+  proxy->m_collisionFilterMask = FilterMask(layers);
 }
 
 void PhysicsWorld::RefreshProxies() {
   proxiesStale_ = false;
   auto& objects = world_->getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i) world_->refreshBroadphaseProxy(objects[i]);
+  for (int i = 0; i < objects.size(); ++i) {
+    PutProxyFilter(*objects[i]);
+    world_->refreshBroadphaseProxy(objects[i]);
+  }
 }
 
 // Bodies
@@ -448,12 +493,12 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
 
 void PhysicsWorld::PutBodyInWorld(BodyEntry& b) {
   if (b.inWorld) return;
-  world_->addRigidBody(b.body.get());
+  world_->addRigidBody(b.body.get(), static_cast<int>(b.solidLayers), FilterMask(b.solidLayers));
   b.inWorld = true;
   // Adding resets the activation of bodies without mass (kinematic ones).
   SetActivation(b);
   if (b.triggers) {
-    world_->addCollisionObject(b.triggers.get());
+    world_->addCollisionObject(b.triggers.get(), static_cast<int>(b.triggerLayers), FilterMask(b.triggerLayers));
     b.triggers->forceActivationState(DISABLE_DEACTIVATION);
     PlaceTriggers(b, b.body->getWorldTransform());
   }
@@ -797,8 +842,8 @@ void PhysicsWorld::AddStatic(ColliderEntry& e) {
   e.object->setCollisionFlags(flags);
   StampFilter(e);
   PlaceStatic(e);
-  world_->addCollisionObject(e.object.get(), btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  const std::uint32_t layers = 1u << (e.layer & 31);
+  world_->addCollisionObject(e.object.get(), static_cast<int>(layers), FilterMask(layers));
   e.object->forceActivationState(ISLAND_SLEEPING);
   e.inWorld = true;
 }

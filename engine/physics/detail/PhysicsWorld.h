@@ -92,6 +92,8 @@ public:
   std::uint32_t CollisionMask(int layer) const { return collisionMask_[static_cast<std::size_t>(layer & 31)]; }
   bool LayersCollide(int a, int b) const { return (CollisionMask(a) >> (b & 31)) & 1u; }
   void IgnoreLayerCollision(int a, int b, bool ignore);
+  /// The broadphase mask of an object on `layers`: the layers any of them collides with.
+  int FilterMask(std::uint32_t layers) const;
   bool queriesHitTriggers = true;
   void SetBatchPairSearch(bool batch);
   bool batchPairSearch() const;
@@ -99,10 +101,16 @@ public:
   /// Whether two collision objects may touch: one needs a body, solid pairs a dynamic one,
   /// and some of their layers must collide.
   bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+  /// The pair rule without the layers.
+  bool KindsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
   bool dispatching() const { return dispatching_; }
   /// Whether some object's filter (layers, kinematic, body) or the collision matrix changed
   /// since the broadphase pairs were last checked against them.
   bool filtersChanged() const { return filterVersion_ != pairsCheckedVersion_; }
+  /// Changes whenever some object's filter or the collision matrix changes.
+  std::uint64_t filterVersion() const { return filterVersion_; }
+  /// Changes whenever RefreshHooks finds that the hooks may have changed.
+  std::uint64_t hooksVersion() const { return hooksVersion_; }
   static const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
   /// The collider behind a collision object, with `child` the compound child index.
   static ColliderEntry* ColliderOf(const btCollisionObject* o, int child) {
@@ -150,6 +158,8 @@ private:
   void SetActivation(BodyEntry& b);
   void StampFilter(BodyEntry& b);
   void StampFilter(ColliderEntry& e);
+  /// Gives the object's broadphase proxy, if any, the layers its filter word holds.
+  void PutProxyFilter(btCollisionObject& o) const;
   /// Puts the material of the object's colliders where Bullet's combine functions read it; a
   /// body whose solid colliders differ in material asks for a callback per contact point.
   void StampMaterial(BodyEntry& b);
@@ -196,6 +206,7 @@ private:
   bool dispatching_ = false;
   std::uint64_t syncedState_ = ~std::uint64_t(0);  // layer and activity changes at the last sync
   bool anyHook_ = false;
+  std::uint64_t hooksVersion_ = 0;
   std::uint64_t hooksComponents_ = ~std::uint64_t(0);  // the versions RefreshHooks last saw
   std::uint64_t hooksLayout_ = ~std::uint64_t(0);
   ContactTracker contacts_;
