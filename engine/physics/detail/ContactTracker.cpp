@@ -59,6 +59,8 @@ void ContactTracker::Mark(btPersistentManifold& m) {
 }
 
 void ContactTracker::Reset() {
+  for (Pair& p : pairs_)
+    if (p.manifold) p.manifold->m_companionIdB = 0;
   pairs_.clear();
   slots_.clear();
   slotBits_ = 0;
@@ -109,10 +111,12 @@ void ContactTracker::Erase(std::size_t index) {
     }
   }
   slots_[hole] = 0;
+  if (pairs_[index].manifold) pairs_[index].manifold->m_companionIdB = 0;
   const std::size_t last = pairs_.size() - 1;
   if (index != last) {
     pairs_[index] = std::move(pairs_[last]);
     slots_[SlotOf(pairs_[index].key)] = static_cast<std::uint32_t>(index + 1);
+    if (pairs_[index].manifold) pairs_[index].manifold->m_companionIdB = static_cast<int>(index + 1);
   }
   pairs_.pop_back();
 }
@@ -134,10 +138,71 @@ ContactTracker::Event& ContactTracker::NewEvent(Phase phase, const Pair& pair) {
   return e;
 }
 
+void ContactTracker::AddPoint(Event& event, const btManifoldPoint& pt, bool flip) {
+  // Bullet's normal points from body 1 toward body 0.
+  Vector3 normal = FromBt(pt.m_normalWorldOnB);
+  if (flip) normal = -normal;
+  ContactPoint cp;
+  cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+  cp.normal = normal;
+  cp.separation = pt.getDistance();
+  event.contacts.push_back(cp);
+  event.impulse += normal * pt.getAppliedImpulse();
+}
+
+// The manifold's field holds its pair's place in the list + 1 (0: none), and the pair holds the
+// manifold: each side is cleared or moved whenever the other goes or moves, so a manifold that
+// names a pair is always the one that pair remembers.
+std::size_t ContactTracker::PairOf(const btPersistentManifold& m) const {
+  const auto k = static_cast<std::size_t>(static_cast<unsigned>(m.m_companionIdB));
+  return k > 0 && k <= pairs_.size() && pairs_[k - 1].manifold == &m ? k - 1 : kNone;
+}
+
+void ContactTracker::Remember(std::size_t index, btPersistentManifold& m, bool flip) {
+  Pair& p = pairs_[index];
+  if (p.manifold == &m) return;
+  if (p.manifold) p.manifold->m_companionIdB = 0;
+  if (const std::size_t old = PairOf(m); old != kNone) pairs_[old].manifold = nullptr;
+  p.manifold = &m;
+  p.manifoldFlipped = flip;
+  m.m_companionIdB = static_cast<int>(index + 1);
+}
+
+void ContactTracker::Forget(btPersistentManifold& m) {
+  if (const std::size_t k = PairOf(m); k != kNone) pairs_[k].manifold = nullptr;
+  m.m_companionIdB = 0;
+}
+
+void ContactTracker::TouchKnown(std::size_t index, const btPersistentManifold& m, PhysicsWorld& world) {
+  Pair& p = pairs_[index];
+  ColliderEntry& a = *p.entryA;
+  ColliderEntry& b = *p.entryB;
+  const bool trigger = p.trigger;
+  if (!((a.receiverHooks | b.receiverHooks) & (trigger ? kTriggerHooks : kCollisionHooks)) ||
+      !world.LayersCollide(a.layer, b.layer))
+    return;
+  const int count = m.getNumContacts();
+  const float keep = trigger ? kTriggerKeep : kContactKeep;
+  int i = 0;
+  while (i < count && m.getContactPoint(i).getDistance() > keep) ++i;
+  if (i == count) return;
+  TouchAt(index, false, a, b, trigger);
+  if (p.eventStamp != stamp_ || trigger) return;
+  Event& event = events_[p.event];
+  for (; i < count; ++i) {
+    const btManifoldPoint& pt = m.getContactPoint(i);
+    if (pt.getDistance() <= keep) AddPoint(event, pt, p.manifoldFlipped);
+  }
+}
+
 ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger) {
   std::size_t index = Find(key);
-  bool inserted = index == kNone;
+  const bool inserted = index == kNone;
   if (inserted) index = Insert(key);
+  return TouchAt(index, inserted, a, b, trigger);
+}
+
+ContactTracker::Pair& ContactTracker::TouchAt(std::size_t index, bool inserted, ColliderEntry& a, ColliderEntry& b, bool trigger) {
   Pair& p = pairs_[index];
   if (p.stamp == stamp_) return p;  // already seen this step, in another manifold
   if (!inserted && p.trigger != trigger) {
@@ -156,6 +221,8 @@ ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a,
     p.bodyEntryB = b.body;
   }
   p.trigger = trigger;
+  p.entryA = &a;
+  p.entryB = &b;
   p.hooks = a.receiverHooks | b.receiverHooks;
   p.stamp = stamp_;
   ++touched_;
@@ -191,17 +258,26 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
     if (manifold->getNumContacts() == 0) continue;
     if (remark) Mark(*manifold);
     if (manifold->m_companionIdA != kListened) continue;
-    const btCollisionObject* o0 = manifold->getBody0();
-    const btCollisionObject* o1 = manifold->getBody1();
-    const btManifoldPoint& first = manifold->getContactPoint(0);
-    __builtin_prefetch(PhysicsWorld::ColliderOf(o0, first.m_index0));
-    __builtin_prefetch(PhysicsWorld::ColliderOf(o1, first.m_index1));
+    if (const std::size_t k = PairOf(*manifold); k != kNone) {
+      __builtin_prefetch(&pairs_[k]);
+    } else {
+      const btManifoldPoint& first = manifold->getContactPoint(0);
+      __builtin_prefetch(PhysicsWorld::ColliderOf(manifold->getBody0(), first.m_index0));
+      __builtin_prefetch(PhysicsWorld::ColliderOf(manifold->getBody1(), first.m_index1));
+    }
     listened_.push_back(manifold);
   }
-  for (const btPersistentManifold* manifold : listened_) {
+  for (btPersistentManifold* manifold : listened_) {
+    if (const std::size_t k = PairOf(*manifold); k != kNone) {
+      TouchKnown(k, *manifold, world);
+      continue;
+    }
     const int count = manifold->getNumContacts();
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
+    // Between two plain shapes, a manifold names one pair for its whole life: the pair is
+    // remembered on both sides, so that the next steps find it without a look-up.
+    const bool plain = !o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound();
     // Points of one manifold mostly name the same two colliders (always, without compounds):
     // the pair's checks are made once per run of equal colliders.
     const ColliderEntry* last0 = nullptr;
@@ -234,19 +310,12 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
       }
       if (key != lastKey) {
         Pair& p = Touch(key, *a, *b, trigger);
+        if (plain) Remember(static_cast<std::size_t>(&p - pairs_.data()), *manifold, flip);
         event = p.eventStamp == stamp_ ? &events_[p.event] : nullptr;
         lastKey = key;
       }
       if (!event || trigger) continue;
-      // Bullet's normal points from body 1 toward body 0.
-      Vector3 normal = FromBt(pt.m_normalWorldOnB);
-      if (flip) normal = -normal;
-      ContactPoint cp;
-      cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      cp.normal = normal;
-      cp.separation = pt.getDistance();
-      event->contacts.push_back(cp);
-      event->impulse += normal * pt.getAppliedImpulse();
+      AddPoint(*event, pt, flip);
     }
   }
   if (touched_ == pairs_.size()) return;  // no pair ended

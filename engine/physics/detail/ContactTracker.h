@@ -9,6 +9,7 @@
 class btCollisionDispatcher;
 class btCollisionObject;
 class btPersistentManifold;
+class btManifoldPoint;
 
 namespace roll {
 class Collider;
@@ -39,6 +40,8 @@ public:
   /// quiet ones without reading their objects.
   static bool Listens(const btCollisionObject* o0, const btCollisionObject* o1);
   static void Mark(btPersistentManifold& m);
+  /// Called as Bullet lets go of a manifold, so that no pair names it any longer.
+  void Forget(btPersistentManifold& m);
 
 private:
   enum class Phase { Enter, Stay, Exit };
@@ -54,6 +57,12 @@ private:
     std::size_t event = 0;
     std::uint64_t eventStamp = 0;
     std::uint32_t hooks = 0;  // both sides' contact and trigger hooks, at the last touch
+    // The colliders at the last touch, and the manifold between two plain shapes that finds
+    // this pair without a look-up (its objects, and so these colliders, live as long as it).
+    ColliderEntry* entryA = nullptr;
+    ColliderEntry* entryB = nullptr;
+    btPersistentManifold* manifold = nullptr;
+    bool manifoldFlipped = false;  // a is the manifold's second object's collider
   };
 
   struct Event {
@@ -69,8 +78,14 @@ private:
   };
 
   Pair& Touch(std::uint64_t key, ColliderEntry& a, ColliderEntry& b, bool trigger);
+  Pair& TouchAt(std::size_t index, bool inserted, ColliderEntry& a, ColliderEntry& b, bool trigger);
+  /// The touch of the pair a remembered manifold names.
+  void TouchKnown(std::size_t index, const btPersistentManifold& m, PhysicsWorld& world);
+  std::size_t PairOf(const btPersistentManifold& m) const;
+  void Remember(std::size_t index, btPersistentManifold& m, bool flip);
   Event& NewEvent(Phase phase, const Pair& pair);
   void Deliver(Event& e, bool toA);
+  static void AddPoint(Event& event, const btManifoldPoint& pt, bool flip);
 
   // The touching pairs: a dense list, indexed by an open-addressed table of list positions + 1
   // (0 = free slot), at most half full.
@@ -88,7 +103,7 @@ private:
   std::size_t eventCount_ = 0;
   std::uint64_t stamp_ = 0;
   std::size_t touched_ = 0;  // pairs seen this step
-  std::vector<const btPersistentManifold*> listened_;  // this step's manifolds with listeners
+  std::vector<btPersistentManifold*> listened_;  // this step's manifolds with listeners
   std::uint64_t markedHooks_ = ~std::uint64_t(0);  // the hook and filter versions the marks hold for
   std::uint64_t markedFilters_ = ~std::uint64_t(0);
   Collision collision_;

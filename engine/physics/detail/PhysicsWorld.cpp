@@ -73,12 +73,19 @@ private:
 // Each new contact manifold is marked with whether anyone listens for its contacts.
 class Dispatcher final : public btCollisionDispatcher {
 public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  Dispatcher(btCollisionConfiguration* config, ContactTracker& contacts) : btCollisionDispatcher(config), contacts_(contacts) {}
   btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
     btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
     ContactTracker::Mark(*m);
     return m;
   }
+  void releaseManifold(btPersistentManifold* m) override {
+    contacts_.Forget(*m);
+    btCollisionDispatcher::releaseManifold(m);
+  }
+
+private:
+  ContactTracker& contacts_;
 };
 
 // Pairs stay in the broadphase while their boxes overlap; a pair that became filtered (a layer
@@ -190,7 +197,7 @@ void PhysicsWorld::BuildWorld() {
   broadphase_.reset();
   dispatcher_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<Dispatcher>(config_.get());
+  dispatcher_ = std::make_unique<Dispatcher>(config_.get(), contacts_);
   dispatcher_->setNearCallback(&NearCallback);
   // Racers are spheres and most of a course is boxes: Bullet's sphere-box test finds their
   // contact directly, where the default configuration runs the general convex test (GJK) for
