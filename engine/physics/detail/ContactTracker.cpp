@@ -175,18 +175,32 @@ void ContactTracker::Forget(btPersistentManifold& m) {
 
 void ContactTracker::TouchKnown(std::size_t index, const btPersistentManifold& m, PhysicsWorld& world) {
   Pair& p = pairs_[index];
-  ColliderEntry& a = *p.entryA;
-  ColliderEntry& b = *p.entryB;
   const bool trigger = p.trigger;
-  if (!((a.receiverHooks | b.receiverHooks) & (trigger ? kTriggerHooks : kCollisionHooks)) ||
-      !world.LayersCollide(a.layer, b.layer))
-    return;
+  // Every pair was touched at the last pass: while no hook or filter changed since, what it
+  // learnt of its colliders then (their hooks, that their layers collide) still holds.
+  if (marksCurrent_) {
+    if (!(p.hooks & (trigger ? kTriggerHooks : kCollisionHooks))) return;
+  } else {
+    const ColliderEntry& a = *p.entryA;
+    const ColliderEntry& b = *p.entryB;
+    if (!((a.receiverHooks | b.receiverHooks) & (trigger ? kTriggerHooks : kCollisionHooks)) ||
+        !world.LayersCollide(a.layer, b.layer))
+      return;
+  }
   const int count = m.getNumContacts();
   const float keep = trigger ? kTriggerKeep : kContactKeep;
   int i = 0;
   while (i < count && m.getContactPoint(i).getDistance() > keep) ++i;
   if (i == count) return;
-  TouchAt(index, false, a, b, trigger);
+  if (marksCurrent_ && !(p.hooks & HookOf(trigger, static_cast<int>(Phase::Stay)))) {
+    // No Stay event to make: the touch is all there is to note.
+    if (p.stamp != stamp_) {
+      p.stamp = stamp_;
+      ++touched_;
+    }
+    return;
+  }
+  TouchAt(index, false, *p.entryA, *p.entryB, trigger);
   if (p.eventStamp != stamp_ || trigger) return;
   Event& event = events_[p.event];
   for (; i < count; ++i) {
@@ -253,6 +267,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   const bool remark = world.hooksVersion() != markedHooks_ || world.filterVersion() != markedFilters_;
   markedHooks_ = world.hooksVersion();
   markedFilters_ = world.filterVersion();
+  marksCurrent_ = !remark;
   for (int m = 0; m < manifolds; ++m) {
     btPersistentManifold* manifold = all[m];
     if (manifold->getNumContacts() == 0) continue;

@@ -106,6 +106,7 @@ private:
   std::vector<btPersistentManifold*> listened_;  // this step's manifolds with listeners
   std::uint64_t markedHooks_ = ~std::uint64_t(0);  // the hook and filter versions the marks hold for
   std::uint64_t markedFilters_ = ~std::uint64_t(0);
+  bool marksCurrent_ = false;  // no hook or filter changed since the last pass
   Collision collision_;
   std::vector<Ref<Component>> receivers_;
 };
