@@ -204,3 +204,43 @@ TEST_F(PhysicsTest, AListenerAddedByAnEarlierHookHearsTheSameContact) {
     EXPECT_EQ(giver->given->count, floorGives ? 1 : 0);
   }
 }
+
+TEST_F(PhysicsTest, PairsEndingAmongManyLeaveTheOthersTheirOwnContacts) {
+  // Balls resting side by side on one floor: lifting some and destroying others ends their
+  // pairs while the rest go on touching, and each of those still gets its one Stay a step.
+  Box("Floor", Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+  std::vector<Rigidbody*> balls;
+  std::vector<HookLog*> logs;
+  for (int i = 0; i < 8; ++i) {
+    balls.push_back(Ball("Ball" + std::to_string(i), Vector3(-7.0f + 2.0f * static_cast<float>(i), 0.5f, 0)));
+    logs.push_back(balls.back()->gameObject()->AddComponent<HookLog>());
+  }
+  Steps(5);
+  std::vector<bool> resting(8, true);
+  for (int round = 0; round < 3; ++round) {
+    const int lifted = round, destroyed = 7 - round;
+    balls[lifted]->SetPosition(balls[lifted]->position() + Vector3(0, 3, 0));
+    roll::Object::Destroy(balls[destroyed]->gameObject());
+    resting[lifted] = resting[destroyed] = false;
+    for (int step = 0; step < 2; ++step) {
+      std::vector<int> stays(8, 0);
+      for (int i = 0; i < 8; ++i)
+        if (resting[i]) stays[i] = logs[i]->Count("CollisionStay");
+      Steps(1);
+      for (int i = 0; i < 8; ++i) {
+        if (!resting[i]) continue;
+        EXPECT_EQ(logs[i]->Count("CollisionStay"), stays[i] + 1) << "ball " << i << ", round " << round;
+        EXPECT_EQ(logs[i]->entries.back().other, "Floor");
+      }
+    }
+  }
+  Steps(60);
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<std::string> seq = logs[i]->Sequence();
+    ASSERT_GE(seq.size(), 3u) << "ball " << i;
+    EXPECT_EQ(std::vector<std::string>(seq.begin(), seq.begin() + 3),
+              (std::vector<std::string>{"CollisionEnter:Floor", "CollisionExit:Floor", "CollisionEnter:Floor"}))
+        << "ball " << i;
+  }
+  for (int i = 3; i < 5; ++i) EXPECT_EQ(logs[i]->Sequence(), (std::vector<std::string>{"CollisionEnter:Floor"})) << i;
+}
