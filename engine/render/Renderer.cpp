@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace roll {
 namespace {
 
@@ -44,6 +48,18 @@ RenderQuality QualityFor(const Window& window) {
   return RenderQuality::High;
 }
 
+// Mesa's software rasteriser allocates and frees its vertex buffers in every draw. By default
+// glibc hands the freed top of the heap back to the system each time and faults fresh pages in
+// at the next draw, a sizeable share of a frame; the heap keeps its memory instead.
+void KeepHeapForDraws() {
+#if defined(__GLIBC__)
+  constexpr int kKeep = 256 << 20;
+  mallopt(M_TRIM_THRESHOLD, kKeep);
+  mallopt(M_TOP_PAD, 16 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
 GlslDialect DialectOf(ShaderLanguage language) {
   return language == ShaderLanguage::Glsl330 ? GlslDialect::Glsl330 : GlslDialect::Es300;
 }
@@ -67,6 +83,7 @@ bool Renderer::Init(Window& window, std::string* error) {
   state->window = &window;
   GlMeshCache::BeginContext();
   gQuality = gQualityChoice ? *gQualityChoice : QualityFor(window);
+  KeepHeapForDraws();
   log::Info("render", "{} quality on {}", gQuality == RenderQuality::High ? "high" : "low",
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   state->scene =

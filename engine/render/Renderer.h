@@ -19,6 +19,11 @@ struct RenderStats {
   int blobShadows = 0;
   /// Round shapes drawn with their coarse mesh, being small on screen.
   int coarse = 0;
+  /// Surfaces left undrawn because an opaque quad nearer than all of them fills the view.
+  int covered = 0;
+  /// Dark transparent quads filling the view in front of everything (screen fades), drawn as a
+  /// tint of the whole frame instead of a blended pass.
+  int tints = 0;
   int particles = 0;
   int debugLines = 0;
   /// Draw calls and quads of the UI pass (its draw calls are counted in `drawCalls` too).

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ViewCover.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/ShaderSources.h"
 
@@ -19,7 +20,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <optional>
 
 namespace roll {
 namespace {
@@ -93,6 +96,8 @@ bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, G
                                         std::string* error, RenderQuality quality) {
   const std::string lighting = quality == RenderQuality::Low ? "#define VERTEX_LIT 1\n" : "";
   for (int mode = 0; mode < kShadowModes; ++mode) {
+    // The low quality draws no shadow map, so it has no use for the modes that read one.
+    if (quality == RenderQuality::Low && mode != 0 && mode != kBlobMode) continue;
     for (bool textured : {false, true}) {
       const std::string defines =
           lighting + "#define SHADOW_MODE " + std::to_string(mode) + "\n" + (textured ? "#define TEXTURED 1\n" : "");
@@ -140,12 +145,57 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
     // Nothing shows of a surface that is wholly transparent (a faded-out screen fade).
     if (material->isTransparent() && material->color().a <= 0) continue;
     const std::uint32_t blobs = r->receiveShadows ? BlobsOver(box, r->transform()) : 0;
-    const Item item{mesh, material, model, depth, r->receiveShadows, model.determinant() < 0, blobs};
+    const Vector3 reach = Vector3::Scale(box.extents, {std::fabs(forward.x), std::fabs(forward.y), std::fabs(forward.z)});
+    const float nearDepth = depth - (reach.x + reach.y + reach.z);
+    const Item item{mesh, material, model, depth, nearDepth, r->receiveShadows, model.determinant() < 0, blobs};
     (material->isTransparent() ? transparent_ : opaque_).push_back(item);
   }
   // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  FoldViewCover(viewProjection, eye, forward, stats);
+}
+
+float GlSceneRenderer::NearestDepthBut(const Item* except) const {
+  float nearest = std::numeric_limits<float>::infinity();
+  for (const auto* list : {&opaque_, &transparent_})
+    for (const Item& item : *list)
+      if (&item != except) nearest = std::min(nearest, item.nearDepth);
+  return nearest;
+}
+
+void GlSceneRenderer::FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
+                                    RenderStats& stats) {
+  tint_ = Color(0, 0, 0, 0);
+  const Mesh* quad = &PrimitiveMesh::Shared(PrimitiveType::Quad);
+  // Whatever covers the view in front of everything is the nearest surface of its list.
+  const auto covers = [&](const Item& item) {
+    if (item.mesh != quad) return false;
+    const std::optional<ViewCover> cover = QuadCoversView(item.model, viewProjection, eye, forward);
+    return cover && NearestDepthBut(&item) >= cover->farDepth;
+  };
+  if (!opaque_.empty() && covers(opaque_.front())) {
+    stats.covered = static_cast<int>(opaque_.size() - 1 + transparent_.size());
+    opaque_.resize(1);
+    transparent_.clear();
+    return;
+  }
+  if (transparent_.empty()) return;
+  // A black, matte, untextured surface shows only its emission, the same on every pixel while
+  // no fog reaches it: blending it over the frame is the same as mixing that colour into every
+  // pixel the scene draws, and the clear colour, at no cost per pixel in the low quality.
+  const Item& fade = transparent_.back();
+  const Material& m = *fade.material;
+  const Color c = m.color();
+  if (c.r != 0 || c.g != 0 || c.b != 0 || m.smoothness() != 0 || !m.mainTexture().empty()) return;
+  if (fade.mesh != quad) return;
+  const std::optional<ViewCover> cover = QuadCoversView(fade.model, viewProjection, eye, forward);
+  if (!cover || NearestDepthBut(&fade) < cover->farDepth) return;
+  if (RenderSettings::fog() && RenderSettings::fogStartDistance() < cover->farDistance) return;
+  const Color e = m.emission();
+  tint_ = Color(Mathf::Clamp01(e.r), Mathf::Clamp01(e.g), Mathf::Clamp01(e.b), c.a);
+  transparent_.pop_back();
+  ++stats.tints;
 }
 
 void GlSceneRenderer::CollectBlobs() {
@@ -276,6 +326,7 @@ void GlSceneRenderer::SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProje
   lit.Set("uFog", Vector3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                           RenderSettings::fog() ? 1.0f : 0.0f));
   lit.SetRgb("uFogColor", RenderSettings::fogColor());
+  lit.SetRgba("uTint", tint_);
   lit.Set("uMainTexture", 0);
   lit.Set("uShadowMap", 1);
 }
@@ -333,6 +384,7 @@ void GlSceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewP
   color_.Use();
   color_.Set("uViewProjection", viewProjection);
   color_.Set("uRound", 1.0f);
+  color_.SetRgba("uTint", tint_);
   glDisable(GL_CULL_FACE);
   SetBlending(true);
   glDepthMask(GL_FALSE);
@@ -354,6 +406,8 @@ void GlSceneRenderer::DrawDebug(const Matrix4x4& viewProjection, RenderStats& st
   color_.Use();
   color_.Set("uViewProjection", viewProjection);
   color_.Set("uRound", 0.0f);
+  // Debug shapes stay readable through a screen fade.
+  color_.SetRgba("uTint", Color(0, 0, 0, 0));
   SetBlending(true);
   glDepthFunc(GL_LEQUAL);
   batch_.Draw(GL_LINES);
@@ -384,9 +438,7 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
     ui_.Draw(width, height, stats);
     return true;
   }
-  const Color bg = camera->backgroundColor;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The clear waits for the surfaces: a screen fade found among them tints the background too.
 
   const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
   const Vector3 eye = camera->transform()->position();
@@ -406,6 +458,9 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
     shadowMode = sun->shadows == LightShadows::Soft ? 2 : 1;
   }
   BuildBatches(shadowMode, shadowMap);
+  const Color bg = Color::Lerp(camera->backgroundColor, tint_, tint_.a);
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (shadowMap) {
     stats.shadowCasters = DrawShadows();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -2,6 +2,7 @@
 
 // Private to the renderer.
 
+#include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlColorBatch.h"
@@ -56,7 +57,9 @@ private:
     const Mesh* mesh;
     const Material* material;
     Matrix4x4 model;
+    /// Of the bounding box's centre along the view direction, and of its nearest point.
     float depth;
+    float nearDepth;
     bool receiveShadows;
     /// A negative scale turns the faces inside out, so their winding flips on screen.
     bool mirrored;
@@ -93,6 +96,9 @@ private:
   void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, float pixelsPerUnit,
                RenderStats& stats);
   void CollectBlobs();
+  void FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats);
+  /// The nearest a surface other than `except` comes along the view direction.
+  float NearestDepthBut(const Item* except) const;
   std::uint32_t BlobsOver(const Bounds& box, const Transform* receiver) const;
   void BuildBatches(int shadowMode, bool withCasters);
   void AddInstance(const Item& item);
@@ -116,6 +122,8 @@ private:
   std::vector<Item> opaque_, transparent_;
   std::vector<Caster> casters_;
   std::vector<Blob> blobs_;
+  /// What a screen fade adds to every pixel of the 3D scene: mix(colour, rgb, a).
+  Color tint_;
   GlInstanceBuffer instances_;
   std::vector<Batch> opaqueBatches_, transparentBatches_, casterBatches_;
 };

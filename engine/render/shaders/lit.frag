@@ -1,17 +1,30 @@
+#ifdef VERTEX_LIT
+#if SHADOW_MODE == 3
+in vec3 vWorldPosition;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+// Worked out per vertex (see lit.vert): the lit colour, and what the sun adds under blob discs.
+in vec4 vLit;
+#ifdef TEXTURED
+in vec3 vLitAdd;
+#endif
+#if SHADOW_MODE == 3
+in vec3 vSun;
+#ifdef TEXTURED
+in vec3 vSunAdd;
+#endif
+#endif
+#else
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPosition;
-#ifdef VERTEX_LIT
-in vec3 vSunLight;
-in vec3 vOtherLight;
-in vec3 vHighlight;
-in float vFogFactor;
-#endif
-
 // The surface's colour; rgb emission and a smoothness.
 flat in vec4 vColor;
 flat in vec4 vEmission;
+#endif
 uniform sampler2D uMainTexture;
 
 // The direction the sunlight travels, world space, unit length.
@@ -43,8 +56,13 @@ uniform int uBlobCount;
 // x: start, y: end (world units from the camera), z: 1 when fog is on.
 uniform vec3 uFog;
 uniform vec3 uFogColor;
+// A screen fade over the whole frame, as if blended over it: the colour, as the frame would
+// keep it, becomes mix(colour, rgb, a).
+uniform vec4 uTint;
 
 layout(location = 0) out vec4 fragColor;
+
+vec3 Tinted(vec3 color) { return mix(min(color, vec3(1.0)), uTint.rgb, uTint.a); }
 
 float SunVisibility() {
 #if SHADOW_MODE == 0
@@ -83,16 +101,28 @@ float SunVisibility() {
 }
 
 void main() {
+#ifdef VERTEX_LIT
+#ifdef TEXTURED
+  vec4 texel = texture(uMainTexture, vUv);
+  vec3 color = vLit.rgb * texel.rgb + vLitAdd;
+  float alpha = vLit.a * texel.a;
+#if SHADOW_MODE == 3
+  color += (vSun * texel.rgb + vSunAdd) * SunVisibility();
+#endif
+#else
+  vec3 color = vLit.rgb;
+  float alpha = vLit.a;
+#if SHADOW_MODE == 3
+  color += vSun * SunVisibility();
+#endif
+#endif
+  fragColor = vec4(Tinted(color), alpha);
+#else
 #ifdef TEXTURED
   vec4 albedo = vColor * texture(uMainTexture, vUv);
 #else
   vec4 albedo = vColor;
 #endif
-#ifdef VERTEX_LIT
-  float sun = SunVisibility();
-  vec3 color = albedo.rgb * (vOtherLight + vSunLight * sun) + vHighlight * sun + vEmission.rgb;
-  color = mix(color, uFogColor, vFogFactor);
-#else
   vec3 n = normalize(vNormal);
   vec3 toLight = -uLightDirection;
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
@@ -111,6 +141,6 @@ void main() {
     float f = clamp((length(vWorldPosition - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, f);
   }
+  fragColor = vec4(Tinted(color), albedo.a);
 #endif
-  fragColor = vec4(color, albedo.a);
 }

@@ -20,12 +20,20 @@ uniform mat4 uLightViewProjection;
 // surfaces from shadowing themselves.
 uniform float uShadowNormalOffset;
 
+// Every pixel of the low quality costs the work of each value handed to it, so it gets only
+// what its variant reads.
+#if !defined(VERTEX_LIT) || SHADOW_MODE == 3
 out vec3 vWorldPosition;
-out vec3 vNormal;
+#endif
+#if !defined(VERTEX_LIT) || defined(TEXTURED)
 out vec2 vUv;
+#endif
+#ifndef VERTEX_LIT
+out vec3 vNormal;
 out vec4 vLightPosition;
 flat out vec4 vColor;
 flat out vec4 vEmission;
+#endif
 
 #ifdef VERTEX_LIT
 uniform vec3 uLightDirection;
@@ -33,42 +41,83 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;
-
-// What the sun adds (shadowed in the fragment stage), what the rest of the light adds, the
-// highlight, and the fog factor.
-out vec3 vSunLight;
-out vec3 vOtherLight;
-out vec3 vHighlight;
-out float vFogFactor;
+uniform vec3 uFogColor;
+// The whole lighting, fog included, worked out here, so a pixel only adds up what the corners
+// hand it: the colour is vLit.rgb (times the texture's rgb when textured) plus vLitAdd, and,
+// under blob discs, what the sun adds, vSun.rgb (times the texture) plus vSunAdd, times how
+// much of the sun reaches the pixel. a is the surface's alpha.
+out vec4 vLit;
+#ifdef TEXTURED
+out vec3 vLitAdd;
+#endif
+#if SHADOW_MODE == 3
+out vec3 vSun;
+#ifdef TEXTURED
+out vec3 vSunAdd;
+#endif
+#endif
 #endif
 
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
+  vec3 normal = normalize(aNormalMatrix * aNormal);
+#if !defined(VERTEX_LIT) || SHADOW_MODE == 3
   vWorldPosition = world.xyz;
-  vNormal = normalize(aNormalMatrix * aNormal);
+#endif
+#if !defined(VERTEX_LIT) || defined(TEXTURED)
   vUv = aUv * aTilingOffset.xy + aTilingOffset.zw;
+#endif
+#ifndef VERTEX_LIT
+  vNormal = normal;
   vColor = aColor;
   vEmission = aEmission;
 #if SHADOW_MODE == 1 || SHADOW_MODE == 2
-  vLightPosition = uLightViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+  vLightPosition = uLightViewProjection * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
 #else
   vLightPosition = vec4(0.0, 0.0, 0.0, 1.0);
+#endif
 #endif
   gl_Position = uViewProjection * world;
 
 #ifdef VERTEX_LIT
   vec3 toLight = -uLightDirection;
   vec3 toEye = normalize(uCameraPosition - world.xyz);
-  float diffuse = max(dot(vNormal, toLight), 0.0);
+  float diffuse = max(dot(normal, toLight), 0.0);
   vec3 halfway = normalize(toLight + toEye);
   float smoothness = aEmission.a;
   float shininess = mix(8.0, 96.0, smoothness);
-  float specular = pow(max(dot(vNormal, halfway), 0.0), shininess) * smoothness * 0.5 * step(0.0, dot(vNormal, toLight));
-  float rim = pow(1.0 - max(dot(vNormal, toEye), 0.0), 3.0) * 0.2;
-  vSunLight = uLightColor * diffuse;
-  vOtherLight = uAmbient * (1.0 + rim);
-  vHighlight = uLightColor * specular;
-  vFogFactor = uFog.z > 0.5 ? clamp((length(world.xyz - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0)
-                            : 0.0;
+  float specular = pow(max(dot(normal, halfway), 0.0), shininess) * smoothness * 0.5 * step(0.0, dot(normal, toLight));
+  float rim = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0) * 0.2;
+  float fog = uFog.z > 0.5 ? clamp((length(world.xyz - uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0)
+                           : 0.0;
+  // colour = mix(albedo * (other + sun * visibility) + highlight * visibility + emission, fog colour, fog),
+  // split into the parts that do not depend on the texture or the visibility and those that do.
+  float clear = 1.0 - fog;
+  vec3 other = uAmbient * (1.0 + rim) * clear;
+  vec3 sun = uLightColor * diffuse * clear;
+  vec3 highlight = uLightColor * specular * clear;
+  vec3 fixedAdd = aEmission.rgb * clear + uFogColor * fog;
+#if SHADOW_MODE == 3
+  vec3 scale = other;
+#else
+  vec3 scale = other + sun;
+#endif
+#ifdef TEXTURED
+  vLit = vec4(aColor.rgb * scale, aColor.a);
+#if SHADOW_MODE == 3
+  vLitAdd = fixedAdd;
+  vSun = aColor.rgb * sun;
+  vSunAdd = highlight;
+#else
+  vLitAdd = fixedAdd + highlight;
+#endif
+#else
+#if SHADOW_MODE == 3
+  vLit = vec4(aColor.rgb * scale + fixedAdd, aColor.a);
+  vSun = aColor.rgb * sun + highlight;
+#else
+  vLit = vec4(aColor.rgb * scale + fixedAdd + highlight, aColor.a);
+#endif
+#endif
 #endif
 }

@@ -207,24 +207,87 @@ TEST_F(OffscreenRender, NoMainCameraClearsToBlack) {
   EXPECT_EQ(rgba[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4], 0);
 }
 
-TEST_F(OffscreenRender, AWhollyTransparentSurfaceCostsNoDrawCall) {
+TEST_F(OffscreenRender, AScreenFadeTintsTheFrameAsBlendingItOverTheFrameWould) {
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  camGo->AddComponent<Camera>()->backgroundColor = Color(0.5f, 0.5f, 0.5f);
+  camGo->transform()->SetPosition({0, 0, -5});
+  GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({30, 20, 0});
+  Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
+  // A black screen fade one unit in front of the camera, half faded.
+  MeshRenderer* fade = Shape(PrimitiveType::Quad, {0, 0, -4}, Color(0, 0, 0, 0.5f));
+  fade->transform()->SetLocalScale({4, 4, 1});
+  fade->material()->SetEmission(Color(0.2f, 0, 0));
+
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
+    SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
+    Renderer::Shutdown();
+    Renderer::SetQuality(quality);
+    std::string error;
+    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    auto frame = [&](int tints, int drawCalls) {
+      loop.RunFrame();
+      EXPECT_EQ(Renderer::stats().tints, tints);
+      EXPECT_EQ(Renderer::stats().drawCalls, drawCalls);
+      std::vector<std::uint8_t> rgba;
+      int w = 0, h = 0;
+      EXPECT_TRUE(Renderer::ReadPixels(rgba, w, h));
+      return [rgba, w, h](float x, float y) {
+        const std::size_t i = (static_cast<std::size_t>(static_cast<float>(h) * (1 - y)) * w + static_cast<std::size_t>(static_cast<float>(w) * x)) * 4;
+        return Pixel{rgba[i], rgba[i + 1], rgba[i + 2]};
+      };
+    };
+    fade->transform()->SetPosition({0, 0, -4});
+    fade->material()->SetColor(Color(0, 0, 0, 0.5f));
+    const auto tinted = frame(1, 1);
+    // Moved right, it leaves the left of the view uncovered and is blended over the frame.
+    fade->transform()->SetPosition({2, 0, -4});
+    const auto blended = frame(0, 2);
+    for (auto [x, y] : {std::pair{0.53f, 0.5f}, std::pair{0.8f, 0.2f}}) {
+      const Pixel a = tinted(x, y), b = blended(x, y);
+      EXPECT_NEAR(a.r, b.r, 2) << x << "," << y;
+      EXPECT_NEAR(a.g, b.g, 2) << x << "," << y;
+      EXPECT_NEAR(a.b, b.b, 2) << x << "," << y;
+    }
+    EXPECT_GT(tinted(0.53f, 0.5f).r, 70) << "the cube shows through";
+    EXPECT_NEAR(tinted(0.1f, 0.2f).r, (128 + 51) / 2, 2) << "the background is tinted with the fade's emission";
+    EXPECT_NEAR(blended(0.1f, 0.2f).r, 128, 1) << "beside the moved fade";
+
+    // A fade that is lit (not black) is blended; one wholly faded out costs nothing.
+    fade->transform()->SetPosition({0, 0, -4});
+    fade->material()->SetColor(Color(1, 1, 1, 0.5f));
+    frame(0, 2);
+    fade->material()->SetColor(Color(0, 0, 0, 0));
+    const auto gone = frame(0, 1);
+    EXPECT_NEAR(gone(0.1f, 0.2f).r, 128, 1);
+  }
+  Renderer::SetQuality(std::nullopt);
+}
+
+TEST_F(OffscreenRender, AnOpaqueQuadFillingTheViewHidesWhatIsBehindIt) {
   GameObject* camGo = GameObject::Create("Camera");
   camGo->SetTag("MainCamera");
   camGo->AddComponent<Camera>();
   camGo->transform()->SetPosition({0, 0, -5});
   Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
-  // A screen fade in front of the camera, faded out.
-  MeshRenderer* fade = Shape(PrimitiveType::Quad, {0, 0, -4}, Color(0, 0, 0, 0.5f));
-  fade->transform()->SetLocalScale({4, 4, 1});
-  loop.RunFrame();
-  EXPECT_EQ(Renderer::stats().drawCalls, 2);
-  fade->material()->SetColor(Color(0, 0, 0, 0));
+  Shape(PrimitiveType::Sphere, {0, 0, 3}, Color::green());
+  MeshRenderer* curtain = Shape(PrimitiveType::Quad, {0, 0, -3}, Color::blue());
+  curtain->transform()->SetLocalScale({8, 8, 1});
   loop.RunFrame();
   EXPECT_EQ(Renderer::stats().drawCalls, 1);
+  EXPECT_EQ(Renderer::stats().covered, 2);
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
-  EXPECT_GT(rgba[(static_cast<std::size_t>(h / 2) * w + w / 2) * 4], 100) << "the cube shows through";
+  const std::size_t centre = (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+  EXPECT_LT(rgba[centre], 20);
+  EXPECT_GT(rgba[centre + 2], 60);
+
+  // Something between the camera and the curtain: everything is drawn.
+  Shape(PrimitiveType::Cube, {0.5f, 0, -3.8f}, Color::white())->transform()->SetLocalScale({0.2f, 0.2f, 0.2f});
+  loop.RunFrame();
+  EXPECT_EQ(Renderer::stats().covered, 0);
+  EXPECT_EQ(Renderer::stats().drawCalls, 4);
 }
 
 TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLooks) {
