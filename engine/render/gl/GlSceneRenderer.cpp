@@ -145,9 +145,7 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
     // Nothing shows of a surface that is wholly transparent (a faded-out screen fade).
     if (material->isTransparent() && material->color().a <= 0) continue;
     const std::uint32_t blobs = r->receiveShadows ? BlobsOver(box, r->transform()) : 0;
-    const Vector3 reach = Vector3::Scale(box.extents, {std::fabs(forward.x), std::fabs(forward.y), std::fabs(forward.z)});
-    const float nearDepth = depth - (reach.x + reach.y + reach.z);
-    const Item item{mesh, material, model, depth, nearDepth, r->receiveShadows, model.determinant() < 0, blobs};
+    const Item item{mesh, material, model, depth, box, r->receiveShadows, model.determinant() < 0, blobs};
     (material->isTransparent() ? transparent_ : opaque_).push_back(item);
   }
   // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near.
@@ -156,12 +154,27 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
   FoldViewCover(viewProjection, eye, forward, stats);
 }
 
-float GlSceneRenderer::NearestDepthBut(const Item* except) const {
-  float nearest = std::numeric_limits<float>::infinity();
+bool GlSceneRenderer::NothingInFrontBut(const Item* except, float depth, const Matrix4x4& viewProjection, Vector3 eye,
+                                        Vector3 forward) const {
+  // The view's piece from the near plane to `depth`: the near plane's corners, and the same rays
+  // carried on to `depth`. A surface whose box misses the box round it draws nothing nearer.
+  const Matrix4x4 toWorld = viewProjection.inverse();
+  Bounds slab(eye, Vector3::zero());
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f}) {
+      const Vector3 corner = toWorld.MultiplyPoint({x, y, -1});
+      const float nearDepth = Vector3::Dot(corner - eye, forward);
+      slab.Encapsulate(corner);
+      if (nearDepth > 0) slab.Encapsulate(eye + (corner - eye) * (std::max(depth, nearDepth) / nearDepth));
+    }
+  const Vector3 lo = slab.min(), hi = slab.max();
   for (const auto* list : {&opaque_, &transparent_})
-    for (const Item& item : *list)
-      if (&item != except) nearest = std::min(nearest, item.nearDepth);
-  return nearest;
+    for (const Item& item : *list) {
+      if (&item == except) continue;
+      const Vector3 a = item.box.min(), b = item.box.max();
+      if (a.x <= hi.x && b.x >= lo.x && a.y <= hi.y && b.y >= lo.y && a.z <= hi.z && b.z >= lo.z) return false;
+    }
+  return true;
 }
 
 void GlSceneRenderer::FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
@@ -172,7 +185,7 @@ void GlSceneRenderer::FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye
   const auto covers = [&](const Item& item) {
     if (item.mesh != quad) return false;
     const std::optional<ViewCover> cover = QuadCoversView(item.model, viewProjection, eye, forward);
-    return cover && NearestDepthBut(&item) >= cover->farDepth;
+    return cover && NothingInFrontBut(&item, cover->farDepth, viewProjection, eye, forward);
   };
   if (!opaque_.empty() && covers(opaque_.front())) {
     stats.covered = static_cast<int>(opaque_.size() - 1 + transparent_.size());
@@ -190,7 +203,7 @@ void GlSceneRenderer::FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye
   if (c.r != 0 || c.g != 0 || c.b != 0 || m.smoothness() != 0 || !m.mainTexture().empty()) return;
   if (fade.mesh != quad) return;
   const std::optional<ViewCover> cover = QuadCoversView(fade.model, viewProjection, eye, forward);
-  if (!cover || NearestDepthBut(&fade) < cover->farDepth) return;
+  if (!cover || !NothingInFrontBut(&fade, cover->farDepth, viewProjection, eye, forward)) return;
   if (RenderSettings::fog() && RenderSettings::fogStartDistance() < cover->farDistance) return;
   const Color e = m.emission();
   tint_ = Color(Mathf::Clamp01(e.r), Mathf::Clamp01(e.g), Mathf::Clamp01(e.b), c.a);

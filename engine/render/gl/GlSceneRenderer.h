@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlColorBatch.h"
 #include "engine/render/gl/GlInstanceBuffer.h"
@@ -22,7 +23,6 @@ namespace roll {
 
 class Camera;
 class Transform;
-struct Bounds;
 class Material;
 class Mesh;
 
@@ -57,9 +57,10 @@ private:
     const Mesh* mesh;
     const Material* material;
     Matrix4x4 model;
-    /// Of the bounding box's centre along the view direction, and of its nearest point.
+    /// Of the bounding box's centre along the view direction.
     float depth;
-    float nearDepth;
+    /// World space.
+    Bounds box;
     bool receiveShadows;
     /// A negative scale turns the faces inside out, so their winding flips on screen.
     bool mirrored;
@@ -97,8 +98,9 @@ private:
                RenderStats& stats);
   void CollectBlobs();
   void FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats);
-  /// The nearest a surface other than `except` comes along the view direction.
-  float NearestDepthBut(const Item* except) const;
+  /// Whether no surface but `except` reaches into the view nearer than `depth` along it.
+  bool NothingInFrontBut(const Item* except, float depth, const Matrix4x4& viewProjection, Vector3 eye,
+                         Vector3 forward) const;
   std::uint32_t BlobsOver(const Bounds& box, const Transform* receiver) const;
   void BuildBatches(int shadowMode, bool withCasters);
   void AddInstance(const Item& item);
