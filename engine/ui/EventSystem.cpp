@@ -95,17 +95,7 @@ struct Candidate {
   ScrollRect* scroll = nullptr;  // the nearest scroll view above it
 };
 
-Rect ScreenRect(const RectTransform& rt) {
-  const auto c = rt.GetWorldCorners();
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vector3& v : c) {
-    x0 = std::min(x0, v.x);
-    x1 = std::max(x1, v.x);
-    y0 = std::min(y0, v.y);
-    y1 = std::max(y1, v.y);
-  }
-  return Rect::MinMaxRect(x0, y0, x1, y1);
-}
+Rect ScreenRect(const RectTransform& rt) { return EnclosingRect(rt.GetWorldCorners()); }
 
 Rect Intersect(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());

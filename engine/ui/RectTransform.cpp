@@ -3,6 +3,8 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 namespace roll {
 
 void RectTransform::SetAnchorMin(Vector2 v) { anchorMin_ = v; }
@@ -104,5 +106,16 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 }
 
 ROLL_COMPONENT(RectTransform, roll::Component)
+
+Rect EnclosingRect(const std::array<Vector3, 4>& corners) {
+  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+  for (const Vector3& v : corners) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
 
 }  // namespace roll

@@ -79,4 +79,8 @@ private:
   bool laidOut_ = false;
 };
 
+/// The axis-aligned rectangle (x, y only) enclosing four corners, e.g. `GetWorldCorners()` of a
+/// rect that is turned or scaled.
+Rect EnclosingRect(const std::array<Vector3, 4>& corners);
+
 }  // namespace roll

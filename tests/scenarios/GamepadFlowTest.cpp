@@ -10,6 +10,8 @@
 #include "game/Racers/GameMechanic.h"
 #include "game/UI/FinishRace.h"
 
+#include "RealScenesFixture.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
@@ -40,46 +42,8 @@ using namespace roll;
 
 namespace {
 
-class GamepadFlow : public ::testing::Test {
+class GamepadFlow : public RealScenesFixture {
 protected:
-  void SetUp() override {
-    Clean();
-    store_ = KeyValueStore::OpenInMemory();
-    Prefs::Use(store_.get());
-    Prefs::SetString("Player Name", "Ann");
-    Prefs::SetInt("Is Tutorial Finished", 1);
-    ContentLoader::Init(ROLL_CONTENT_DIR);
-    Physics::LoadCollisionMatrix();
-    scenes_ = std::make_unique<JsonSceneSource>(ROLL_CONTENT_DIR);
-    SceneManager::SetSource(scenes_.get());
-    Input::SetSource(&script_);
-    AudioSystem::SetBackend(&audio_);
-    Random::InitState(3);
-  }
-  void TearDown() override {
-    Clean();
-    SceneManager::SetSource(nullptr);
-    Input::SetSource(nullptr);
-    AudioSystem::SetBackend(nullptr);
-    ContentLoader::Shutdown();
-    Prefs::Use(nullptr);
-  }
-  static void Clean() {
-    SceneManager::Reset();
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
-    Input::Reset();
-    EventSystem::Reset();
-    Screen::SetSize(1080, 1920);
-    RaceActions::isFinishRace = false;
-    RaceActions::finishPosition = 0;
-  }
-  static bool Shown(int scene) {
-    GameSceneManager* loader = GameSceneManager::instance();
-    return loader && loader->GetCurrentSceneIndex() == scene && !loader->canvas->activeSelf();
-  }
   /// A pad button (a key of the scripted source) pressed in the next frame, let go the one after.
   void Press(KeyCode key) {
     script_.KeyDown(Time::frameCount() + 1, key);
@@ -90,13 +54,6 @@ protected:
     GameObject* go = EventSystem::currentSelectedGameObject();
     return go && EventSystem::selectionShown() ? go->name() : "none";
   }
-
-  RecordingAudioBackend audio_;
-  std::unique_ptr<KeyValueStore> store_;
-  std::unique_ptr<JsonSceneSource> scenes_;
-  ScriptedInputSource script_;
-  FixedStepClock clock_;
-  PlayerLoop loop_{clock_};
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "game/UI/RestartUIController.h"
 #include "game/UI/TimeToLetter.h"
 
+#include "RealScenesFixture.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
@@ -45,48 +47,8 @@ using namespace roll;
 
 namespace {
 
-class RaceScreensFlow : public ::testing::Test {
+class RaceScreensFlow : public RealScenesFixture {
 protected:
-  void SetUp() override {
-    Clean();
-    store_ = KeyValueStore::OpenInMemory();
-    Prefs::Use(store_.get());
-    Prefs::SetString("Player Name", "Ann");
-    Prefs::SetInt("Is Tutorial Finished", 1);
-    ContentLoader::Init(ROLL_CONTENT_DIR);
-    Physics::LoadCollisionMatrix();
-    scenes_ = std::make_unique<JsonSceneSource>(ROLL_CONTENT_DIR);
-    SceneManager::SetSource(scenes_.get());
-    Input::SetSource(&script_);
-    AudioSystem::SetBackend(&audio_);
-    Random::InitState(3);
-  }
-  void TearDown() override {
-    Clean();
-    SceneManager::SetSource(nullptr);
-    Input::SetSource(nullptr);
-    AudioSystem::SetBackend(nullptr);
-    ContentLoader::Shutdown();
-    Prefs::Use(nullptr);
-  }
-  static void Clean() {
-    SceneManager::Reset();
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
-    Input::Reset();
-    EventSystem::Reset();
-    Application::Reset();
-    Screen::SetSize(1080, 1920);
-    RaceActions::isFinishRace = false;
-    RaceActions::finishPosition = 0;
-  }
-
-  static bool Shown(int scene) {
-    GameSceneManager* loader = GameSceneManager::instance();
-    return loader && loader->GetCurrentSceneIndex() == scene && !loader->canvas->activeSelf();
-  }
   // Boot scene, main menu, then the race button's load.
   void ToTheRace() {
     ASSERT_NE(SceneManager::LoadSceneNow(1), nullptr);
@@ -110,13 +72,6 @@ protected:
         if (Transform* t = go->transform()->Find(path)) return t->gameObject();
     return nullptr;
   }
-
-  RecordingAudioBackend audio_;
-  std::unique_ptr<KeyValueStore> store_;
-  std::unique_ptr<JsonSceneSource> scenes_;
-  ScriptedInputSource script_;
-  FixedStepClock clock_;
-  PlayerLoop loop_{clock_};
 };
 
 }  // namespace
