@@ -48,10 +48,10 @@
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
+#include "bench/EngineAgainstRaw.h"
 #include "bench/RawBullet.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -258,7 +258,6 @@ void CourseFrame(benchmark::State& state, int racers) {
 }
 
 void CoursePhysicsStep(benchmark::State& state, int racers) {
-  using Clock = std::chrono::steady_clock;
   const Recording& recording = Recording::Of(racers);
   Course course(racers);
   RawCourse raw;
@@ -267,7 +266,7 @@ void CoursePhysicsStep(benchmark::State& state, int racers) {
   state.counters["bodies"] = static_cast<double>(raw.bodyCount());
   const std::vector<Rigidbody*> bodies = FindObjectsOfType<Rigidbody>();
   std::size_t i = 0;
-  double engineSeconds = 0, rawSeconds = 0;
+  EngineAgainstRaw timer;
   for (auto _ : state) {
     const auto& frame = recording.frames[i++ % recording.frames.size()];
     for (std::size_t k = 0; k < bodies.size(); ++k) {
@@ -275,18 +274,9 @@ void CoursePhysicsStep(benchmark::State& state, int racers) {
       bodies[k]->SetAngularVelocity(frame[k].angular);
     }
     raw.Replay(frame);
-    const auto t0 = Clock::now();
-    Physics::Simulate(kStep);
-    const auto t1 = Clock::now();
-    raw.Step();
-    const auto t2 = Clock::now();
-    const double e = std::chrono::duration<double>(t1 - t0).count();
-    engineSeconds += e;
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(e);
+    timer.Step(state, [] { Physics::Simulate(kStep); }, [&] { raw.Step(); });
   }
-  state.counters["raw_us"] = rawSeconds * 1e6 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+  timer.Report(state);
 }
 
 // Reaches the ground check, which the racer keeps to itself.

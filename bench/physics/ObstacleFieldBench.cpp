@@ -24,6 +24,7 @@
 // deviation and the gap with its standard error. A third side, raw Bullet with the engine's 6
 // solver iterations, tells a gap of the engine's simulation from one of the solver setting:
 // in a crowd of 1000 spheres, 6 iterations instead of 10 leave fewer of them past the field.
+#include "bench/EngineAgainstRaw.h"
 #include "bench/MedianReporter.h"
 
 #include "engine/core/GameObject.h"
@@ -39,7 +40,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <LinearMath/btThreads.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -49,7 +49,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr float kStep = 0.02f;
 constexpr int kWarmUpSteps = 100;
@@ -271,21 +270,12 @@ void ObstacleField(benchmark::State& state, int n) {
     engine.Step((step + 1) * kStep);
     raw.Step((step + 1) * kStep);
   }
-  double engineSeconds = 0, rawSeconds = 0;
+  EngineAgainstRaw timer;
   for (auto _ : state) {
     const double t = (++step) * kStep;
-    const auto t0 = Clock::now();
-    engine.Step(t);
-    const auto t1 = Clock::now();
-    raw.Step(t);
-    const auto t2 = Clock::now();
-    const double e = std::chrono::duration<double>(t1 - t0).count();
-    engineSeconds += e;
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(e);
+    timer.Step(state, [&] { engine.Step(t); }, [&] { raw.Step(t); });
   }
-  state.counters["raw_us"] = rawSeconds * 1e6 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+  timer.Report(state);
 }
 
 struct Spread {
