@@ -9,6 +9,8 @@
 #include "game/UI/MainMenuUIController.h"
 #include "game/UI/PopupNameUIController.h"
 
+#include "RealScenesFixture.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
@@ -119,22 +121,8 @@ protected:
     Frames(2);
   }
 
-  // "/Root/Child/..." in the active scene.
-  static RectTransform* Rect(std::string path) {
-    path.erase(0, 1);
-    const std::size_t slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    for (GameObject* go : SceneManager::GetActiveScene()->GetRootGameObjects()) {
-      if (go->name() != root) continue;
-      Transform* t = slash == std::string::npos ? go->transform() : go->transform()->Find(path.substr(slash + 1));
-      return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
-    }
-    return nullptr;
-  }
-  static bool Shown(int scene) {
-    GameSceneManager* loader = GameSceneManager::instance();
-    return loader && loader->GetCurrentSceneIndex() == scene && !loader->canvas->activeSelf();
-  }
+  static RectTransform* Rect(const std::string& path) { return SceneRect(path); }
+  static bool Shown(int scene) { return SceneShown(scene); }
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<JsonSceneSource> scenes_;

@@ -25,11 +25,33 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+/// The scene is loaded and the loader's loading screen is gone.
+inline bool SceneShown(int scene) {
+  GameSceneManager* loader = GameSceneManager::instance();
+  return loader && loader->GetCurrentSceneIndex() == scene && !loader->canvas->activeSelf();
+}
+
+/// The rect at "/Root/Child/..." in the active scene, or null.
+inline roll::RectTransform* SceneRect(std::string path) {
+  path.erase(0, 1);
+  const std::size_t slash = path.find('/');
+  const std::string root = path.substr(0, slash);
+  for (roll::GameObject* go : roll::SceneManager::GetActiveScene()->GetRootGameObjects()) {
+    if (go->name() != root) continue;
+    roll::Transform* t = slash == std::string::npos ? go->transform() : go->transform()->Find(path.substr(slash + 1));
+    return t ? t->gameObject()->GetComponent<roll::RectTransform>() : nullptr;
+  }
+  return nullptr;
+}
 
 class RealScenesFixture : public ::testing::Test {
 protected:
@@ -68,11 +90,7 @@ protected:
     RaceActions::isFinishRace = false;
     RaceActions::finishPosition = 0;
   }
-  /// The scene is loaded and the loader's loading screen is gone.
-  static bool Shown(int scene) {
-    GameSceneManager* loader = GameSceneManager::instance();
-    return loader && loader->GetCurrentSceneIndex() == scene && !loader->canvas->activeSelf();
-  }
+  static bool Shown(int scene) { return SceneShown(scene); }
 
   roll::RecordingAudioBackend audio_;
   std::unique_ptr<roll::KeyValueStore> store_;

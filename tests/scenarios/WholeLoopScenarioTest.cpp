@@ -19,6 +19,8 @@
 #include "game/UI/Showroom.h"
 #include "game/UI/SkinCardController.h"
 
+#include "RealScenesFixture.h"
+
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/Application.h"
@@ -141,22 +143,8 @@ protected:
     script_.TypeText(Time::frameCount() + 1, text);
     Frames(2);
   }
-  // "/Root/Child/..." in the active scene.
-  static RectTransform* Rect(std::string path) {
-    path.erase(0, 1);
-    const std::size_t slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    for (GameObject* go : SceneManager::GetActiveScene()->GetRootGameObjects()) {
-      if (go->name() != root) continue;
-      Transform* t = slash == std::string::npos ? go->transform() : go->transform()->Find(path.substr(slash + 1));
-      return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
-    }
-    return nullptr;
-  }
-  static bool Shown(int scene) {
-    GameSceneManager* loader = GameSceneManager::instance();
-    return loader && loader->GetCurrentSceneIndex() == scene && !loader->canvas->activeSelf();
-  }
+  static RectTransform* Rect(const std::string& path) { return SceneRect(path); }
+  static bool Shown(int scene) { return SceneShown(scene); }
   static float Money() { return ResourceSystem::ResourceManager::instance()->money.GetResource(); }
 
   // From the menu's race button to the end of the race's opening, with the autopilot aboard.
