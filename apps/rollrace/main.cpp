@@ -141,8 +141,9 @@ struct FrameTimes {
     std::sort(sorted.begin(), sorted.end());
     auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))]; };
     const RenderStats& s = Renderer::stats();
-    out << fmt::format("frames {}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; last frame {} draw calls, {} shadow casters\n",
-                       sorted.size(), at(0.5), at(0.99), sorted.back(), s.drawCalls, s.shadowCasters);
+    out << fmt::format("frames {}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms, first {:.2f} ms; last frame {} draw calls, "
+                       "{} shadow casters\n",
+                       sorted.size(), at(0.5), at(0.99), sorted.back(), ms.front(), s.drawCalls, s.shadowCasters);
   }
 };
 

@@ -5,7 +5,9 @@
 //   frame that shows it: eight cards built from their template with the skins' icons read,
 //   laid out and drawn, their textures uploaded;
 // - ShowroomFrame: each frame while the showroom slides one model out and the next in, with
-//   the slowest frame of each run as a counter.
+//   the slowest frame of each run as a counter, and how long that frame's threads were ready to
+//   run but waited for a core (Linux): llvmpipe's two rasteriser threads are at times woken
+//   onto one core while the other idles, and a frame then lasts all of its CPU time.
 #include "bench/MedianReporter.h"
 
 #include "game/Progress/PlayerSkinDatabase.h"
@@ -31,6 +33,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -44,6 +48,19 @@ using Clock = std::chrono::steady_clock;
 std::unique_ptr<Window> gWindow;
 FixedStepClock gClock;
 std::unique_ptr<PlayerLoop> gLoop;
+
+// Milliseconds the process's threads have spent ready to run while waiting for a core; 0 where
+// the kernel does not tell.
+double RunQueueWait() {
+  double ns = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double running = 0, waiting = 0;
+    if (stat >> running >> waiting) ns += waiting;
+  }
+  return ns / 1e6;
+}
 
 void Frame() {
   gLoop->RunFrame();
@@ -89,7 +106,7 @@ void ShowroomFrame(benchmark::State& state) {
   panel->SetActive(true);
   for (int i = 0; i < 5; ++i) Frame();
   auto* shop = panel->GetComponent<ShopController>();
-  double slowest = 0;
+  double slowest = 0, slowestWait = 0;
   int frame = 0, skin = 1;
   for (auto _ : state) {
     // A new selection every 30 frames: a change of 0.67 s overlaps the next, as fast taps do.
@@ -97,11 +114,17 @@ void ShowroomFrame(benchmark::State& state) {
       shop->skinCards[static_cast<std::size_t>(skin)]->OnClickSkinCard();
       skin = skin % 7 + 1;
     }
+    const double wait0 = RunQueueWait();
     const auto t0 = Clock::now();
     Frame();
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (ms > slowest) {
+      slowest = ms;
+      slowestWait = RunQueueWait() - wait0;
+    }
   }
   state.counters["slowest_ms"] = slowest;
+  state.counters["slowest_wait_ms"] = slowestWait;
 }
 
 }  // namespace
@@ -146,6 +169,9 @@ int main(int argc, char** argv) {
     std::printf("showroom animating: %.1f ms a frame (median), %.1f x a menu frame; slowest frame %.1f ms (median of the runs); "
                 "target 33 ms: %s\n",
                 showroom, showroom / menu, slowest, slowest <= 33 ? "met" : "MISSED");
+  if (showroom > 0)
+    std::printf("the slowest frame's threads waited %.1f ms for a core (median of the runs)\n",
+                reporter.Counter("ShowroomFrame", "median", "slowest_wait_ms"));
 
   SceneManager::Reset();
   World::Get().Reset();

@@ -96,6 +96,7 @@ bool Renderer::Init(Window& window, std::string* error) {
     if (error) *error = why;
     return false;
   }
+  state->scene->WarmUp();
   state->renderSystem = PlayerLoop::AddSystem(PlayerLoop::Phase::Render, [] { Render(); });
   state->presentSystem = PlayerLoop::AddSystem(PlayerLoop::Phase::FrameEnd, [] { Present(); });
   gState = std::move(state);

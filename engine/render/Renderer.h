@@ -46,7 +46,9 @@ enum class ShaderLanguage { Glsl330, GlslEs300 };
 /// and nothing here needs a GPU.
 class Renderer {
 public:
-  /// Starts drawing into the window (its GL context must be current): compiles the shaders and
+  /// Starts drawing into the window (its GL context must be current): compiles the shaders,
+  /// draws each of them once in every state a frame uses (a software rasteriser builds its code
+  /// for a state at the first draw with it, which would otherwise stall the first frames), and
   /// adds the render and present steps to the loop. False, with the reason, when the GL side
   /// cannot start. Call `Shutdown` before the window closes.
   static bool Init(Window& window, std::string* error = nullptr);

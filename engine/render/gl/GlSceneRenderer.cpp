@@ -113,6 +113,99 @@ bool GlSceneRenderer::Build(std::string* error) {
   return BuildSceneShaders(dialect_, lit_, shadow_, color_, error, quality_) && ui_.Build(error);
 }
 
+void GlSceneRenderer::BeginOpaquePass() {
+  glDepthMask(GL_TRUE);
+  SetBlending(false);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Front faces are clockwise seen from outside; the z flip in the view keeps that on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+}
+
+void GlSceneRenderer::BeginBlendedPass() {
+  SetBlending(true);
+  glDepthMask(GL_FALSE);
+}
+
+void GlSceneRenderer::EndBlendedPass() {
+  glDepthMask(GL_TRUE);
+  SetBlending(false);
+}
+
+void GlSceneRenderer::BeginParticlePass() {
+  glDisable(GL_CULL_FACE);
+  BeginBlendedPass();
+}
+
+void GlSceneRenderer::EndParticlePass() { EndBlendedPass(); }
+
+void GlSceneRenderer::WarmUp() {
+  for (PrimitiveType type : PrimitiveMesh::kAll) {
+    const Mesh& mesh = PrimitiveMesh::Shared(type);
+    GlMeshCache::Bind(mesh);
+    if (const Mesh* coarse = PrimitiveMesh::Coarse(mesh)) GlMeshCache::Bind(*coarse);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, 1, 1);
+  RenderStats unused;
+  const Mesh* quad = &PrimitiveMesh::Shared(PrimitiveType::Quad);
+  instances_.Clear();
+  instances_.Add(GlInstance::Make(Matrix4x4::identity(), Color::white(), Color::black(), 0, {1, 1}, {0, 0}));
+  instances_.Upload();
+
+  if (quality_ == RenderQuality::High) {
+    casterBatches_.assign(1, Batch{quad, 0, 0, false, 0, 0, 1});
+    DrawShadows();
+    casterBatches_.clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1, 1);
+  }
+
+  // The modes the quality draws: shadow-map modes in high, blob discs in low. Material
+  // textures are sampled apart by whether their sides are powers of two; the content's are.
+  const std::vector<unsigned char> pixels(32 * 32 * 4, 0);
+  const GLuint texture = GlTextureCache::Make(32, 32, pixels.data());
+  blobs_.assign(1, Blob{Vector3::zero(), 1, 1, nullptr});
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  const std::vector<int> modes = quality_ == RenderQuality::High ? std::vector<int>{0, 1, 2} : std::vector<int>{0, kBlobMode};
+  for (bool blended : {false, true}) {
+    BeginOpaquePass();
+    if (blended) BeginBlendedPass();
+    for (int mode : modes)
+      for (bool textured : {false, true})
+        for (bool mirrored : {false, true}) {
+          const int program = static_cast<int>(LitVariant(mode, textured));
+          if (!lit_[static_cast<std::size_t>(program)].valid()) continue;
+          litInUse_ = -1;
+          DrawBatch(Batch{quad, textured ? texture : 0, program, mirrored, mode == kBlobMode ? 1u : 0u, 0, 1}, unused);
+        }
+    if (blended) EndBlendedPass();
+  }
+  blobs_.clear();
+  glDeleteTextures(1, &texture);
+
+  batch_.Clear();
+  batch_.Add({0, 0, 0}, Color::white(), {0, 0});
+  batch_.Add({1, 0, 0}, Color::white(), {1, 0});
+  batch_.Add({0, 1, 0}, Color::white(), {0, 1});
+  color_.Use();
+  BeginParticlePass();
+  batch_.Draw(GL_TRIANGLES);
+  EndParticlePass();
+  batch_.Clear();
+
+  ui_.WarmUp();
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFinish();
+}
+
 void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, float pixelsPerUnit,
                               RenderStats& stats) {
   opaque_.clear();
@@ -398,12 +491,9 @@ void GlSceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewP
   color_.Set("uViewProjection", viewProjection);
   color_.Set("uRound", 1.0f);
   color_.SetRgba("uTint", tint_);
-  glDisable(GL_CULL_FACE);
-  SetBlending(true);
-  glDepthMask(GL_FALSE);
+  BeginParticlePass();
   batch_.Draw(GL_TRIANGLES);
-  glDepthMask(GL_TRUE);
-  SetBlending(false);
+  EndParticlePass();
   ++stats.drawCalls;
 }
 
@@ -480,12 +570,7 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
     glViewport(0, 0, width, height);
   }
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  // Front faces are clockwise seen from outside; the z flip in the view keeps that on screen.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
+  BeginOpaquePass();
 
   // Every variant that may draw this frame gets the frame's values; items pick theirs.
   for (bool textured : {false, true}) {
@@ -500,11 +585,9 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
 
   for (const Batch& batch : opaqueBatches_) DrawBatch(batch, stats);
   if (!transparentBatches_.empty()) {
-    SetBlending(true);
-    glDepthMask(GL_FALSE);
+    BeginBlendedPass();
     for (const Batch& batch : transparentBatches_) DrawBatch(batch, stats);
-    glDepthMask(GL_TRUE);
-    SetBlending(false);
+    EndBlendedPass();
   }
 
   DrawParticles(*camera, viewProjection, stats);

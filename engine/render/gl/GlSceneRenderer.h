@@ -40,6 +40,14 @@ public:
   static bool BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color, GlShader& ui,
                            GlShader& uiText, std::string* error, RenderQuality quality);
 
+  /// Draws a tiny surface with every program in every state a frame draws it with (opaque and
+  /// blended, both windings, the shadow pass, particles, the UI) into a corner of the window's
+  /// framebuffer, then clears it, and puts the built-in shapes on the GPU. Mesa's software
+  /// rasteriser compiles a program's code for each new state at its first draw, tens of
+  /// milliseconds each; this way that happens once at start-up, not in the first frames of a
+  /// scene or when a new kind of object first comes into view.
+  void WarmUp();
+
   /// Draws the frame into the window's framebuffer, of the given size; false when there is
   /// nothing to draw into (a minimised window).
   bool Render(int width, int height, RenderStats& stats);
@@ -93,6 +101,13 @@ private:
     int first;
     int count;
   };
+
+  /// The states of the opaque and the blended passes of the lit surfaces.
+  static void BeginOpaquePass();
+  static void BeginBlendedPass();
+  static void EndBlendedPass();
+  static void BeginParticlePass();
+  static void EndParticlePass();
 
   void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, float pixelsPerUnit,
                RenderStats& stats);

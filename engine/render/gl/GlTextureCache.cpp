@@ -51,12 +51,17 @@ GLuint GlTextureCache::Load(const std::string& path) {
     log::Error("render", "cannot load texture '{}' ({}); drawing it white", file, stbi_failure_reason());
     return white_;
   }
+  const GLuint id = Make(w, h, pixels);
+  stbi_image_free(pixels);
+  return id;
+}
+
+GLuint GlTextureCache::Make(int width, int height, const unsigned char* rgba) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  stbi_image_free(pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -21,6 +21,9 @@ public:
   /// The texture for a content path; the 1×1 white texture for "" or a file that failed.
   GLuint Get(const std::string& path);
   GLuint white() const { return white_; }
+  /// A texture of RGBA pixels (bottom row first) made as a loaded one is: mipmapped, repeated.
+  /// The caller deletes it.
+  static GLuint Make(int width, int height, const unsigned char* rgba);
 
 private:
   GLuint Load(const std::string& path);

@@ -5,6 +5,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace roll {
 
@@ -91,11 +93,7 @@ void GlUiRenderer::Draw(int width, int height, RenderStats& stats) {
   if (list_.commands.empty()) return;
   UploadAtlas();
 
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  BeginPass();
   for (GlShader* s : {&spriteShader_, &textShader_, &solidShader_}) {
     s->Use();
     s->Set("uScreenSize", static_cast<float>(width), static_cast<float>(height));
@@ -142,12 +140,64 @@ void GlUiRenderer::Draw(int width, int height, RenderStats& stats) {
     ++stats.drawCalls;
     ++stats.uiDrawCalls;
   }
-  glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
+  EndPass();
+}
+
+void GlUiRenderer::BeginPass() {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlUiRenderer::EndPass() {
+  glBindSampler(0, 0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+}
+
+void GlUiRenderer::WarmUp() {
+  BeginPass();
+  const UiVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {1, 0, 1, 0, 255, 255, 255, 255},
+                            {1, 1, 1, 1, 255, 255, 255, 255}, {0, 1, 0, 1, 255, 255, 255, 255}};
+  const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STREAM_DRAW);
+  const auto draw = [&](GlShader& shader) {
+    shader.Use();
+    shader.Set("uScreenSize", 1.0f, 1.0f);
+    if (&shader != &solidShader_) shader.Set("uTexture", 0);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  };
+  // Sprites come with sides of a power of two and others, which the rasteriser samples (and
+  // builds the smaller levels of) apart.
+  const std::vector<unsigned char> pixels(384 * 384 * 4, 0);
+  glActiveTexture(GL_TEXTURE0);
+  for (auto [w, h] : {std::pair{256, 256}, std::pair{384, 384}, std::pair{384, 256}, std::pair{256, 384}}) {
+    const GLuint sprite = GlTextureCache::Make(w, h, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, sprite);
+    glBindSampler(0, spriteSampler_);
+    draw(spriteShader_);
+    glDeleteTextures(1, &sprite);
+  }
+  GLuint page = 0;
+  glGenTextures(1, &page);
+  glBindTexture(GL_TEXTURE_2D, page);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  glBindSampler(0, atlasSampler_);
+  draw(textShader_);
+  glDeleteTextures(1, &page);
+  draw(solidShader_);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EndPass();
 }
 
 }  // namespace roll

@@ -32,9 +32,16 @@ public:
 
   /// Draws the UI into the bound frame target of the given size.
   void Draw(int width, int height, RenderStats& stats);
+  /// Draws a tiny quad with each program, in the UI pass's state and with each kind of texture
+  /// it samples, into the bound frame target, so a driver that builds its pipelines at the first
+  /// draw with a new state (Mesa's software rasteriser) builds them now rather than in a frame.
+  void WarmUp();
 
 private:
   void UploadAtlas();
+  /// The pass's state: blended over the frame, no depth, no culling.
+  static void BeginPass();
+  static void EndPass();
 
   GlslDialect dialect_;
   GlTextureCache& textures_;

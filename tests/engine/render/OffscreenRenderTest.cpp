@@ -377,3 +377,39 @@ TEST_F(OffscreenRender, RoundShapesSmallOnScreenAreDrawnCoarse) {
   loop.RunFrame();
   EXPECT_EQ(Renderer::stats().coarse, 0) << "a big ball far away is not small on screen";
 }
+
+// The renderer draws every program once when it starts, into the window's frame; nothing of
+// that (pixels, a bound texture or program, a viewport) may show in the first frame.
+TEST_F(OffscreenRender, TheFirstFrameAfterStartingIsTheSameAsTheNext) {
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  camGo->AddComponent<Camera>()->backgroundColor = Color(0.3f, 0.4f, 0.5f);
+  camGo->transform()->SetPosition({0, 2, -6});
+  camGo->transform()->LookAt({0, 0, 0});
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->transform()->SetEulerAngles({50, -60, 0});
+  sun->shadowStrength = 1;
+  Shape(PrimitiveType::Cube, {-1.5f, 0, 0}, Color::red());
+  MeshRenderer* ball = Shape(PrimitiveType::Sphere, {1.5f, 1, 0}, Color::green());
+  ball->transform()->SetLocalScale({-1, 1, 1});
+  ball->gameObject()->AddComponent<BlobShadow>()->radius = 0.6f;
+  Shape(PrimitiveType::Plane, {0, -0.5f, 0}, Color(0.9f, 0.9f, 0.9f));
+  Shape(PrimitiveType::Quad, {0, 0.5f, -2}, Color(0.2f, 0.2f, 1, 0.5f));
+
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
+    SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
+    Renderer::Shutdown();
+    Renderer::SetQuality(quality);
+    std::string error;
+    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    std::vector<std::uint8_t> first, next;
+    int w = 0, h = 0;
+    loop.RunFrame();
+    ASSERT_TRUE(Renderer::ReadPixels(first, w, h));
+    loop.RunFrame();
+    ASSERT_TRUE(Renderer::ReadPixels(next, w, h));
+    EXPECT_EQ(Renderer::stats().drawCalls, 4);
+    EXPECT_TRUE(first == next) << "the first frame differs from the second";
+  }
+  Renderer::SetQuality(std::nullopt);
+}
