@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -87,6 +88,15 @@ public:
   virtual void OnTriggerExit(Collider*) {}
 
   std::uint32_t hookMask() const { return hooks_; }
+
+  /// The layers whose objects this component's collision hooks (Enter, Stay, Exit) hear of:
+  /// a contact reaches them only when the other object (`Collision::gameObject`) is on one of
+  /// these layers. All layers unless set. Contacts that no component hears of cost the physics
+  /// step nothing, so a component that reacts to a few layers only says which.
+  LayerMask collisionHookLayers() const { return {collisionHookLayers_}; }
+  void SetCollisionHookLayers(LayerMask layers);
+  /// Counts every change of any component's collision hook layers.
+  static std::uint64_t collisionHookLayerChanges() { return collisionHookLayerChanges_; }
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
 
@@ -96,6 +106,8 @@ private:
 
   GameObject* gameObject_ = nullptr;
   std::uint32_t hooks_ = 0;
+  std::uint32_t collisionHookLayers_ = ~0u;
+  static inline std::uint64_t collisionHookLayerChanges_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -14,7 +14,7 @@ class Respawn : public roll::Component {
 public:
   /// Layers of checkpoint trigger volumes.
   roll::LayerMask checkPointMasks;
-  /// Layers whose touch sends the racer back.
+  /// Layers whose touch sends the racer back; taken up when the racer wakes.
   roll::LayerMask killerMasks;
 
   Checkpoint* CurrentCheckpoint() const { return currentCheckpoint.get(); }

@@ -53,6 +53,7 @@ struct BodyEntry {
   bool comSet = false;
   bool hasSolid = false;
   int serial;  // unique per body, for the pair filter
+  int layer = 0;  // the body's object's, the layer its contacts report
   Vector3 velocityBeforeStep;
 
   // Pending for the next step.

@@ -34,6 +34,8 @@ struct ObjectTag {
   Kind kind = Kind::Static;
   BodyEntry* body = nullptr;
   ColliderEntry* collider = nullptr;  // Static only
+  /// The layers the collision hooks behind the object hear of (any of its colliders').
+  std::uint32_t collisionHookLayers = 0;
 };
 
 /// A collider while it is in the world: its Bullet shape and where it sits.
@@ -59,8 +61,13 @@ struct ColliderEntry {
   struct Receiver {
     Component* component;
     std::uint32_t hooks;
+    std::uint32_t collisionLayers;  // the component's collision hook layers
   };
   std::vector<Receiver> receivers;
+  /// The layers some receiver's collision hooks hear of, and whether some receiver with
+  /// collision hooks hears of fewer than all.
+  std::uint32_t collisionHookLayers = 0;
+  bool collisionHooksLimited = false;
 
   PhysicMaterial material;  // the collider's, read by every new contact
   float volume = 0;       // m³, for the body's centre of mass

@@ -35,6 +35,11 @@ std::uint32_t HookOf(bool trigger, int phase) {
 
 Vector3 VelocityOf(const ColliderEntry& e) { return e.body ? e.body->velocityBeforeStep : Vector3(); }
 
+// The hooks of both sides that hear of this pair's contacts.
+std::uint32_t PairHooks(const ColliderEntry& a, const ColliderEntry& b) {
+  return PhysicsWorld::HooksToward(a, b) | PhysicsWorld::HooksToward(b, a);
+}
+
 std::size_t Hash(std::uint64_t key, int bits) {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
@@ -49,8 +54,14 @@ constexpr int kListened = 2;
 bool ContactTracker::Listens(const btCollisionObject* o0, const btCollisionObject* o1) {
   const int f0 = o0->getUserIndex2(), f1 = o1->getUserIndex2();
   if (!flags::Ours(f0) || !flags::Ours(f1)) return false;
-  const bool triggerObjects = (f0 | f1) & flags::kTrigger;
-  return flags::Hooks(f0 | f1) & (triggerObjects ? kTriggerHooks : kCollisionHooks);
+  if ((f0 | f1) & flags::kTrigger) return flags::Hooks(f0 | f1) & kTriggerHooks;
+  const bool hooks0 = flags::Hooks(f0) & kCollisionHooks, hooks1 = flags::Hooks(f1) & kCollisionHooks;
+  if (!hooks0 && !hooks1) return false;
+  // Some side's collision hooks must hear of the layer the other side reports.
+  const ObjectTag& t0 = *PhysicsWorld::TagOf(o0);
+  const ObjectTag& t1 = *PhysicsWorld::TagOf(o1);
+  return (hooks0 && (t0.collisionHookLayers & PhysicsWorld::ReportedLayerBit(t1))) ||
+         (hooks1 && (t1.collisionHookLayers & PhysicsWorld::ReportedLayerBit(t0)));
 }
 
 // The mark sits in a manifold field Bullet leaves to its user (it only saves it with a world).
@@ -183,8 +194,7 @@ void ContactTracker::TouchKnown(std::size_t index, const btPersistentManifold& m
   } else {
     const ColliderEntry& a = *p.entryA;
     const ColliderEntry& b = *p.entryB;
-    if (!((a.receiverHooks | b.receiverHooks) & (trigger ? kTriggerHooks : kCollisionHooks)) ||
-        !world.LayersCollide(a.layer, b.layer))
+    if (!(PairHooks(a, b) & (trigger ? kTriggerHooks : kCollisionHooks)) || !world.LayersCollide(a.layer, b.layer))
       return;
   }
   const int count = m.getNumContacts();
@@ -237,7 +247,7 @@ ContactTracker::Pair& ContactTracker::TouchAt(std::size_t index, bool inserted, 
   p.trigger = trigger;
   p.entryA = &a;
   p.entryB = &b;
-  p.hooks = a.receiverHooks | b.receiverHooks;
+  p.hooks = PairHooks(a, b);
   p.stamp = stamp_;
   ++touched_;
   // Only the events some component on either side listens for are made.
@@ -309,7 +319,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
       if (c0 != last0 || c1 != last1) {
         last0 = c0;
         last1 = c1;
-        const std::uint32_t hooks = c0->receiverHooks | c1->receiverHooks;
+        const std::uint32_t hooks = PairHooks(*c0, *c1);
         listened = (hooks & (trigger ? kTriggerHooks : kCollisionHooks)) && world.LayersCollide(c0->layer, c1->layer);
       }
       if (!listened) continue;
@@ -365,18 +375,23 @@ void ContactTracker::Deliver(Event& e, bool toA) {
   // event names: then only the components with contact hooks are looked at (none, mostly, on
   // static scenery). Otherwise the side's objects are searched.
   const ColliderEntry* entry = PhysicsWorld::EntryOf(*self);
+  // Collision hooks hear only of the layers their components ask for, that of the object the
+  // collision names.
+  Transform* otherTransform = e.trigger ? nullptr : (otherBody ? otherBody->transform() : other->transform());
+  const LayerMask otherLayer{e.trigger ? ~0u : 1u << (otherTransform->gameObject()->layer() & 31)};
+  auto hears = [&](const Component& c) { return e.trigger || (c.collisionHookLayers().value & otherLayer.value); };
   receivers_.clear();
   if (entry && entry->body == (toA ? e.bodyEntryA : e.bodyEntryB) && PhysicsWorld::Get().HooksCurrent()) {
     if (!(entry->receiverHooks & hook)) return;
     for (const ColliderEntry::Receiver& r : entry->receivers)
-      if ((r.hooks & hook) && r.component->isActiveAndEnabled()) receivers_.emplace_back(r.component);
+      if ((r.hooks & hook) && r.component->isActiveAndEnabled() && hears(*r.component)) receivers_.emplace_back(r.component);
   } else {
     GameObject* own = self->gameObject();
     GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;
     for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
       if (!g) continue;
       for (auto& c : g->components())
-        if ((c->hookMask() & hook) && c->isActiveAndEnabled()) receivers_.emplace_back(c.get());
+        if ((c->hookMask() & hook) && c->isActiveAndEnabled() && hears(*c)) receivers_.emplace_back(c.get());
     }
   }
   if (receivers_.empty()) return;
@@ -385,7 +400,7 @@ void ContactTracker::Deliver(Event& e, bool toA) {
     Collision& col = collision_;
     col.rigidbody = otherBody;
     col.collider = other;
-    col.transform = otherBody ? otherBody->transform() : other->transform();
+    col.transform = otherTransform;
     col.gameObject = col.transform->gameObject();
     col.contacts.clear();
     const float sign = toA ? 1.0f : -1.0f;

@@ -9,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/Pooled.h"
 #include "engine/physics/detail/ShapeFactory.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -314,26 +315,37 @@ void PhysicsWorld::MaterialChanged(Collider& c) {
 
 bool PhysicsWorld::RefreshHooks() {
   const std::uint64_t components = GameObject::componentListChanges();
-  if (components == hooksComponents_ && layoutVersion_ == hooksLayout_) return anyHook_;
+  const std::uint64_t hookLayers = Component::collisionHookLayerChanges();
+  if (components == hooksComponents_ && layoutVersion_ == hooksLayout_ && hookLayers == hooksLayers_) return anyHook_;
   hooksComponents_ = components;
   hooksLayout_ = layoutVersion_;
+  hooksLayers_ = hookLayers;
   ++hooksVersion_;
   anyHook_ = false;
+  constexpr std::uint32_t kCollisionHooks = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit;
   for (const auto& e : colliders_) {
     GameObject* own = e->gameObject;
     GameObject* bodyObject = e->body ? e->body->gameObject : nullptr;
-    std::uint32_t hooks = 0;
+    std::uint32_t hooks = 0, layers = 0;
+    bool limited = false;
     e->receivers.clear();
     for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
       if (!g) continue;
       for (auto& c : g->components()) {
         const std::uint32_t h = c->hookMask() & kHookContacts;
         if (!h) continue;
+        const std::uint32_t l = c->collisionHookLayers().value;
         hooks |= h;
-        e->receivers.push_back({c.get(), h});
+        if (h & kCollisionHooks) {
+          layers |= l;
+          limited = limited || l != ~0u;
+        }
+        e->receivers.push_back({c.get(), h, l});
       }
     }
     e->receiverHooks = hooks;
+    e->collisionHookLayers = layers;
+    e->collisionHooksLimited = limited;
     if (hooks) anyHook_ = true;
   }
   auto put = [](btCollisionObject* o, std::uint32_t hooks) {
@@ -341,13 +353,35 @@ bool PhysicsWorld::RefreshHooks() {
     if (Ours(f)) o->setUserIndex2((f & ~kHooks) | static_cast<int>(hooks << kHookShift));
   };
   for (BodyEntry* b : bodies_) {
-    std::uint32_t solid = 0, trigger = 0;
-    for (const ColliderEntry* e : b->colliders) (e->isTrigger ? trigger : solid) |= e->receiverHooks;
+    std::uint32_t solid = 0, trigger = 0, layers = 0;
+    for (const ColliderEntry* e : b->colliders) {
+      (e->isTrigger ? trigger : solid) |= e->receiverHooks;
+      if (!e->isTrigger) layers |= e->collisionHookLayers;
+    }
+    b->tag.collisionHookLayers = layers;
     put(b->body.get(), solid);
     put(b->triggers.get(), trigger);
   }
-  for (ColliderEntry* e : statics_) put(e->object.get(), e->receiverHooks);
+  for (ColliderEntry* e : statics_) {
+    e->tag.collisionHookLayers = e->collisionHookLayers;
+    put(e->object.get(), e->receiverHooks);
+  }
   return anyHook_;
+}
+
+std::uint32_t PhysicsWorld::ReportedLayerBit(const ObjectTag& t) {
+  const int layer = t.kind == ObjectTag::Kind::Static ? t.collider->layer : t.body->layer;
+  return 1u << (layer & 31);
+}
+
+std::uint32_t PhysicsWorld::HooksToward(const ColliderEntry& e, const ColliderEntry& other) {
+  if (!e.collisionHooksLimited) return e.receiverHooks;
+  constexpr std::uint32_t kCollisionHooks = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit;
+  const std::uint32_t bit = 1u << ((other.body ? other.body->layer : other.layer) & 31);
+  std::uint32_t hooks = e.receiverHooks & ~kCollisionHooks;
+  for (const ColliderEntry::Receiver& r : e.receivers)
+    if (r.collisionLayers & bit) hooks |= r.hooks & kCollisionHooks;
+  return hooks;
 }
 
 bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -417,7 +451,7 @@ BodyEntry::BodyEntry(Rigidbody* owner) : rb(owner) {
   static int serials = 0;
   serial = serials++;
   btRigidBody::btRigidBodyConstructionInfo info(1, &motion, &PlaceholderShape(), btVector3(0.1f, 0.1f, 0.1f));
-  body = std::make_unique<btRigidBody>(info);
+  body = std::make_unique<Pooled<btRigidBody>>(info);
   tag.kind = ObjectTag::Kind::Body;
   tag.body = this;
   triggerTag.kind = ObjectTag::Kind::Triggers;
@@ -443,6 +477,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   b.known = true;
   b.transform = rb.transform();
   b.gameObject = rb.gameObject();
+  b.layer = b.gameObject->layer();
   b.index = bodies_.size();
   bodies_.push_back(&b);
   Transform* t = b.transform;
@@ -953,6 +988,11 @@ void PhysicsWorld::SyncTransforms() {
     if (b.shapesStale) RebuildBody(b);
     if (stateChanged && b.gameObject->activeInHierarchy() != b.inWorld) RefreshBody(rb);
     if (!b.inWorld) continue;
+    if (stateChanged && b.gameObject->layer() != b.layer) {
+      // The body's contacts now report another layer: the marks of its manifolds may change.
+      b.layer = b.gameObject->layer();
+      ++hooksVersion_;
+    }
     Transform* t = b.transform;
     bool bodyMoved = t->hasChanged();
     bool shapesMoved = bodyMoved;

@@ -109,7 +109,8 @@ public:
   bool filtersChanged() const { return filterVersion_ != pairsCheckedVersion_; }
   /// Changes whenever some object's filter or the collision matrix changes.
   std::uint64_t filterVersion() const { return filterVersion_; }
-  /// Changes whenever RefreshHooks finds that the hooks may have changed.
+  /// Changes whenever RefreshHooks finds that the hooks may have changed, or the layer some
+  /// body's contacts report changes.
   std::uint64_t hooksVersion() const { return hooksVersion_; }
   static const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
   /// The collider behind a collision object, with `child` the compound child index.
@@ -131,6 +132,12 @@ public:
   /// colliders' layout changed since the last call; true when some collider has a contact or
   /// trigger hook.
   bool RefreshHooks();
+  /// The layer bit the contacts of an object report to the other side's collision hooks:
+  /// its body's object's layer, or a static collider's own.
+  static std::uint32_t ReportedLayerBit(const ObjectTag& t);
+  /// The contact and trigger hooks on `e`'s side that hear of contacts with `other`: the
+  /// collision hooks of components whose collision hook layers hold the layer `other` reports.
+  static std::uint32_t HooksToward(const ColliderEntry& e, const ColliderEntry& other);
   /// Whether the hooks of the last RefreshHooks still hold (no component list or layout change since).
   bool HooksCurrent() const {
     return hooksComponents_ == GameObject::componentListChanges() && hooksLayout_ == layoutVersion_;
@@ -209,6 +216,7 @@ private:
   std::uint64_t hooksVersion_ = 0;
   std::uint64_t hooksComponents_ = ~std::uint64_t(0);  // the versions RefreshHooks last saw
   std::uint64_t hooksLayout_ = ~std::uint64_t(0);
+  std::uint64_t hooksLayers_ = ~std::uint64_t(0);
   ContactTracker contacts_;
 };
 

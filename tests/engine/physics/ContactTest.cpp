@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+
 using namespace roll;
 
 TEST_F(PhysicsTest, ContactNormalsPointTowardTheReceiverOnBothSides) {
@@ -243,4 +245,86 @@ TEST_F(PhysicsTest, PairsEndingAmongManyLeaveTheOthersTheirOwnContacts) {
         << "ball " << i;
   }
   for (int i = 3; i < 5; ++i) EXPECT_EQ(logs[i]->Sequence(), (std::vector<std::string>{"CollisionEnter:Floor"})) << i;
+}
+
+TEST_F(PhysicsTest, CollisionHooksHearOnlyTheLayersTheirComponentAsksFor) {
+  // A ball resting on a floor against a wall, and a second ball whose collider sits on a child
+  // of another layer than its body's object: a limited listener hears of the layers of the
+  // objects the collisions name (a body's object, a static collider's own), an unlimited one
+  // beside it of everything.
+  constexpr int kFloor = 20, kWall = 21, kBody = 22, kChild = 23;
+  GameObject* floor = Box("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+  floor->SetLayer(kFloor);
+  GameObject* wall = Box("Wall", Vector3(1.0f, 1, 0), Vector3(1, 2, 4));
+  wall->SetLayer(kWall);
+  Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
+  auto* limited = ball->gameObject()->AddComponent<HookLog>();
+  limited->SetCollisionHookLayers(LayerMask{(1u << kWall) | (1u << kBody)});
+  auto* everything = ball->gameObject()->AddComponent<HookLog>();
+  GameObject* other = GameObject::Create("Other");
+  other->SetLayer(kBody);
+  other->transform()->SetPosition(Vector3(-0.99f, 0.6f, 0));  // clear of the floor
+  auto* otherBody = other->AddComponent<Rigidbody>();
+  otherBody->SetUseGravity(false);
+  GameObject* child = GameObject::Create("OtherChild", other->transform());
+  child->SetLayer(kChild);
+  child->AddComponent<SphereCollider>();
+  auto* otherLog = other->AddComponent<HookLog>();
+  otherLog->SetCollisionHookLayers(LayerMask{1u << kFloor});
+
+  Steps(3);
+  auto enters = [](const HookLog* log) {
+    std::vector<std::string> out;
+    for (const auto& e : log->entries)
+      if (e.hook == "CollisionEnter") out.push_back(e.other);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(enters(limited), (std::vector<std::string>{"OtherChild", "Wall"}));
+  EXPECT_EQ(enters(everything), (std::vector<std::string>{"Floor", "OtherChild", "Wall"}));
+  EXPECT_TRUE(otherLog->entries.empty()) << "the other ball touches only the first one";
+  for (const auto& e : limited->entries) EXPECT_NE(e.other, "Floor") << e.hook;
+
+}
+
+TEST_F(PhysicsTest, AContactBeginsForALimitedListenerWhenTheOtherObjectMovesOntoItsLayers) {
+  // Only a limited listener on the ball: its contact with the neighbour is not followed at all
+  // until the neighbour's object (a static box, or a body whose collider sits on a child of
+  // another layer) moves onto a layer the listener asks for, and is not heard of once it moves off.
+  constexpr int kAsked = 20, kOther = 21, kChild = 22;
+  for (bool neighbourIsBody : {false, true}) {
+    SCOPED_TRACE(neighbourIsBody);
+    Clean();
+    Box("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20))->SetLayer(kOther);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
+    auto* log = ball->gameObject()->AddComponent<HookLog>();
+    log->SetCollisionHookLayers(LayerMask{1u << kAsked});
+    GameObject* neighbour = nullptr;
+    if (neighbourIsBody) {
+      neighbour = GameObject::Create("Neighbour");
+      neighbour->transform()->SetPosition(Vector3(1.0f, 0.5f, 0));
+      neighbour->AddComponent<Rigidbody>()->SetIsKinematic(true);
+      GameObject* child = GameObject::Create("NeighbourChild", neighbour->transform());
+      child->SetLayer(kChild);
+      child->AddComponent<SphereCollider>();
+    } else {
+      neighbour = Box("Neighbour", Vector3(1.0f, 0.5f, 0), Vector3(1, 1, 1));
+    }
+    neighbour->SetLayer(kOther);
+    Steps(5);
+    EXPECT_TRUE(log->entries.empty());
+
+    neighbour->SetLayer(kAsked);
+    Steps(2);
+    const std::string name = neighbourIsBody ? "NeighbourChild" : "Neighbour";
+    EXPECT_EQ(log->Sequence(), (std::vector<std::string>{"CollisionEnter:" + name}));
+    EXPECT_GE(log->Count("CollisionStay"), 1);
+
+    neighbour->SetLayer(kOther);
+    Steps(1);
+    const std::size_t heard = log->entries.size();
+    Steps(3);
+    EXPECT_EQ(log->entries.size(), heard);
+    for (const auto& e : log->entries) EXPECT_EQ(e.other, name) << e.hook;
+  }
 }
