@@ -9,7 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
-#include "engine/physics/detail/Pooled.h"
+#include "engine/physics/detail/BulletHeap.h"
 #include "engine/physics/detail/ShapeFactory.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -176,6 +176,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+  BulletHeap::Install();
   filter_ = std::make_unique<LayerFilter>(*this);
   BuildWorld();
   gContactAddedCallback = &ContactAdded;
@@ -451,7 +452,8 @@ BodyEntry::BodyEntry(Rigidbody* owner) : rb(owner) {
   static int serials = 0;
   serial = serials++;
   btRigidBody::btRigidBodyConstructionInfo info(1, &motion, &PlaceholderShape(), btVector3(0.1f, 0.1f, 0.1f));
-  body = std::make_unique<Pooled<btRigidBody>>(info);
+  BulletHeap::Scope heap;
+  body = std::make_unique<btRigidBody>(info);
   tag.kind = ObjectTag::Kind::Body;
   tag.body = this;
   triggerTag.kind = ObjectTag::Kind::Triggers;
@@ -535,6 +537,7 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
 
 void PhysicsWorld::PutBodyInWorld(BodyEntry& b) {
   if (b.inWorld) return;
+  BulletHeap::Scope heap;
   world_->addRigidBody(b.body.get(), static_cast<int>(b.solidLayers), FilterMask(b.solidLayers));
   b.inWorld = true;
   // Adding resets the activation of bodies without mass (kinematic ones).
@@ -590,6 +593,7 @@ void PhysicsWorld::ComputePlacement(const BodyEntry& b, const ColliderEntry& e, 
 
 void PhysicsWorld::RebuildBody(BodyEntry& b) {
   ++layoutVersion_;
+  BulletHeap::Scope heap;
   Vector3 pos;
   Quaternion rot;
   BodyPose(b, pos, rot);
@@ -795,6 +799,7 @@ void PhysicsWorld::BuildColliderShape(ColliderEntry& e) {
   e.isTrigger = c.isTrigger();
   e.layer = c.gameObject()->layer();
   e.material = c.sharedMaterial();
+  BulletHeap::Scope heap;
   BuildShape(c.ScaledShape(e.scale), e);
   if (e.shape) e.shape->setUserPointer(&e);
 }
@@ -875,6 +880,7 @@ void PhysicsWorld::AddStatic(ColliderEntry& e) {
     statics_.push_back(&e);
   }
   if (!e.shape || e.inWorld) return;
+  BulletHeap::Scope heap;
   if (!e.object) e.object = std::make_unique<btCollisionObject>();
   e.tag = ObjectTag{ObjectTag::Kind::Static, nullptr, &e};
   e.object->setUserPointer(&e.tag);

@@ -1,7 +1,6 @@
 #include "engine/physics/detail/ShapeFactory.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/detail/Pooled.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -63,7 +62,7 @@ void BuildShape(const ColliderShape& s, ColliderEntry& e) {
     }
     case ColliderShapeKind::Sphere: {
       float r = std::max(std::abs(s.radius), kMinExtent);
-      e.shape = std::make_unique<Pooled<btSphereShape>>(r);
+      e.shape = std::make_unique<btSphereShape>(r);
       e.volume = 4.0f / 3.0f * pi * r * r * r;
       e.innerRadius = r;
       break;

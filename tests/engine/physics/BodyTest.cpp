@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/physics/detail/BulletHeap.h"
+
 using namespace roll;
 
 namespace {
@@ -159,4 +161,28 @@ TEST_F(PhysicsTest, SleepingBodiesWakeWhenMovedOrPushed) {
   EXPECT_EQ(rb->velocity(), Vector3());
   rb->WakeUp();
   EXPECT_FALSE(rb->IsSleeping());
+}
+
+TEST_F(PhysicsTest, BodiesMadeAndDestroyedOverAndOverReuseTheSameBulletMemory) {
+  // The heap the engine's Bullet objects come from hands freed slots out again: races that
+  // come and go on a world reset, and bodies made and destroyed within one, leave its size as
+  // it was after the first round.
+  auto round = [this] {
+    Box("Floor", Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+    for (int i = 0; i < 150; ++i) Ball("Ball" + std::to_string(i), Vector3(-30.0f + 0.4f * i, 2, 0));
+    Steps(3);
+    for (int i = 0; i < 3; ++i) {
+      auto* ball = Ball("Short-lived", Vector3(0, 5, 0));
+      Steps(1);
+      roll::Object::Destroy(ball->gameObject());
+      Steps(1);
+    }
+    EXPECT_TRUE(Physics::CheckSphere(Vector3(0, -0.5f, 0), 0.1f));
+    Clean();
+  };
+  round();
+  const std::size_t reserved = roll::phys::BulletHeap::reservedBytes();
+  EXPECT_GT(reserved, 150u * sizeof(void*)) << "the bodies came from the heap";
+  for (int i = 0; i < 3; ++i) round();
+  EXPECT_EQ(roll::phys::BulletHeap::reservedBytes(), reserved);
 }
