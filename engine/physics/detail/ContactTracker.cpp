@@ -47,8 +47,9 @@ std::size_t Hash(std::uint64_t key, int bits) {
 }  // namespace
 
 namespace {
+// A manifold's mark: 0 none yet, kQuiet, or kListed + its place in the list of listened ones.
 constexpr int kQuiet = 1;
-constexpr int kListened = 2;
+constexpr int kListed = 2;
 }  // namespace
 
 bool ContactTracker::Listens(const btCollisionObject* o0, const btCollisionObject* o1) {
@@ -66,12 +67,43 @@ bool ContactTracker::Listens(const btCollisionObject* o0, const btCollisionObjec
 
 // The mark sits in a manifold field Bullet leaves to its user (it only saves it with a world).
 void ContactTracker::Mark(btPersistentManifold& m) {
-  m.m_companionIdA = Listens(m.getBody0(), m.getBody1()) ? kListened : kQuiet;
+  Unlist(m);
+  if (!Listens(m.getBody0(), m.getBody1())) {
+    m.m_companionIdA = kQuiet;
+    return;
+  }
+  m.m_companionIdA = kListed + static_cast<int>(listed_.size());
+  listed_.push_back(&m);
+}
+
+void ContactTracker::Unlist(btPersistentManifold& m) {
+  const int mark = m.m_companionIdA;
+  m.m_companionIdA = 0;
+  if (mark < kListed) return;
+  const auto k = static_cast<std::size_t>(mark - kListed);
+  if (k >= listed_.size() || listed_[k] != &m) return;
+  listed_[k] = listed_.back();
+  listed_[k]->m_companionIdA = kListed + static_cast<int>(k);
+  listed_.pop_back();
+}
+
+void ContactTracker::ListInDispatcherOrder() {
+  // Bullet keeps its manifolds in a list it reorders only where one is let go of, so the
+  // listened ones are nearly in order from the last step: an insertion sort puts them back.
+  for (std::size_t i = 1; i < listed_.size(); ++i) {
+    btPersistentManifold* m = listed_[i];
+    std::size_t j = i;
+    for (; j > 0 && listed_[j - 1]->m_index1a > m->m_index1a; --j) listed_[j] = listed_[j - 1];
+    listed_[j] = m;
+  }
+  for (std::size_t i = 0; i < listed_.size(); ++i) listed_[i]->m_companionIdA = kListed + static_cast<int>(i);
 }
 
 void ContactTracker::Reset() {
   for (Pair& p : pairs_)
     if (p.manifold) p.manifold->m_companionIdB = 0;
+  for (btPersistentManifold* m : listed_) m->m_companionIdA = 0;
+  listed_.clear();
   pairs_.clear();
   slots_.clear();
   slotBits_ = 0;
@@ -182,6 +214,7 @@ void ContactTracker::Remember(std::size_t index, btPersistentManifold& m, bool f
 void ContactTracker::Forget(btPersistentManifold& m) {
   if (const std::size_t k = PairOf(m); k != kNone) pairs_[k].manifold = nullptr;
   m.m_companionIdB = 0;
+  Unlist(m);
 }
 
 void ContactTracker::TouchKnown(std::size_t index, const btPersistentManifold& m, PhysicsWorld& world) {
@@ -267,22 +300,29 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   touched_ = 0;
   // With nobody listening anywhere and no pair left to end, the contacts need no reading.
   if (!world.RefreshHooks() && pairs_.empty()) return;
-  const int manifolds = dispatcher.getNumManifolds();
-  btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
-  // First the manifolds with points whose objects someone listens to, in a pass small enough
-  // that the processor fetches many manifolds and objects at once; their first colliders are
-  // asked for ahead of the second pass.
-  listened_.clear();
-  // Marks made before the last change of hooks or filters are made again from the objects.
+  // Marks made before the last change of hooks or filters are made again from the objects,
+  // for every manifold: one without points now may have some at the next step.
   const bool remark = world.hooksVersion() != markedHooks_ || world.filterVersion() != markedFilters_;
   markedHooks_ = world.hooksVersion();
   markedFilters_ = world.filterVersion();
   marksCurrent_ = !remark;
-  for (int m = 0; m < manifolds; ++m) {
-    btPersistentManifold* manifold = all[m];
+  if (remark) {
+    listed_.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
+    for (int m = 0; m < manifolds; ++m) {
+      all[m]->m_companionIdA = 0;
+      Mark(*all[m]);
+    }
+  } else {
+    ListInDispatcherOrder();
+  }
+  // First the listened manifolds with points, in Bullet's order, in a pass small enough that
+  // the processor fetches many manifolds and objects at once; their first colliders are asked
+  // for ahead of the second pass.
+  listened_.clear();
+  for (btPersistentManifold* manifold : listed_) {
     if (manifold->getNumContacts() == 0) continue;
-    if (remark) Mark(*manifold);
-    if (manifold->m_companionIdA != kListened) continue;
     if (const std::size_t k = PairOf(*manifold); k != kNone) {
       __builtin_prefetch(&pairs_[k]);
     } else {

@@ -39,7 +39,9 @@ public:
   /// (`Mark`) until the hooks or filters change, so that the contact pass passes over the
   /// quiet ones without reading their objects.
   static bool Listens(const btCollisionObject* o0, const btCollisionObject* o1);
-  static void Mark(btPersistentManifold& m);
+  /// Called as Bullet makes a manifold: the listened ones are kept in a list of their own, so
+  /// that the contact pass reads no other manifold.
+  void Mark(btPersistentManifold& m);
   /// Called as Bullet lets go of a manifold, so that no pair names it any longer.
   void Forget(btPersistentManifold& m);
 
@@ -103,7 +105,13 @@ private:
   std::size_t eventCount_ = 0;
   std::uint64_t stamp_ = 0;
   std::size_t touched_ = 0;  // pairs seen this step
-  std::vector<btPersistentManifold*> listened_;  // this step's manifolds with listeners
+  void Unlist(btPersistentManifold& m);
+  /// Sorts the listened manifolds into the order of Bullet's manifold list, which is the order
+  /// the hooks are called in.
+  void ListInDispatcherOrder();
+
+  std::vector<btPersistentManifold*> listed_;    // every manifold with listeners
+  std::vector<btPersistentManifold*> listened_;  // those with points this step
   std::uint64_t markedHooks_ = ~std::uint64_t(0);  // the hook and filter versions the marks hold for
   std::uint64_t markedFilters_ = ~std::uint64_t(0);
   bool marksCurrent_ = false;  // no hook or filter changed since the last pass

@@ -77,7 +77,7 @@ public:
   Dispatcher(btCollisionConfiguration* config, ContactTracker& contacts) : btCollisionDispatcher(config), contacts_(contacts) {}
   btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
     btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
-    ContactTracker::Mark(*m);
+    contacts_.Mark(*m);
     return m;
   }
   void releaseManifold(btPersistentManifold* m) override {

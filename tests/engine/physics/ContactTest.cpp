@@ -328,3 +328,19 @@ TEST_F(PhysicsTest, AContactBeginsForALimitedListenerWhenTheOtherObjectMovesOnto
     for (const auto& e : log->entries) EXPECT_EQ(e.other, name) << e.hook;
   }
 }
+
+TEST_F(PhysicsTest, AListenerAddedBeforeTheFirstTouchHearsIt) {
+  // The ball hovers just above the floor, close enough for Bullet to follow the pair but not
+  // touching; a listener added then hears the touch when the ball comes down.
+  Box("Floor", Vector3(0, -0.5f, 0), Vector3(10, 1, 10));
+  Rigidbody* ball = Ball("Ball", Vector3(0, 0.54f, 0));
+  ball->SetUseGravity(false);
+  ball->SetSleepingEnabled(false);
+  Steps(2);
+  auto* log = ball->gameObject()->AddComponent<HookLog>();
+  Steps(2);
+  EXPECT_TRUE(log->entries.empty());
+  ball->SetVelocity(Vector3(0, -1, 0));
+  Steps(5);
+  EXPECT_EQ(log->Sequence(), (std::vector<std::string>{"CollisionEnter:Floor"}));
+}
