@@ -17,6 +17,9 @@ struct RenderStats {
   int shadowCasters = 0;
   /// Blob shadows drawn (low quality).
   int blobShadows = 0;
+  /// Draws of a piece of an opaque surface under blob shadows: only there does a pixel pay for
+  /// the disc maths; the rest of the surface is drawn without it (counted in `drawCalls` too).
+  int blobPatches = 0;
   /// Round shapes drawn with their coarse mesh, being small on screen.
   int coarse = 0;
   /// Surfaces left undrawn because an opaque quad nearer than all of them fills the view.

@@ -36,6 +36,11 @@ constexpr std::size_t kMaxFrameBlobs = 32;
 constexpr int kMaxSurfaceBlobs = 8;
 constexpr int kBlobMode = 3;
 constexpr int kShadowModes = 4;
+// An opaque surface under blob discs is drawn with the disc maths only in the pieces of the
+// screen the discs may reach, and without it elsewhere, while the pieces add up to less than
+// this share of the surface's box on screen and are not too many to draw one by one.
+constexpr long kPatchAreaShare = 2;
+constexpr std::size_t kMaxPatches = 12;
 // Round shapes whose bounding sphere is less than this many pixels in radius on screen are
 // drawn coarse (the shape itself is smaller still: a ball's box sphere is √3 times its radius).
 constexpr float kCoarseBelowPixels = 24;
@@ -332,13 +337,69 @@ std::uint32_t GlSceneRenderer::BlobsOver(const Bounds& box, const Transform* rec
   return mask;
 }
 
+std::optional<GlSceneRenderer::ScreenRect> GlSceneRenderer::ScreenRectOf(const Bounds& box,
+                                                                       const Matrix4x4& viewProjection) const {
+  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  const Vector3 lo = box.min(), hi = box.max();
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+    const auto clip = [&](int row) { return Vector3::Dot(viewProjection.GetRow(row), p) + viewProjection.GetRowW(row); };
+    const float w = clip(3);
+    if (!(w > 1e-4f)) return std::nullopt;
+    const float x = clip(0) / w, y = clip(1) / w;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  // A pixel of margin round the outline: pixels are covered by their centres.
+  const auto pixel = [](float ndc, int size, float round) {
+    const float p = std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size) + round, -1.0f, static_cast<float>(size) + 1);
+    return std::clamp(static_cast<int>(round < 0 ? std::floor(p) : std::ceil(p)), 0, size);
+  };
+  return ScreenRect{pixel(x0, width_, -1), pixel(y0, height_, -1), pixel(x1, width_, 1), pixel(y1, height_, 1)};
+}
+
+bool GlSceneRenderer::PlanBlobPatches(const Item& item, const Matrix4x4& viewProjection) {
+  patches_.clear();
+  const ScreenRect whole{0, 0, width_, height_};
+  const std::optional<ScreenRect> outline = ScreenRectOf(item.box, viewProjection);
+  const auto clipTo = [](ScreenRect r, const ScreenRect& bound) {
+    return ScreenRect{std::max(r.x0, bound.x0), std::max(r.y0, bound.y0), std::min(r.x1, bound.x1),
+                      std::min(r.y1, bound.y1)};
+  };
+  const ScreenRect surface = outline ? clipTo(*outline, whole) : whole;
+  const Vector3 lo = item.box.min(), hi = item.box.max();
+  long area = 0;
+  for (std::size_t i = 0; i < blobs_.size(); ++i) {
+    if (!(item.blobs & (1u << i))) continue;
+    const Blob& b = blobs_[i];
+    // The disc's column (see BlobsOver) where it passes through the surface's box: every pixel
+    // the disc darkens shows a point of it.
+    const Vector3 columnLo(std::max(lo.x, b.top.x - b.radius), std::max(lo.y, b.top.y - b.end),
+                           std::max(lo.z, b.top.z - b.radius));
+    const Vector3 columnHi(std::min(hi.x, b.top.x + b.radius), std::min(hi.y, b.top.y), std::min(hi.z, b.top.z + b.radius));
+    const std::optional<ScreenRect> rect = ScreenRectOf(Bounds::MinMax(columnLo, columnHi), viewProjection);
+    if (!rect) return false;
+    const ScreenRect piece = clipTo(*rect, surface);
+    if (piece.empty()) continue;
+    if (patches_.size() == kMaxPatches) return false;
+    patches_.push_back({piece, 1u << i});
+    area += piece.area();
+  }
+  if (area * kPatchAreaShare > surface.area()) return false;
+  // A pixel where pieces overlap is drawn by the first of them (the others fail the depth
+  // test), so each piece takes every disc whose piece meets it.
+  for (BlobPatch& p : patches_)
+    for (const BlobPatch& q : patches_)
+      if (!clipTo(p.rect, q.rect).empty()) p.blobs |= q.blobs;
+  return true;
+}
+
 void GlSceneRenderer::AddInstance(const Item& item) {
   const Material& m = *item.material;
   instances_.Add(GlInstance::Make(item.model, m.color(), m.emission(), m.smoothness(), m.mainTextureScale(),
                                   m.mainTextureOffset()));
 }
 
-void GlSceneRenderer::BuildBatches(int shadowMode, bool withCasters) {
+void GlSceneRenderer::BuildBatches(int shadowMode, bool withCasters, const Matrix4x4& viewProjection) {
   instances_.Clear();
   opaqueBatches_.clear();
   transparentBatches_.clear();
@@ -355,10 +416,32 @@ void GlSceneRenderer::BuildBatches(int shadowMode, bool withCasters) {
   // software rasteriser that is worth more than the draws a sort by mesh would save. Surfaces
   // under blob shadows carry their own discs and go alone.
   for (const Item& item : opaque_) {
+    if (item.blobs && PlanBlobPatches(item, viewProjection)) {
+      // The pieces under the discs first: they fill the depth there, so the surface drawn
+      // after them without the disc maths leaves those pixels as they are. That draw comes
+      // after its pieces, so it starts a run of its own.
+      const int instance = instances_.size();
+      AddInstance(item);
+      Batch piece = batchOf(item);
+      piece.first = instance;
+      piece.count = 1;
+      for (const BlobPatch& p : patches_) {
+        piece.blobs = p.blobs;
+        piece.scissor = p.rect;
+        opaqueBatches_.push_back(piece);
+      }
+      Item plain = item;
+      plain.blobs = 0;
+      Batch rest = batchOf(plain);
+      rest.first = instance;
+      rest.count = 1;
+      opaqueBatches_.push_back(rest);
+      continue;
+    }
     const Batch batch = batchOf(item);
     if (!opaqueBatches_.empty()) {
       Batch& last = opaqueBatches_.back();
-      if (!batch.blobs && !last.blobs && last.mesh == batch.mesh && last.texture == batch.texture &&
+      if (!batch.blobs && !last.blobs && !last.scissor && last.mesh == batch.mesh && last.texture == batch.texture &&
           last.program == batch.program && last.mirrored == batch.mirrored) {
         ++last.count;
         AddInstance(item);
@@ -457,6 +540,16 @@ void GlSceneRenderer::DrawBatch(const Batch& batch, RenderStats& stats) {
     glUniform4fv(lit.Location("uBlobs"), count, discs);
     glUniform1fv(lit.Location("uBlobEnds"), count, ends);
     lit.Set("uBlobCount", count);
+  }
+  if (batch.scissor) {
+    if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+    scissorOn_ = true;
+    const ScreenRect& r = *batch.scissor;
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    ++stats.blobPatches;
+  } else if (scissorOn_) {
+    glDisable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
   }
   glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
   if (batch.texture) {
@@ -560,7 +653,7 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
     // Soft shadows cost four filtered taps a pixel.
     shadowMode = sun->shadows == LightShadows::Soft ? 2 : 1;
   }
-  BuildBatches(shadowMode, shadowMap);
+  BuildBatches(shadowMode, shadowMap, viewProjection);
   const Color bg = Color::Lerp(camera->backgroundColor, tint_, tint_.a);
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -580,10 +673,13 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   }
   stats.blobShadows = static_cast<int>(blobs_.size());
   litInUse_ = -1;
+  scissorOn_ = false;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
 
   for (const Batch& batch : opaqueBatches_) DrawBatch(batch, stats);
+  if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+  scissorOn_ = false;
   if (!transparentBatches_.empty()) {
     BeginBlendedPass();
     for (const Batch& batch : transparentBatches_) DrawBatch(batch, stats);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,20 @@ private:
     Vector3 center;
     float radius;
   };
+  /// Pixels of the frame, [x0, x1) × [y0, y1), counted from the bottom left as GL does.
+  struct ScreenRect {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+  };
+  /// A piece of the screen where blob discs may fall on a surface, and the discs that may reach
+  /// any of its pixels.
+  struct BlobPatch {
+    ScreenRect rect;
+    std::uint32_t blobs;
+  };
   /// One instanced draw: a run of instances that share a mesh, a texture, a program and a
-  /// winding (and, for blob shadows, the discs).
+  /// winding (and, for blob shadows, the discs and the piece of the screen they fall on).
   struct Batch {
     const Mesh* mesh;
     /// 0 for an untextured surface.
@@ -100,6 +113,8 @@ private:
     std::uint32_t blobs;
     int first;
     int count;
+    /// Drawn only inside this piece of the screen, when set.
+    std::optional<ScreenRect> scissor = std::nullopt;
   };
 
   /// The states of the opaque and the blended passes of the lit surfaces.
@@ -117,7 +132,12 @@ private:
   bool NothingInFrontBut(const Item* except, float depth, const Matrix4x4& viewProjection, Vector3 eye,
                          Vector3 forward) const;
   std::uint32_t BlobsOver(const Bounds& box, const Transform* receiver) const;
-  void BuildBatches(int shadowMode, bool withCasters);
+  /// The pixels of `box` on screen; null when part of it lies behind the eye.
+  std::optional<ScreenRect> ScreenRectOf(const Bounds& box, const Matrix4x4& viewProjection) const;
+  /// Splits where the blob discs over an opaque surface fall into pieces of the screen; false
+  /// when they cover so much of it that one draw with the disc maths everywhere costs less.
+  bool PlanBlobPatches(const Item& item, const Matrix4x4& viewProjection);
+  void BuildBatches(int shadowMode, bool withCasters, const Matrix4x4& viewProjection);
   void AddInstance(const Item& item);
   int DrawShadows();
   void SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProjection, Vector3 eye, Vector3 lightDirection,
@@ -143,6 +163,8 @@ private:
   Color tint_;
   GlInstanceBuffer instances_;
   std::vector<Batch> opaqueBatches_, transparentBatches_, casterBatches_;
+  std::vector<BlobPatch> patches_;
+  bool scissorOn_ = false;
 };
 
 }  // namespace roll

@@ -20,6 +20,12 @@ uniform mat4 uLightViewProjection;
 // surfaces from shadowing themselves.
 uniform float uShadowNormalOffset;
 
+#ifdef VERTEX_LIT
+// A surface under blob discs is drawn twice in the low quality, once with the disc maths where
+// the discs fall and once without it: both programs must put its pixels at the same depth.
+invariant gl_Position;
+#endif
+
 // Every pixel of the low quality costs the work of each value handed to it, so it gets only
 // what its variant reads.
 #if !defined(VERTEX_LIT) || SHADOW_MODE == 3
