@@ -38,13 +38,17 @@ bool gDrawing = true;
 std::optional<RenderQuality> gQualityChoice;
 RenderQuality gQuality = RenderQuality::High;
 
-// Software rasterisers run every fragment on the CPU; they get the cheap path.
-RenderQuality QualityFor(const Window& window) {
-  if (window.isGLES()) return RenderQuality::Low;
+bool IsSoftwareRasterizer() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer = name ? name : "";
   for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
-    if (renderer.find(software) != std::string::npos) return RenderQuality::Low;
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
+// Software rasterisers run every fragment on the CPU; they get the cheap path.
+RenderQuality QualityFor(const Window& window) {
+  if (window.isGLES() || IsSoftwareRasterizer()) return RenderQuality::Low;
   return RenderQuality::High;
 }
 
@@ -86,8 +90,8 @@ bool Renderer::Init(Window& window, std::string* error) {
   KeepHeapForDraws();
   log::Info("render", "{} quality on {}", gQuality == RenderQuality::High ? "high" : "low",
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  state->scene =
-      std::make_unique<GlSceneRenderer>(window.isGLES() ? GlslDialect::Es300 : GlslDialect::Glsl330, gQuality);
+  state->scene = std::make_unique<GlSceneRenderer>(window.isGLES() ? GlslDialect::Es300 : GlslDialect::Glsl330,
+                                                   gQuality, IsSoftwareRasterizer());
   std::string why;
   if (!state->scene->Build(&why)) {
     state->scene.reset();

@@ -41,6 +41,12 @@ constexpr int kShadowModes = 4;
 // this share of the surface's box on screen and are not too many to draw one by one.
 constexpr long kPatchAreaShare = 2;
 constexpr std::size_t kMaxPatches = 12;
+// A software rasteriser fills pixels on its own threads only once it is handed the commands,
+// and the thread giving them waits meanwhile: handing them over after about this many
+// triangles (a draw counting as some too) lets the two overlap. Handing over costs a little
+// each time, so not after every draw.
+constexpr int kHandOverWork = 2000;
+constexpr int kDrawWork = 50;
 // Round shapes whose bounding sphere is less than this many pixels in radius on screen are
 // drawn coarse (the shape itself is smaller still: a ball's box sphere is √3 times its radius).
 constexpr float kCoarseBelowPixels = 24;
@@ -87,8 +93,12 @@ void SetBlending(bool on) {
 
 }  // namespace
 
-GlSceneRenderer::GlSceneRenderer(GlslDialect dialect, RenderQuality quality)
-    : dialect_(dialect), quality_(quality), ui_(dialect, textures_), shadowMap_(ShadowResolution(quality)) {}
+GlSceneRenderer::GlSceneRenderer(GlslDialect dialect, RenderQuality quality, bool handOverEarly)
+    : dialect_(dialect),
+      quality_(quality),
+      ui_(dialect, textures_),
+      shadowMap_(ShadowResolution(quality)),
+      handOverEarly_(handOverEarly) {}
 
 bool GlSceneRenderer::BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
                                    GlShader& ui, GlShader& uiText, std::string* error, RenderQuality quality) {
@@ -381,7 +391,7 @@ bool GlSceneRenderer::PlanBlobPatches(const Item& item, const Matrix4x4& viewPro
     const ScreenRect piece = clipTo(*rect, surface);
     if (piece.empty()) continue;
     if (patches_.size() == kMaxPatches) return false;
-    patches_.push_back({piece, 1u << i});
+    patches_.push_back({piece, 1u << i, 1u << i});
     area += piece.area();
   }
   if (area * kPatchAreaShare > surface.area()) return false;
@@ -389,7 +399,7 @@ bool GlSceneRenderer::PlanBlobPatches(const Item& item, const Matrix4x4& viewPro
   // test), so each piece takes every disc whose piece meets it.
   for (BlobPatch& p : patches_)
     for (const BlobPatch& q : patches_)
-      if (!clipTo(p.rect, q.rect).empty()) p.blobs |= q.blobs;
+      if (!clipTo(p.rect, q.rect).empty()) p.blobs |= q.own;
   return true;
 }
 
@@ -491,6 +501,7 @@ int GlSceneRenderer::DrawShadows() {
     instances_.Attach(b.first);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, b.count);
     drawn += b.count;
+    HandOver(kDrawWork + b.mesh->triangleCount() * b.count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   return drawn;
@@ -518,6 +529,14 @@ void GlSceneRenderer::SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProje
   lit.SetRgba("uTint", tint_);
   lit.Set("uMainTexture", 0);
   lit.Set("uShadowMap", 1);
+}
+
+void GlSceneRenderer::HandOver(int work) {
+  if (!handOverEarly_) return;
+  pendingWork_ += work;
+  if (pendingWork_ < kHandOverWork) return;
+  glFlush();
+  pendingWork_ = 0;
 }
 
 void GlSceneRenderer::DrawBatch(const Batch& batch, RenderStats& stats) {
@@ -560,6 +579,7 @@ void GlSceneRenderer::DrawBatch(const Batch& batch, RenderStats& stats) {
   instances_.Attach(batch.first);
   glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, batch.count);
   ++stats.drawCalls;
+  HandOver(kDrawWork + batch.mesh->triangleCount() * batch.count);
 }
 
 void GlSceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
@@ -615,6 +635,7 @@ void GlSceneRenderer::DrawDebug(const Matrix4x4& viewProjection, RenderStats& st
 
 bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   stats = {};
+  pendingWork_ = 0;
   // A minimised window has no pixels; the last frame stays as it was.
   if (width <= 0 || height <= 0) return false;
   // Straight into the window: on a software rasteriser a copy of the whole frame costs as much

@@ -30,7 +30,9 @@ class Mesh;
 /// The GL side of the renderer: shaders, textures, the shadow map, and the passes of one frame.
 class GlSceneRenderer {
 public:
-  GlSceneRenderer(GlslDialect dialect, RenderQuality quality);
+  /// `handOverEarly`: hand the GPU each piece of the frame as soon as it is given (a software
+  /// rasteriser then draws it while the next piece is still being prepared).
+  GlSceneRenderer(GlslDialect dialect, RenderQuality quality, bool handOverEarly = false);
 
   /// Compiles the shaders; false with the log.
   bool Build(std::string* error);
@@ -99,7 +101,8 @@ private:
   /// any of its pixels.
   struct BlobPatch {
     ScreenRect rect;
-    std::uint32_t blobs;
+    /// The disc it is round, and every disc it takes.
+    std::uint32_t own, blobs;
   };
   /// One instanced draw: a run of instances that share a mesh, a texture, a program and a
   /// winding (and, for blob shadows, the discs and the piece of the screen they fall on).
@@ -143,6 +146,8 @@ private:
   void SetFrameUniforms(GlShader& lit, const Matrix4x4& viewProjection, Vector3 eye, Vector3 lightDirection,
                         bool shadows);
   void DrawBatch(const Batch& batch, RenderStats& stats);
+  /// Hands what was given so far over to the GPU once enough has piled up since the last time.
+  void HandOver(int work);
   void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
   void DrawDebug(const Matrix4x4& viewProjection, RenderStats& stats);
 
@@ -165,6 +170,9 @@ private:
   std::vector<Batch> opaqueBatches_, transparentBatches_, casterBatches_;
   std::vector<BlobPatch> patches_;
   bool scissorOn_ = false;
+  bool handOverEarly_;
+  /// Triangles (and a share per draw) given since the GPU last took the commands.
+  int pendingWork_ = 0;
 };
 
 }  // namespace roll

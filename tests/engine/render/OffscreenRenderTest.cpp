@@ -124,14 +124,16 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
     EXPECT_EQ(Renderer::quality(), quality);
     loop.RunFrame();
     const RenderStats& stats = Renderer::stats();
-    EXPECT_EQ(stats.drawCalls, 3);
+    EXPECT_EQ(stats.drawCalls - stats.blobPatches, 3);
     EXPECT_EQ(stats.culled, 1);
     if (quality == RenderQuality::High) {
       EXPECT_GE(stats.shadowCasters, 2);
       EXPECT_EQ(stats.blobShadows, 0);
+      EXPECT_EQ(stats.blobPatches, 0);
     } else {
       EXPECT_EQ(stats.shadowCasters, 0);
       EXPECT_EQ(stats.blobShadows, 1);
+      EXPECT_EQ(stats.blobPatches, 1) << "the ground under the ball";
     }
 
     const std::string path =
@@ -185,6 +187,45 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
           << "blob " << under.luminance() << " vs sun " << lit.luminance();
       EXPECT_GT(beside.luminance(), lit.luminance() * 9 / 10) << "no shadow map, so no shadow beside the cube";
     }
+  }
+  Renderer::SetQuality(std::nullopt);
+}
+
+TEST_F(OffscreenRender, EveryBlobShadowOnOneSurfaceShowsAndOnlyUnderItsBall) {
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  auto* camera = camGo->AddComponent<Camera>();
+  camGo->transform()->SetPosition({0, 3, -6});
+  camGo->transform()->LookAt({0, 0, 0.75f});
+  GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, -60, 0});
+  // Ten floating balls over one plane, two rows of five: more discs than one draw takes.
+  std::vector<Vector3> balls;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 5; ++i) {
+      balls.push_back({(i - 2) * 1.5f, 1.2f, row * 1.5f});
+      Shape(PrimitiveType::Sphere, balls.back(), Color::green())->gameObject()->AddComponent<BlobShadow>()->radius = 0.6f;
+    }
+  Shape(PrimitiveType::Plane, {0, -0.5f, 0}, Color(0.9f, 0.9f, 0.9f));
+  Renderer::Shutdown();
+  Renderer::SetQuality(RenderQuality::Low);
+  std::string error;
+  ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+  loop.RunFrame();
+  EXPECT_EQ(Renderer::stats().blobShadows, 10);
+  EXPECT_EQ(Renderer::stats().blobPatches, 10) << "the disc maths only round each ball's disc";
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
+  auto at = [&](Vector3 world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(s.y)) * w + static_cast<int>(s.x)) * 4;
+    return Pixel{rgba[i], rgba[i + 1], rgba[i + 2]};
+  };
+  const int lit = at({0.75f, -0.5f, 0.75f}).luminance();
+  for (const Vector3& ball : balls) {
+    const int under = at({ball.x, -0.5f, ball.z}).luminance();
+    EXPECT_LT(under, lit * 9 / 10) << "under the ball at " << ball.x << "," << ball.z << ": " << under << " vs " << lit;
+    EXPECT_NEAR(at({ball.x + 0.75f, -0.5f, ball.z - 0.5f}).luminance(), lit, 2) << "beside the ball at " << ball.x;
   }
   Renderer::SetQuality(std::nullopt);
 }
