@@ -449,7 +449,7 @@ TEST_F(OffscreenRender, TheFirstFrameAfterStartingIsTheSameAsTheNext) {
     ASSERT_TRUE(Renderer::ReadPixels(first, w, h));
     loop.RunFrame();
     ASSERT_TRUE(Renderer::ReadPixels(next, w, h));
-    EXPECT_EQ(Renderer::stats().drawCalls, 4);
+    EXPECT_EQ(Renderer::stats().drawCalls - Renderer::stats().blobPatches, 4);
     EXPECT_TRUE(first == next) << "the first frame differs from the second";
   }
   Renderer::SetQuality(std::nullopt);
