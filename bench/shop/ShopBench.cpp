@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
   ContentLoader::Init(ROLL_CONTENT_DIR);
   Physics::LoadCollisionMatrix();
   Prefs::SetFloat("Money", 1000);
+  // A player who opens the shop has given a name: the name popup is not over it.
+  Prefs::SetString("Player Name", "Racer");
 
   auto repeated = [](benchmark::internal::Benchmark* b) {
     b->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
