@@ -109,13 +109,15 @@ void ShowroomFrame(benchmark::State& state) {
   double slowest = 0, slowestWait = 0;
   int frame = 0, skin = 1;
   for (auto _ : state) {
-    // A new selection every 30 frames: a change of 0.67 s overlaps the next, as fast taps do.
+    // A new selection every 30 frames: a change of 0.67 s overlaps the next, as fast taps do;
+    // a run shows skins 1 to 7 in turn.
+    // The tap is part of its frame, as in the game: it builds the arriving model.
+    const double wait0 = RunQueueWait();
+    const auto t0 = Clock::now();
     if (frame++ % 30 == 0) {
       shop->skinCards[static_cast<std::size_t>(skin)]->OnClickSkinCard();
       skin = skin % 7 + 1;
     }
-    const double wait0 = RunQueueWait();
-    const auto t0 = Clock::now();
     Frame();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (ms > slowest) {
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
   };
   repeated(benchmark::RegisterBenchmark("MenuFrame", MenuFrame)->Iterations(60));
   repeated(benchmark::RegisterBenchmark("OpenShop", OpenShop)->Iterations(5));
-  repeated(benchmark::RegisterBenchmark("ShowroomFrame", ShowroomFrame)->Iterations(120));
+  repeated(benchmark::RegisterBenchmark("ShowroomFrame", ShowroomFrame)->Iterations(210));
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
