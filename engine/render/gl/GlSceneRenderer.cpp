@@ -181,8 +181,8 @@ void GlSceneRenderer::WarmUp() {
 
   // The modes the quality draws: shadow-map modes in high, blob discs in low. Material
   // textures are sampled apart by whether their sides are powers of two; the content's are.
-  const std::vector<unsigned char> pixels(32 * 32 * 4, 0);
-  const GLuint texture = GlTextureCache::Make(32, 32, pixels.data());
+  const unsigned char pixels[2 * 2 * 4] = {};
+  const GLuint texture = GlTextureCache::Make(2, 2, pixels);
   blobs_.assign(1, Blob{Vector3::zero(), 1, 1, nullptr});
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());

@@ -5,7 +5,46 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace roll {
+namespace {
+
+// The next smaller level of an RGBA picture (sides halved, rounded down, at least 1): each texel
+// is the bilinear blend of the source at its centre, as a GPU's filtered blit makes it (for even
+// sides, the mean of a 2 × 2 block).
+std::vector<unsigned char> HalfLevel(const std::vector<unsigned char>& src, int w, int h, int& dw, int& dh) {
+  dw = std::max(1, w / 2);
+  dh = std::max(1, h / 2);
+  std::vector<unsigned char> dst(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<float>(src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+                                  static_cast<std::size_t>(c)]);
+  };
+  for (int y = 0; y < dh; ++y) {
+    const float sy = std::clamp((static_cast<float>(y) + 0.5f) * static_cast<float>(h) / static_cast<float>(dh) - 0.5f, 0.0f,
+                                static_cast<float>(h - 1));
+    const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, h - 1);
+    const float fy = sy - static_cast<float>(y0);
+    for (int x = 0; x < dw; ++x) {
+      const float sx = std::clamp((static_cast<float>(x) + 0.5f) * static_cast<float>(w) / static_cast<float>(dw) - 0.5f,
+                                  0.0f, static_cast<float>(w - 1));
+      const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, w - 1);
+      const float fx = sx - static_cast<float>(x0);
+      for (int c = 0; c < 4; ++c) {
+        const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;
+        const float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * fx;
+        dst[(static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(x)) * 4 +
+            static_cast<std::size_t>(c)] = static_cast<unsigned char>(std::lround(top + (bottom - top) * fy));
+      }
+    }
+  }
+  return dst;
+}
+
+}  // namespace
 
 GlTextureCache::GlTextureCache() {
   const unsigned char pixel[4] = {255, 255, 255, 255};
@@ -62,7 +101,18 @@ GLuint GlTextureCache::Make(int width, int height, const unsigned char* rgba) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here rather than by glGenerateMipmap: Mesa's software rasteriser
+  // draws them with a blit whose code it compiles for each new shape of picture, tens of
+  // milliseconds in the frame that first shows one.
+  std::vector<unsigned char> level(rgba, rgba + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  int w = width, h = height;
+  for (GLint i = 1; w > 1 || h > 1; ++i) {
+    int dw = 0, dh = 0;
+    level = HalfLevel(level, w, h, dw, dh);
+    w = dw;
+    h = dh;
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -176,11 +176,10 @@ void GlUiRenderer::WarmUp() {
     if (&shader != &solidShader_) shader.Set("uTexture", 0);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
   };
-  // Sprites come with sides of a power of two and others, which the rasteriser samples (and
-  // builds the smaller levels of) apart.
-  const std::vector<unsigned char> pixels(384 * 384 * 4, 0);
+  // Sprites come with sides of a power of two and others, which the rasteriser samples apart.
+  const std::vector<unsigned char> pixels(3 * 3 * 4, 0);
   glActiveTexture(GL_TEXTURE0);
-  for (auto [w, h] : {std::pair{256, 256}, std::pair{384, 384}, std::pair{384, 256}, std::pair{256, 384}}) {
+  for (auto [w, h] : {std::pair{2, 2}, std::pair{3, 3}, std::pair{3, 2}, std::pair{2, 3}}) {
     const GLuint sprite = GlTextureCache::Make(w, h, pixels.data());
     glBindTexture(GL_TEXTURE_2D, sprite);
     glBindSampler(0, spriteSampler_);

@@ -454,3 +454,43 @@ TEST_F(OffscreenRender, TheFirstFrameAfterStartingIsTheSameAsTheNext) {
   }
   Renderer::SetQuality(std::nullopt);
 }
+
+// Seen from afar, a texture shows the mean of its texels (its smaller levels), not its finest
+// texels picked here and there. A fine black-and-white checker of a side that is not a power of
+// two, on a quad a few pixels across, is grey.
+TEST_F(OffscreenRender, AFarTextureShowsItsSmallerLevels) {
+  GameObject* camGo = GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  camGo->AddComponent<Camera>()->backgroundColor = Color::red();
+  camGo->transform()->SetPosition({0, 0, -40});
+  RenderSettings::SetAmbientLight(Color::white());
+  constexpr int kSide = 48;
+  std::vector<unsigned char> checker(kSide * kSide * 4, 255);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      if ((x + y) % 2)
+        for (int c = 0; c < 3; ++c) checker[static_cast<std::size_t>((y * kSide + x) * 4 + c)] = 0;
+  const auto texture = std::filesystem::path(::testing::TempDir()) / ("checker_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(stbi_write_png(texture.string().c_str(), kSide, kSide, 4, checker.data(), kSide * 4));
+  MeshRenderer* quad = Shape(PrimitiveType::Quad, {0, 0, 0}, Color::white());
+  quad->material()->SetMainTexture(texture.string());
+  quad->transform()->SetLocalScale({3, 3, 1});
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
+    SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
+    Renderer::Shutdown();
+    Renderer::SetQuality(quality);
+    std::string error;
+    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    loop.RunFrame();
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
+    const std::size_t centre = (static_cast<std::size_t>(h / 2) * static_cast<std::size_t>(w) + static_cast<std::size_t>(w / 2)) * 4;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_GT(rgba[centre + static_cast<std::size_t>(c)], 90) << "channel " << c;
+      EXPECT_LT(rgba[centre + static_cast<std::size_t>(c)], 170) << "channel " << c;
+    }
+  }
+  Renderer::SetQuality(std::nullopt);
+  std::filesystem::remove(texture);
+}
