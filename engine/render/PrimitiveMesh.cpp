@@ -134,14 +134,19 @@ Mesh Cube() {
   return b.Finish();
 }
 
-// `detail` 1 is the full shape; 2 halves the segments round it and (about) the steps along it:
-// the coarse version. The counts stay multiples of four, so the extremes stay on the shape and
-// its size does not change.
+// `detail` 0 is the full shape; 1 halves the segments round it and (about) the steps along it:
+// the coarse version; 2 is coarser still, for shapes a few pixels across. The counts stay
+// multiples of four, so the extremes stay on the shape and its size does not change.
+constexpr std::array<int, 3> kRound = {kSegments, kSegments / 2, 8};
+int Round(int detail) { return kRound[static_cast<std::size_t>(detail)]; }
+// Steps along a half circle (a sphere's profile, a capsule's two ends together, a torus's tube).
+int HalfCircle(int detail) { return 16 >> detail; }
+
 Mesh Sphere(int detail) {
   Builder b;
   std::vector<ProfilePoint> profile;
-  Arc(profile, 0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, 16 / detail, 0, 1);
-  Lathe(b, profile, kSegments / detail);
+  Arc(profile, 0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, HalfCircle(detail), 0, 1);
+  Lathe(b, profile, Round(detail));
   return b.Finish();
 }
 
@@ -149,25 +154,25 @@ Mesh Capsule(int detail) {
   Builder b;
   std::vector<ProfilePoint> profile;
   // v follows the height: the hemispheres take a quarter each.
-  Arc(profile, 0.5f, -0.5f, -Mathf::PI / 2, 0, 8 / detail, 0, 0.25f);
-  Arc(profile, 0.5f, 0.5f, 0, Mathf::PI / 2, 8 / detail, 0.75f, 1);
-  Lathe(b, profile, kSegments / detail);
+  Arc(profile, 0.5f, -0.5f, -Mathf::PI / 2, 0, HalfCircle(detail) / 2, 0, 0.25f);
+  Arc(profile, 0.5f, 0.5f, 0, Mathf::PI / 2, HalfCircle(detail) / 2, 0.75f, 1);
+  Lathe(b, profile, Round(detail));
   return b.Finish();
 }
 
 Mesh Cylinder(int detail) {
   Builder b;
-  Lathe(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, kSegments / detail);
-  Disc(b, 1, 0.5f, true, kSegments / detail);
-  Disc(b, -1, 0.5f, false, kSegments / detail);
+  Lathe(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, Round(detail));
+  Disc(b, 1, 0.5f, true, Round(detail));
+  Disc(b, -1, 0.5f, false, Round(detail));
   return b.Finish();
 }
 
 Mesh Cone(int detail) {
   Builder b;
   // The side's normal is perpendicular to the slant from the rim (0.5, −0.5) to the tip (0, 0.5).
-  Lathe(b, {{0.5f, -0.5f, 1, 0.5f, 0}, {0, 0.5f, 1, 0.5f, 1}}, kSegments / detail);
-  Disc(b, -0.5f, 0.5f, false, kSegments / detail);
+  Lathe(b, {{0.5f, -0.5f, 1, 0.5f, 0}, {0, 0.5f, 1, 0.5f, 1}}, Round(detail));
+  Disc(b, -0.5f, 0.5f, false, Round(detail));
   return b.Finish();
 }
 
@@ -176,14 +181,14 @@ Mesh Torus(int detail) {
   constexpr float kTube = 0.1f, kRing = 0.4f;
   std::vector<ProfilePoint> profile;
   // Steps in fours, so the tube's top and bottom stay on the profile and the height stays 0.2.
-  const int steps = detail == 1 ? 12 : 8;
+  const int steps = std::array<int, 3>{12, 8, 4}[static_cast<std::size_t>(detail)];
   for (int i = 0; i <= steps; ++i) {
     // Counter-clockwise round the tube from its innermost point, so the outside is on the right.
     const float a = Mathf::PI + 2.0f * Mathf::PI * i / steps;
     profile.push_back({kRing + kTube * std::cos(a), kTube * std::sin(a), std::cos(a), std::sin(a),
                        static_cast<float>(i) / steps});
   }
-  Lathe(b, profile, kSegments / detail);
+  Lathe(b, profile, Round(detail));
   return b.Finish();
 }
 
@@ -227,21 +232,24 @@ Mesh Build(PrimitiveType type, int detail) {
 }
 
 const Mesh& SharedAt(PrimitiveType type, int detail) {
-  static std::array<std::array<std::unique_ptr<Mesh>, kNames.size()>, 2> meshes;
-  auto& slot = meshes[static_cast<std::size_t>(detail - 1)][static_cast<std::size_t>(type)];
+  static std::array<std::array<std::unique_ptr<Mesh>, kNames.size()>, kRound.size()> meshes;
+  auto& slot = meshes[static_cast<std::size_t>(detail)][static_cast<std::size_t>(type)];
   if (!slot) slot = std::make_unique<Mesh>(Build(type, detail));
   return *slot;
 }
 
 }  // namespace
 
-Mesh PrimitiveMesh::Build(PrimitiveType type) { return roll::Build(type, 1); }
+Mesh PrimitiveMesh::Build(PrimitiveType type) { return roll::Build(type, 0); }
 
-const Mesh& PrimitiveMesh::Shared(PrimitiveType type) { return SharedAt(type, 1); }
+const Mesh& PrimitiveMesh::Shared(PrimitiveType type) { return SharedAt(type, 0); }
 
 const Mesh* PrimitiveMesh::Coarse(const Mesh& mesh) {
-  for (PrimitiveType type : kAll)
-    if (HasCoarse(type) && &mesh == &Shared(type)) return &SharedAt(type, 2);
+  for (PrimitiveType type : kAll) {
+    if (!HasCoarse(type)) continue;
+    for (int detail = 0; detail + 1 < static_cast<int>(kRound.size()); ++detail)
+      if (&mesh == &SharedAt(type, detail)) return &SharedAt(type, detail + 1);
+  }
   return nullptr;
 }
 

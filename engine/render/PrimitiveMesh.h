@@ -24,8 +24,10 @@ public:
   static Mesh Build(PrimitiveType type);
   /// One shared mesh per shape, built on first use and kept for the run.
   static const Mesh& Shared(PrimitiveType type);
-  /// The shared coarse version of a shared round shape (half the segments round it and along
-  /// it), for surfaces too small on screen to show the difference; null for any other mesh.
+  /// The shared coarser version of a shared round shape, for surfaces too small on screen to
+  /// show the difference: the shape's coarse version has half its segments round it and along
+  /// it, and the coarse one's is coarser still (8 round it), for shapes a few pixels across.
+  /// Null for that coarsest version and any other mesh.
   static const Mesh* Coarse(const Mesh& mesh);
 
   /// "Cube", "Sphere", ...

@@ -50,6 +50,8 @@ constexpr int kDrawWork = 50;
 // Round shapes whose bounding sphere is less than this many pixels in radius on screen are
 // drawn coarse (the shape itself is smaller still: a ball's box sphere is √3 times its radius).
 constexpr float kCoarseBelowPixels = 24;
+// Below this, the coarsest version (8 segments round it, its outline still within half a pixel).
+constexpr float kCoarsestBelowPixels = 6;
 
 // The lit program of a shadow mode, with or without a texture to sample: an untextured surface
 // (most of them) saves the lookup on every pixel.
@@ -160,7 +162,8 @@ void GlSceneRenderer::WarmUp() {
   for (PrimitiveType type : PrimitiveMesh::kAll) {
     const Mesh& mesh = PrimitiveMesh::Shared(type);
     GlMeshCache::Bind(mesh);
-    if (const Mesh* coarse = PrimitiveMesh::Coarse(mesh)) GlMeshCache::Bind(*coarse);
+    for (const Mesh* coarse = PrimitiveMesh::Coarse(mesh); coarse; coarse = PrimitiveMesh::Coarse(*coarse))
+      GlMeshCache::Bind(*coarse);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -242,6 +245,8 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
     if (depth > radius && radius * pixelsPerUnit < kCoarseBelowPixels * depth)
       if (const Mesh* coarse = PrimitiveMesh::Coarse(*mesh)) {
         mesh = coarse;
+        if (radius * pixelsPerUnit < kCoarsestBelowPixels * depth)
+          if (const Mesh* coarsest = PrimitiveMesh::Coarse(*coarse)) mesh = coarsest;
         if (frustum.Intersects(box.center, radius)) ++stats.coarse;
       }
     if (r->castShadows && quality_ == RenderQuality::High) casters_.push_back({mesh, model, box.center, radius});

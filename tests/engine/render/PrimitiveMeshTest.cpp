@@ -39,10 +39,10 @@ std::string ShapeName(const ::testing::TestParamInfo<Expected>& info) {
 using Key = std::tuple<long, long, long>;
 Key Weld(Vector3 p) { return {std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)}; }
 
-// The shape and, for round ones, its coarse version: both must hold every rule below.
+// The shape and, for round ones, its coarser versions: all must hold every rule below.
 std::vector<const Mesh*> Versions(PrimitiveType type) {
   std::vector<const Mesh*> versions{&PrimitiveMesh::Shared(type)};
-  if (const Mesh* coarse = PrimitiveMesh::Coarse(PrimitiveMesh::Shared(type))) versions.push_back(coarse);
+  while (const Mesh* coarse = PrimitiveMesh::Coarse(*versions.back())) versions.push_back(coarse);
   return versions;
 }
 
@@ -58,7 +58,10 @@ TEST(PrimitiveMesh, RoundShapesHaveACoarseVersionOfAtMostHalfTheTriangles) {
     if (flat) continue;
     EXPECT_EQ(PrimitiveMesh::Coarse(full), coarse) << "one shared coarse mesh";
     EXPECT_LE(coarse->triangleCount() * 2, full.triangleCount());
-    EXPECT_EQ(PrimitiveMesh::Coarse(*coarse), nullptr);
+    const Mesh* coarsest = PrimitiveMesh::Coarse(*coarse);
+    ASSERT_NE(coarsest, nullptr);
+    EXPECT_LT(coarsest->triangleCount(), coarse->triangleCount());
+    EXPECT_EQ(PrimitiveMesh::Coarse(*coarsest), nullptr) << "the coarsest version ends the line";
   }
   // Only the shared shapes: a mesh of its own (even a copy of one) is drawn as it is.
   const Mesh copy = PrimitiveMesh::Build(PrimitiveType::Sphere);
