@@ -2,6 +2,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/detail/BulletHeap.h"
 #include "engine/physics/detail/ColliderEntry.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -27,6 +28,9 @@ namespace roll::phys {
 struct BodyEntry {
   explicit BodyEntry(Rigidbody* owner);
   ~BodyEntry();
+  // Bodies' records lie side by side, in the order they are made, for the passes over all.
+  static void* operator new(std::size_t size) { return BulletHeap::Allocate(size); }
+  static void operator delete(void* p) { BulletHeap::Free(p); }
 
   // The fields every step reads come first, so that a body's step bookkeeping touches few
   // cache lines.
@@ -56,13 +60,11 @@ struct BodyEntry {
   int layer = 0;  // the body's object's, the layer its contacts report
   Vector3 velocityBeforeStep;
 
-  // Pending for the next step.
+  // Pending for the next step (the moves only read when asked for).
   Vector3 force;
   Vector3 torque;
   Vector3 deltaV;
   Vector3 deltaW;
-  Vector3 movePosition;
-  Quaternion moveRotation;
 
   // Drawing between steps (interpolation on): the world poses after the last two steps, the
   // local pose the last step left, and the local pose of the blend shown since, if any.
@@ -74,6 +76,9 @@ struct BodyEntry {
   Quaternion stepLocalRotation;
   Vector3 shownLocalPosition;
   Quaternion shownLocalRotation;
+
+  Vector3 movePosition;
+  Quaternion moveRotation;
 
   std::vector<ColliderEntry*> colliders;  // solid and trigger ones
   std::unique_ptr<btCompoundShape> compound;  // when the shape is more than one plain collider

@@ -3,7 +3,10 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,57 +26,70 @@ namespace {
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kClasses = kLargest / kStep;
-constexpr std::size_t kSlotsPerBlock = 64;
-
-struct Slot {
-  Slot* next;
-};
+constexpr std::size_t kSlotsPerBlock = 64;  // one bit each in a block's free word
 
 struct Block {
   char* begin;
   char* end;
-  std::size_t slot;  // bytes
+  std::size_t slot;       // bytes
   std::size_t sizeClass;
+  std::size_t place;      // in its class's list
+  std::uint64_t free = ~std::uint64_t(0);
 };
 
+// Every request takes the free slot lowest in memory, so that whatever is made after a world
+// is cleared fills the blocks from their start again, in the order it is made.
 struct Heap {
-  Slot* free[kClasses] = {};
-  std::vector<Block> blocks;  // sorted by address
+  std::vector<Block*> byClass[kClasses];  // each sorted by address
+  std::size_t firstFree[kClasses] = {};   // no free slot in the blocks before this one
+  std::vector<Block*> blocks;             // all, sorted by address
   std::size_t reserved = 0;
 
-  void Push(std::size_t c, std::size_t slot, void* p) {
-    auto* s = static_cast<Slot*>(p);
-    s->next = free[c];
-    free[c] = s;
-    // The link stays readable; the rest of a free slot is off limits.
-    ROLL_HEAP_POISON(reinterpret_cast<char*>(s) + sizeof(Slot), slot - sizeof(Slot));
-  }
-
   void* Take(std::size_t c) {
+    std::vector<Block*>& list = byClass[c];
+    std::size_t i = firstFree[c];
+    while (i < list.size() && list[i]->free == 0) ++i;
+    if (i == list.size()) i = Grow(c);
+    firstFree[c] = i;
+    Block& b = *list[i];
+    const int k = std::countr_zero(b.free);
+    b.free &= b.free - 1;
+    char* p = b.begin + static_cast<std::size_t>(k) * b.slot;
+    ROLL_HEAP_UNPOISON(p, b.slot);
+    return p;
+  }
+
+  void Give(Block& b, void* p) {
+    const auto k = static_cast<std::size_t>(static_cast<char*>(p) - b.begin) / b.slot;
+    b.free |= std::uint64_t(1) << k;
+    ROLL_HEAP_POISON(p, b.slot);
+    firstFree[b.sizeClass] = std::min(firstFree[b.sizeClass], b.place);
+  }
+
+  std::size_t Grow(std::size_t c) {
     const std::size_t slot = (c + 1) * kStep;
-    if (!free[c]) Grow(c, slot);
-    Slot* s = free[c];
-    ROLL_HEAP_UNPOISON(s, slot);
-    free[c] = s->next;
-    return s;
-  }
-
-  void Grow(std::size_t c, std::size_t slot) {
     auto* begin = static_cast<char*>(std::aligned_alloc(kStep, slot * kSlotsPerBlock));
-    const Block block{begin, begin + slot * kSlotsPerBlock, slot, c};
-    blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), begin, [](char* p, const Block& b) { return p < b.begin; }),
-                  block);
+    if (!begin) throw std::bad_alloc();
+    ROLL_HEAP_POISON(begin, slot * kSlotsPerBlock);
+    auto* block = new Block{begin, begin + slot * kSlotsPerBlock, slot, c, 0};
+    auto byAddress = [](const Block* b, const char* p) { return b->begin < p; };
+    blocks.insert(std::lower_bound(blocks.begin(), blocks.end(), begin, byAddress), block);
+    std::vector<Block*>& list = byClass[c];
+    const auto at = std::lower_bound(list.begin(), list.end(), begin, byAddress);
+    const auto place = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, block);
+    for (std::size_t i = place; i < list.size(); ++i) list[i]->place = i;
+    firstFree[c] = std::min(firstFree[c], place);
     reserved += slot * kSlotsPerBlock;
-    // Given out from the block's start, so that objects made one after the other are neighbours.
-    for (std::size_t i = kSlotsPerBlock; i-- > 0;) Push(c, slot, begin + i * slot);
+    return place;
   }
 
-  const Block* BlockOf(const void* p) const {
+  Block* BlockOf(const void* p) const {
     const char* q = static_cast<const char*>(p);
-    auto it = std::upper_bound(blocks.begin(), blocks.end(), q, [](const char* x, const Block& b) { return x < b.begin; });
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), q, [](const char* x, const Block* b) { return x < b->begin; });
     if (it == blocks.begin()) return nullptr;
     --it;
-    return q < it->end ? &*it : nullptr;
+    return q < (*it)->end ? *it : nullptr;
   }
 };
 
@@ -84,16 +100,18 @@ Heap& TheHeap() {
 
 thread_local int tScopes = 0;
 
-void* Allocate(std::size_t size) {
-  if (tScopes > 0 && size > 0 && size <= kLargest) return TheHeap().Take((size - 1) / kStep);
+void* FromHeap(std::size_t size) { return TheHeap().Take((std::max<std::size_t>(size, 1) - 1) / kStep); }
+
+void* HookAllocate(std::size_t size) {
+  if (tScopes > 0 && size <= kLargest) return FromHeap(size);
   return std::malloc(size);
 }
 
-void Free(void* p) {
+void HookFree(void* p) {
   if (!p) return;
   Heap& heap = TheHeap();
-  if (const Block* b = heap.blocks.empty() ? nullptr : heap.BlockOf(p)) {
-    heap.Push(b->sizeClass, b->slot, p);
+  if (Block* b = heap.blocks.empty() ? nullptr : heap.BlockOf(p)) {
+    heap.Give(*b, p);
     return;
   }
   std::free(p);
@@ -105,11 +123,19 @@ void BulletHeap::Install() {
   static const bool installed = [] {
     TheHeap();
     // Bullet's aligned allocations take their memory from here and keep their own header.
-    btAlignedAllocSetCustom(&Allocate, &Free);
+    btAlignedAllocSetCustom(&HookAllocate, &HookFree);
     return true;
   }();
   (void)installed;
 }
+
+void* BulletHeap::Allocate(std::size_t size) {
+  void* p = size <= kLargest ? FromHeap(size) : std::malloc(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void BulletHeap::Free(void* p) { HookFree(p); }
 
 BulletHeap::Scope::Scope() { ++tScopes; }
 BulletHeap::Scope::~Scope() { --tScopes; }

@@ -3,6 +3,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/detail/BulletHeap.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
@@ -40,6 +41,9 @@ struct ObjectTag {
 
 /// A collider while it is in the world: its Bullet shape and where it sits.
 struct ColliderEntry {
+  static void* operator new(std::size_t size) { return BulletHeap::Allocate(size); }
+  static void operator delete(void* p) { BulletHeap::Free(p); }
+
   // What the contact pass reads for every contact point comes first.
   Collider* collider = nullptr;
   /// The body this collider is part of (null: static, with `object` in the world).

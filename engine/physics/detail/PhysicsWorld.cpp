@@ -1074,8 +1074,16 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::ApplyPending(float dt) {
-  for (BodyEntry* bp : bodies_) {
-    BodyEntry& b = *bp;
+  const std::size_t n = bodies_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // What the pass reads of the bodies ahead: their records and Bullet's velocities.
+    if (i + 8 < n) __builtin_prefetch(bodies_[i + 8]);
+    if (i + 4 < n) {
+      const BodyEntry* ahead = bodies_[i + 4];
+      __builtin_prefetch(&ahead->body->getLinearVelocity());
+      __builtin_prefetch(&ahead->force);
+    }
+    BodyEntry& b = *bodies_[i];
     btRigidBody& body = *b.body;
     if (b.inWorld && !b.wasKinematic) {
       if (b.hasMovePosition || b.hasMoveRotation) {
@@ -1150,7 +1158,10 @@ void PhysicsWorld::WriteBack() {
       __builtin_prefetch(reinterpret_cast<const char*>(ahead->body.get()) + 64);
       __builtin_prefetch(ahead->transform);
     }
-    if (i + 8 < n) __builtin_prefetch(bodies_[i + 8]);
+    if (i + 8 < n) {
+      __builtin_prefetch(bodies_[i + 8]);
+      __builtin_prefetch(&bodies_[i + 8]->stepPosition);
+    }
     BodyEntry& b = *bodies_[i];
     b.showsBlend = false;
     if (!b.inWorld) {
