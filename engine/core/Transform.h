@@ -78,6 +78,13 @@ public:
   /// Set whenever this transform's world pose changes (its own edits or a parent's). The
   /// physics layer clears it once it has seen the change.
   bool hasChanged() const { return hasChanged_; }
+  /// Asks the processor for what setting the local pose touches, ahead of a pass that sets
+  /// the poses of many transforms (physics writing its bodies back).
+  void PrefetchPose() const {
+    __builtin_prefetch(&parent_, 1);
+    __builtin_prefetch(&localRotation_, 1);
+    __builtin_prefetch(&subtreeMarked_, 1);
+  }
   void SetHasChanged(bool changed) {
     hasChanged_ = changed;
     if (!changed) Unmark();

@@ -71,6 +71,17 @@ private:
   const PhysicsWorld& world_;
 };
 
+// The broadphase offers every overlap it finds for a box that moved, most of them pairs it has
+// already: those are found in the pair table without asking the filter again, whose answer
+// would not change what happens to them.
+class PairCache final : public btHashedOverlappingPairCache {
+public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    if (btBroadphasePair* known = findPair(p0, p1)) return known;
+    return btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+  }
+};
+
 // Each new contact manifold is marked with whether anyone listens for its contacts.
 class Dispatcher final : public btCollisionDispatcher {
 public:
@@ -197,6 +208,7 @@ void PhysicsWorld::BuildWorld() {
   world_.reset();
   solver_.reset();
   broadphase_.reset();
+  pairCache_.reset();
   dispatcher_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get(), contacts_);
@@ -209,7 +221,8 @@ void PhysicsWorld::BuildWorld() {
   boxSphere_->m_swapped = true;
   dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  pairCache_ = std::make_unique<PairCache>();
+  broadphase_ = std::make_unique<btDbvtBroadphase>(pairCache_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->getSolverInfo().m_numIterations = 6;
@@ -1152,15 +1165,15 @@ void PhysicsWorld::WriteBack() {
   const std::size_t n = bodies_.size();
   for (std::size_t i = 0; i < n; ++i) {
     // The bodies sit apart in memory: ask for the next ones' data ahead of the pass.
-    if (i + 4 < n) {
-      const BodyEntry* ahead = bodies_[i + 4];
+    if (i + 8 < n) {
+      const BodyEntry* ahead = bodies_[i + 8];
       __builtin_prefetch(ahead->body.get());
       __builtin_prefetch(reinterpret_cast<const char*>(ahead->body.get()) + 64);
-      __builtin_prefetch(ahead->transform);
+      ahead->transform->PrefetchPose();
     }
-    if (i + 8 < n) {
-      __builtin_prefetch(bodies_[i + 8]);
-      __builtin_prefetch(&bodies_[i + 8]->stepPosition);
+    if (i + 16 < n) {
+      __builtin_prefetch(bodies_[i + 16]);
+      __builtin_prefetch(&bodies_[i + 16]->stepPosition);
     }
     BodyEntry& b = *bodies_[i];
     b.showsBlend = false;

@@ -193,6 +193,7 @@ private:
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;  // outlive the dispatcher
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btHashedOverlappingPairCache> pairCache_;  // outlives the broadphase
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
