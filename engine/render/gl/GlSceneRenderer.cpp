@@ -35,7 +35,11 @@ int ShadowResolution(RenderQuality quality) { return quality == RenderQuality::H
 constexpr std::size_t kMaxFrameBlobs = 32;
 constexpr int kMaxSurfaceBlobs = 8;
 constexpr int kBlobMode = 3;
-constexpr int kShadowModes = 4;
+// The low quality's plain untextured surfaces while no screen fade is on: lit, fogged and
+// tinted per vertex, so a pixel only writes what it is handed. (Under a fade each pixel must
+// clamp to white before the tint, so mode 0 draws them then.)
+constexpr int kVertexTintMode = 4;
+constexpr int kLitModes = 5;
 // An opaque surface under blob discs is drawn with the disc maths only in the pieces of the
 // screen the discs may reach, and without it elsewhere, while the pieces add up to less than
 // this share of the surface's box on screen and are not too many to draw one by one.
@@ -112,12 +116,15 @@ bool GlSceneRenderer::BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShad
 bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
                                         std::string* error, RenderQuality quality) {
   const std::string lighting = quality == RenderQuality::Low ? "#define VERTEX_LIT 1\n" : "";
-  for (int mode = 0; mode < kShadowModes; ++mode) {
+  for (int mode = 0; mode < kLitModes; ++mode) {
     // The low quality draws no shadow map, so it has no use for the modes that read one.
-    if (quality == RenderQuality::Low && mode != 0 && mode != kBlobMode) continue;
+    if (quality == RenderQuality::Low && mode != 0 && mode != kBlobMode && mode != kVertexTintMode) continue;
+    if (quality == RenderQuality::High && mode == kVertexTintMode) continue;
     for (bool textured : {false, true}) {
+      if (mode == kVertexTintMode && textured) continue;
       const std::string defines =
-          lighting + "#define SHADOW_MODE " + std::to_string(mode) + "\n" + (textured ? "#define TEXTURED 1\n" : "");
+          lighting + "#define SHADOW_MODE " + std::to_string(mode == kVertexTintMode ? 0 : mode) + "\n" +
+          (textured ? "#define TEXTURED 1\n" : "") + (mode == kVertexTintMode ? "#define TINT_PER_VERTEX 1\n" : "");
       if (!lit[LitVariant(mode, textured)].Build("lit", shaders::kLitVert, shaders::kLitFrag, dialect, error, defines))
         return false;
     }
@@ -189,7 +196,7 @@ void GlSceneRenderer::WarmUp() {
   blobs_.assign(1, Blob{Vector3::zero(), 1, 1, nullptr});
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-  const std::vector<int> modes = quality_ == RenderQuality::High ? std::vector<int>{0, 1, 2} : std::vector<int>{0, kBlobMode};
+  const std::vector<int> modes = quality_ == RenderQuality::High ? std::vector<int>{0, 1, 2} : std::vector<int>{0, kBlobMode, kVertexTintMode};
   for (bool blended : {false, true}) {
     BeginOpaquePass();
     if (blended) BeginBlendedPass();
@@ -420,8 +427,9 @@ void GlSceneRenderer::BuildBatches(int shadowMode, bool withCasters, const Matri
   transparentBatches_.clear();
   casterBatches_.clear();
   auto batchOf = [&](const Item& item) {
-    const int mode = item.blobs ? kBlobMode : item.receiveShadows ? shadowMode : 0;
+    int mode = item.blobs ? kBlobMode : item.receiveShadows ? shadowMode : 0;
     const std::string& texture = item.material->mainTexture();
+    if (mode == 0 && quality_ == RenderQuality::Low && !(tint_.a > 0) && texture.empty()) mode = kVertexTintMode;
     const int program = static_cast<int>(LitVariant(mode, !texture.empty()));
     return Batch{item.mesh, texture.empty() ? 0 : textures_.Get(texture), program, item.mirrored, item.blobs, 0, 0};
   };
@@ -697,6 +705,8 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
     if (shadowMode) SetFrameUniforms(lit_[LitVariant(shadowMode, textured)], viewProjection, eye, lightDirection, true);
     if (!blobs_.empty()) SetFrameUniforms(lit_[LitVariant(kBlobMode, textured)], viewProjection, eye, lightDirection, false);
   }
+  if (quality_ == RenderQuality::Low)
+    SetFrameUniforms(lit_[LitVariant(kVertexTintMode, false)], viewProjection, eye, lightDirection, false);
   stats.blobShadows = static_cast<int>(blobs_.size());
   litInUse_ = -1;
   scissorOn_ = false;

@@ -37,8 +37,8 @@ public:
   /// Compiles the shaders; false with the log.
   bool Build(std::string* error);
   /// The lit program comes in one variant per shadow mode (none, hard, soft, blob discs), each
-  /// with and without a texture.
-  using LitPrograms = std::array<GlShader, 8>;
+  /// with and without a texture, and in the low quality one for plain surfaces tinted per vertex.
+  using LitPrograms = std::array<GlShader, 10>;
   /// Builds the renderer's programs in `dialect` into the given shaders.
   static bool BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color, GlShader& ui,
                            GlShader& uiText, std::string* error, RenderQuality quality);

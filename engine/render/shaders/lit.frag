@@ -109,14 +109,15 @@ void main() {
 #if SHADOW_MODE == 3
   color += (vSun * texel.rgb + vSunAdd) * SunVisibility();
 #endif
-#else
-  vec3 color = vLit.rgb;
-  float alpha = vLit.a;
-#if SHADOW_MODE == 3
-  color += vSun * SunVisibility();
-#endif
-#endif
   fragColor = vec4(Tinted(color), alpha);
+#elif defined(TINT_PER_VERTEX)
+  // Lit, fogged and tinted per vertex.
+  fragColor = vLit;
+#elif SHADOW_MODE == 3
+  fragColor = vec4(Tinted(vLit.rgb + vSun * SunVisibility()), vLit.a);
+#else
+  fragColor = vec4(Tinted(vLit.rgb), vLit.a);
+#endif
 #else
 #ifdef TEXTURED
   vec4 albedo = vColor * texture(uMainTexture, vUv);

@@ -1,7 +1,8 @@
 // Lit surfaces. Written once for GLSL 330 core and GLSL ES 3.00: the renderer puts the
 // #version line (and the ES precision lines) in front, and the variant's defines:
 // SHADOW_MODE (0 none, 1 hard, 2 soft, 3 blob discs) and, for the low quality, VERTEX_LIT (lighting worked
-// out per vertex, so each pixel only blends the results).
+// out per vertex, so each pixel only blends the results) and TINT_PER_VERTEX (the screen fade's
+// tint too, for plain untextured surfaces while there is no fade).
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -48,6 +49,11 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
+#ifdef TINT_PER_VERTEX
+// The screen fade over the whole frame (see lit.frag), mixed in here: the variant drawn while
+// there is none.
+uniform vec4 uTint;
+#endif
 // The whole lighting, fog included, worked out here, so a pixel only adds up what the corners
 // hand it: the colour is vLit.rgb (times the texture's rgb when textured) plus vLitAdd, and,
 // under blob discs, what the sun adds, vSun.rgb (times the texture) plus vSunAdd, times how
@@ -121,6 +127,10 @@ void main() {
 #if SHADOW_MODE == 3
   vLit = vec4(aColor.rgb * scale + fixedAdd, aColor.a);
   vSun = aColor.rgb * sun + highlight;
+#elif defined(TINT_PER_VERTEX)
+  // As the pixel would tint it but for the clamp to white first, which the frame's own clamp
+  // does the same while uTint.a is 0: the pixel only writes what it is handed.
+  vLit = vec4(mix(aColor.rgb * scale + fixedAdd + highlight, uTint.rgb, uTint.a), aColor.a);
 #else
   vLit = vec4(aColor.rgb * scale + fixedAdd + highlight, aColor.a);
 #endif
