@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -54,7 +55,8 @@ constexpr int kDrawWork = 50;
 // Round shapes whose bounding sphere is less than this many pixels in radius on screen are
 // drawn coarse (the shape itself is smaller still: a ball's box sphere is √3 times its radius).
 constexpr float kCoarseBelowPixels = 24;
-// Below this, the coarsest version (8 segments round it, its outline still within half a pixel).
+// Below this, the low quality draws the coarsest version (8 segments round it, its outline
+// still within half a pixel, its vertex lighting a little coarser).
 constexpr float kCoarsestBelowPixels = 6;
 
 // The lit program of a shadow mode, with or without a texture to sample: an untextured surface
@@ -252,7 +254,7 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
     if (depth > radius && radius * pixelsPerUnit < kCoarseBelowPixels * depth)
       if (const Mesh* coarse = PrimitiveMesh::Coarse(*mesh)) {
         mesh = coarse;
-        if (radius * pixelsPerUnit < kCoarsestBelowPixels * depth)
+        if (quality_ == RenderQuality::Low && radius * pixelsPerUnit < kCoarsestBelowPixels * depth)
           if (const Mesh* coarsest = PrimitiveMesh::Coarse(*coarse)) mesh = coarsest;
         if (frustum.Intersects(box.center, radius)) ++stats.coarse;
       }
@@ -408,10 +410,12 @@ bool GlSceneRenderer::PlanBlobPatches(const Item& item, const Matrix4x4& viewPro
   }
   if (area * kPatchAreaShare > surface.area()) return false;
   // A pixel where pieces overlap is drawn by the first of them (the others fail the depth
-  // test), so each piece takes every disc whose piece meets it.
-  for (BlobPatch& p : patches_)
+  // test), so each piece takes every disc whose piece meets it, as many as one draw takes.
+  for (BlobPatch& p : patches_) {
     for (const BlobPatch& q : patches_)
       if (!clipTo(p.rect, q.rect).empty()) p.blobs |= q.own;
+    if (std::popcount(p.blobs) > kMaxSurfaceBlobs) return false;
+  }
   return true;
 }
 
