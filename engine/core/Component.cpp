@@ -12,12 +12,6 @@ Transform* Component::transform() const { return gameObject_->transform(); }
 
 void Component::SetEnabled(bool enabled) { World::Get().SetComponentEnabled(this, enabled); }
 
-void Component::SetCollisionHookLayers(LayerMask layers) {
-  if (layers.value == collisionHookLayers_) return;
-  collisionHookLayers_ = layers.value;
-  ++collisionHookLayerChanges_;
-}
-
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
 const std::string& Component::tag() const { return gameObject_->tag(); }

@@ -91,14 +91,19 @@ public:
 
   /// The layers whose objects this component's collision hooks (Enter, Stay, Exit) hear of:
   /// a contact reaches them only when the other object (`Collision::gameObject`) is on one of
-  /// these layers. All layers unless set. Contacts that no component hears of cost the physics
-  /// step nothing, so a component that reacts to a few layers only says which.
-  LayerMask collisionHookLayers() const { return {collisionHookLayers_}; }
-  void SetCollisionHookLayers(LayerMask layers);
-  /// Counts every change of any component's collision hook layers.
+  /// these layers; all layers unless overridden. Contacts that no component hears of cost the
+  /// physics step nothing, so a component that reacts to a few layers only says which. The
+  /// step asks again whenever a component is added or removed anywhere, and after
+  /// `CollisionHookLayersChanged`.
+  virtual LayerMask collisionHookLayers() const { return LayerMask::All(); }
+  /// Counts the calls of `CollisionHookLayersChanged`.
   static std::uint64_t collisionHookLayerChanges() { return collisionHookLayerChanges_; }
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+
+protected:
+  /// Tells the physics step that `collisionHookLayers` of some component now answers otherwise.
+  static void CollisionHookLayersChanged() { ++collisionHookLayerChanges_; }
 
 private:
   friend class World;
@@ -106,7 +111,6 @@ private:
 
   GameObject* gameObject_ = nullptr;
   std::uint32_t hooks_ = 0;
-  std::uint32_t collisionHookLayers_ = ~0u;
   static inline std::uint64_t collisionHookLayerChanges_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

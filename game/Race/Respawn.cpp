@@ -8,12 +8,7 @@ using namespace roll;
 
 roll::Event<Respawn*> Respawn::OnRespawned;
 
-void Respawn::Awake() {
-  rb = GetComponent<Rigidbody>();
-  // Only a touch of a kill layer matters: the racer's many contacts with the track and the
-  // other racers need not be reported at all.
-  SetCollisionHookLayers(killerMasks);
-}
+void Respawn::Awake() { rb = GetComponent<Rigidbody>(); }
 
 void Respawn::OnTriggerEnter(Collider* other) {
   if (!other || !checkPointMasks.Contains(other->gameObject()->layer())) return;

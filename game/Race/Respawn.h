@@ -14,7 +14,7 @@ class Respawn : public roll::Component {
 public:
   /// Layers of checkpoint trigger volumes.
   roll::LayerMask checkPointMasks;
-  /// Layers whose touch sends the racer back; taken up when the racer wakes.
+  /// Layers whose touch sends the racer back.
   roll::LayerMask killerMasks;
 
   Checkpoint* CurrentCheckpoint() const { return currentCheckpoint.get(); }
@@ -34,6 +34,9 @@ public:
   void Awake() override;
   void OnTriggerEnter(roll::Collider* other) override;
   void OnCollisionEnter(const roll::Collision& collision) override;
+  /// Only a touch of a kill layer matters: the racer's many contacts with the track and the
+  /// other racers need not be reported at all.
+  roll::LayerMask collisionHookLayers() const override { return killerMasks; }
 
   static void Reflect(roll::TypeBuilder<Respawn>& t);
 

@@ -259,7 +259,7 @@ TEST_F(PhysicsTest, CollisionHooksHearOnlyTheLayersTheirComponentAsksFor) {
   wall->SetLayer(kWall);
   Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
   auto* limited = ball->gameObject()->AddComponent<HookLog>();
-  limited->SetCollisionHookLayers(LayerMask{(1u << kWall) | (1u << kBody)});
+  limited->Hear(LayerMask{(1u << kWall) | (1u << kBody)});
   auto* everything = ball->gameObject()->AddComponent<HookLog>();
   GameObject* other = GameObject::Create("Other");
   other->SetLayer(kBody);
@@ -270,7 +270,7 @@ TEST_F(PhysicsTest, CollisionHooksHearOnlyTheLayersTheirComponentAsksFor) {
   child->SetLayer(kChild);
   child->AddComponent<SphereCollider>();
   auto* otherLog = other->AddComponent<HookLog>();
-  otherLog->SetCollisionHookLayers(LayerMask{1u << kFloor});
+  otherLog->Hear(LayerMask{1u << kFloor});
 
   Steps(3);
   auto enters = [](const HookLog* log) {
@@ -298,7 +298,7 @@ TEST_F(PhysicsTest, AContactBeginsForALimitedListenerWhenTheOtherObjectMovesOnto
     Box("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20))->SetLayer(kOther);
     Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
     auto* log = ball->gameObject()->AddComponent<HookLog>();
-    log->SetCollisionHookLayers(LayerMask{1u << kAsked});
+    log->Hear(LayerMask{1u << kAsked});
     GameObject* neighbour = nullptr;
     if (neighbourIsBody) {
       neighbour = GameObject::Create("Neighbour");

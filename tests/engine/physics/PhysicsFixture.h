@@ -62,6 +62,14 @@ public:
   };
   std::vector<Entry> entries;
   roll::Collision lastEnter;
+  roll::LayerMask hears = roll::LayerMask::All();
+
+  /// Limits the collision hooks to contacts with objects on these layers.
+  void Hear(roll::LayerMask layers) {
+    hears = layers;
+    CollisionHookLayersChanged();
+  }
+  roll::LayerMask collisionHookLayers() const override { return hears; }
 
   void OnCollisionEnter(const roll::Collision& c) override {
     Add("CollisionEnter", c.collider);

@@ -179,6 +179,34 @@ TEST_F(RespawnTest, KillLayerPutsTheRacerOnTheSpawnPointAtRest) {
   EXPECT_EQ(racer->transform()->position(), spawn->position());
 }
 
+TEST_F(RespawnTest, KillLayersSetAfterTheComponentWokeStillSendTheRacerBack) {
+  // The racer rolls over ordinary ground onto a kill floor; its respawn component was added to
+  // the live racer and given its layers only afterwards.
+  auto* go = GameObject::Create("Racer");
+  go->transform()->SetPosition({0, 0.5f, -3});
+  auto* body = go->AddComponent<Rigidbody>();
+  body->SetSleepingEnabled(false);
+  go->AddComponent<SphereCollider>();
+  auto* racer = go->AddComponent<Respawn>();
+  racer->checkPointMasks = LayerMask{1u << kCheckpointLayer};
+  racer->killerMasks = LayerMask{1u << kKillLayer};
+  Checkpoint* checkpoint = MakeCheckpoint(1, -20);
+  racer->SetCurrentCheckpoint(checkpoint);
+  auto* ground = GameObject::Create("Ground");
+  ground->transform()->SetPosition({0, -0.5f, -3});
+  ground->AddComponent<BoxCollider>()->SetSize({4, 1, 4});
+  auto* lava = GameObject::Create("Lava");
+  lava->SetLayer(kKillLayer);
+  lava->transform()->SetPosition({0, -0.5f, 3});
+  lava->AddComponent<BoxCollider>()->SetSize({4, 1, 8});
+
+  loop.RunFrames(10);
+  EXPECT_EQ(racer->RespawnCount(), 0) << "ordinary ground does not send the racer back";
+  body->SetVelocity({0, 0, 6});
+  ASSERT_TRUE(loop.RunUntil([&] { return racer->RespawnCount() > 0; }, 100));
+  EXPECT_EQ(racer->RespawnCount(), 1);
+}
+
 TEST_F(RespawnTest, RacerWithoutACheckpointIgnoresKillLayers) {
   auto* racer = MakeRacer<Respawn>({0, 3, 0});
   racer->gameObject()->SetActive(true);
