@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -62,6 +63,24 @@ protected:
 #endif
   }
 
+  // The scene's main camera at `position`, clearing to `background` (else to its default).
+  static Camera* MainCamera(Vector3 position, std::optional<Color> background = std::nullopt) {
+    GameObject* go = GameObject::Create("Camera");
+    go->SetTag("MainCamera");
+    auto* camera = go->AddComponent<Camera>();
+    if (background) camera->backgroundColor = *background;
+    go->transform()->SetPosition(position);
+    return camera;
+  }
+
+  // Starts the renderer again in `quality`, as a game started with that setting does.
+  void RestartIn(RenderQuality quality) {
+    Renderer::Shutdown();
+    Renderer::SetQuality(quality);
+    std::string error;
+    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+  }
+
   static MeshRenderer* Shape(PrimitiveType type, Vector3 position, Color color) {
     GameObject* go = GameObject::Create(std::string(PrimitiveMesh::Name(type)));
     go->AddComponent<MeshFilter>()->mesh = type;
@@ -90,12 +109,8 @@ TEST_F(RenderTest, Renderer_WithoutAWindowDrawsNothingAndSavesNothing) {
 }
 
 TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
-  GameObject* camGo = GameObject::Create("Camera");
-  camGo->SetTag("MainCamera");
-  auto* camera = camGo->AddComponent<Camera>();
-  camera->backgroundColor = Color(0.5f, 0.5f, 0.5f);
-  camGo->transform()->SetPosition({0, 3, -6});
-  camGo->transform()->LookAt({0, 0, 0});
+  Camera* camera = MainCamera({0, 3, -6}, Color(0.5f, 0.5f, 0.5f));
+  camera->transform()->LookAt({0, 0, 0});
 
   GameObject* sunGo = GameObject::Create("Sun");
   sunGo->transform()->SetEulerAngles({50, -60, 0});  // down, toward −x: shadows fall to the left
@@ -117,10 +132,7 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
   // low one lights per vertex and draws only blob shadows, the high one a shadow map.
   for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
     SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
-    Renderer::Shutdown();
-    Renderer::SetQuality(quality);
-    std::string error;
-    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(RestartIn(quality));
     EXPECT_EQ(Renderer::quality(), quality);
     loop.RunFrame();
     const RenderStats& stats = Renderer::stats();
@@ -192,11 +204,8 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
 }
 
 TEST_F(OffscreenRender, EveryBlobShadowOnOneSurfaceShowsAndOnlyUnderItsBall) {
-  GameObject* camGo = GameObject::Create("Camera");
-  camGo->SetTag("MainCamera");
-  auto* camera = camGo->AddComponent<Camera>();
-  camGo->transform()->SetPosition({0, 3, -6});
-  camGo->transform()->LookAt({0, 0, 0.75f});
+  Camera* camera = MainCamera({0, 3, -6});
+  camera->transform()->LookAt({0, 0, 0.75f});
   GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, -60, 0});
   // Ten floating balls over one plane, two rows of five: more discs than one draw takes.
   std::vector<Vector3> balls;
@@ -206,10 +215,7 @@ TEST_F(OffscreenRender, EveryBlobShadowOnOneSurfaceShowsAndOnlyUnderItsBall) {
       Shape(PrimitiveType::Sphere, balls.back(), Color::green())->gameObject()->AddComponent<BlobShadow>()->radius = 0.6f;
     }
   Shape(PrimitiveType::Plane, {0, -0.5f, 0}, Color(0.9f, 0.9f, 0.9f));
-  Renderer::Shutdown();
-  Renderer::SetQuality(RenderQuality::Low);
-  std::string error;
-  ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(RestartIn(RenderQuality::Low));
   loop.RunFrame();
   EXPECT_EQ(Renderer::stats().blobShadows, 10);
   EXPECT_EQ(Renderer::stats().blobPatches, 10) << "the disc maths only round each ball's disc";
@@ -249,10 +255,7 @@ TEST_F(OffscreenRender, NoMainCameraClearsToBlack) {
 }
 
 TEST_F(OffscreenRender, AScreenFadeTintsTheFrameAsBlendingItOverTheFrameWould) {
-  GameObject* camGo = GameObject::Create("Camera");
-  camGo->SetTag("MainCamera");
-  camGo->AddComponent<Camera>()->backgroundColor = Color(0.5f, 0.5f, 0.5f);
-  camGo->transform()->SetPosition({0, 0, -5});
+  MainCamera({0, 0, -5}, Color(0.5f, 0.5f, 0.5f));
   GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({30, 20, 0});
   Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
   // A black screen fade one unit in front of the camera, half faded.
@@ -262,10 +265,7 @@ TEST_F(OffscreenRender, AScreenFadeTintsTheFrameAsBlendingItOverTheFrameWould) {
 
   for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
     SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
-    Renderer::Shutdown();
-    Renderer::SetQuality(quality);
-    std::string error;
-    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(RestartIn(quality));
     auto frame = [&](int tints, int drawCalls) {
       loop.RunFrame();
       EXPECT_EQ(Renderer::stats().tints, tints);
@@ -306,10 +306,7 @@ TEST_F(OffscreenRender, AScreenFadeTintsTheFrameAsBlendingItOverTheFrameWould) {
 }
 
 TEST_F(OffscreenRender, AnOpaqueQuadFillingTheViewHidesWhatIsBehindIt) {
-  GameObject* camGo = GameObject::Create("Camera");
-  camGo->SetTag("MainCamera");
-  camGo->AddComponent<Camera>();
-  camGo->transform()->SetPosition({0, 0, -5});
+  MainCamera({0, 0, -5});
   Shape(PrimitiveType::Cube, {0, 0, 0}, Color::red());
   Shape(PrimitiveType::Sphere, {0, 0, 3}, Color::green());
   MeshRenderer* curtain = Shape(PrimitiveType::Quad, {0, 0, -3}, Color::blue());
@@ -332,11 +329,7 @@ TEST_F(OffscreenRender, AnOpaqueQuadFillingTheViewHidesWhatIsBehindIt) {
 }
 
 TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLooks) {
-  GameObject* camGo = GameObject::Create("Camera");
-  camGo->SetTag("MainCamera");
-  auto* camera = camGo->AddComponent<Camera>();
-  camera->backgroundColor = Color::black();
-  camGo->transform()->SetPosition({0, 0, -6});
+  Camera* camera = MainCamera({0, 0, -6}, Color::black());
   RenderSettings::SetAmbientLight(Color::white());
   // Three cubes side by side, each its own colour and size; then a sphere behind them.
   const Color colors[] = {Color::red(), Color::green(), Color::blue()};
@@ -353,10 +346,7 @@ TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLo
   textured->transform()->SetLocalScale({2, 1, 1});
   for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
     SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
-    Renderer::Shutdown();
-    Renderer::SetQuality(quality);
-    std::string error;
-    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(RestartIn(quality));
     loop.RunFrame();
     EXPECT_EQ(Renderer::stats().drawCalls, 3) << "the plain cubes in one draw, the textured one and the sphere alone";
     std::vector<std::uint8_t> rgba;
@@ -403,9 +393,7 @@ TEST_F(OffscreenRender, AFrameCanBeReadUntilTheWindowShowsIt) {
 }
 
 TEST_F(OffscreenRender, RoundShapesSmallOnScreenAreDrawnCoarse) {
-  GameObject* camGo = GameObject::Create("Camera");
-  camGo->SetTag("MainCamera");
-  camGo->AddComponent<Camera>();
+  MainCamera({0, 0, 0});
   // The window is 120 pixels high: a ball 3 m away is about 30 pixels across, one 40 m away 2.
   MeshRenderer* ball = Shape(PrimitiveType::Sphere, {0, 0, 3}, Color::white());
   loop.RunFrame();
@@ -422,11 +410,7 @@ TEST_F(OffscreenRender, RoundShapesSmallOnScreenAreDrawnCoarse) {
 // The renderer draws every program once when it starts, into the window's frame; nothing of
 // that (pixels, a bound texture or program, a viewport) may show in the first frame.
 TEST_F(OffscreenRender, TheFirstFrameAfterStartingIsTheSameAsTheNext) {
-  GameObject* camGo = GameObject::Create("Camera");
-  camGo->SetTag("MainCamera");
-  camGo->AddComponent<Camera>()->backgroundColor = Color(0.3f, 0.4f, 0.5f);
-  camGo->transform()->SetPosition({0, 2, -6});
-  camGo->transform()->LookAt({0, 0, 0});
+  MainCamera({0, 2, -6}, Color(0.3f, 0.4f, 0.5f))->transform()->LookAt({0, 0, 0});
   auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
   sun->transform()->SetEulerAngles({50, -60, 0});
   sun->shadowStrength = 1;
@@ -439,10 +423,7 @@ TEST_F(OffscreenRender, TheFirstFrameAfterStartingIsTheSameAsTheNext) {
 
   for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
     SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
-    Renderer::Shutdown();
-    Renderer::SetQuality(quality);
-    std::string error;
-    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(RestartIn(quality));
     std::vector<std::uint8_t> first, next;
     int w = 0, h = 0;
     loop.RunFrame();
@@ -459,10 +440,7 @@ TEST_F(OffscreenRender, TheFirstFrameAfterStartingIsTheSameAsTheNext) {
 // texels picked here and there. A fine black-and-white checker of a side that is not a power of
 // two, on a quad a few pixels across, is grey.
 TEST_F(OffscreenRender, AFarTextureShowsItsSmallerLevels) {
-  GameObject* camGo = GameObject::Create("Camera");
-  camGo->SetTag("MainCamera");
-  camGo->AddComponent<Camera>()->backgroundColor = Color::red();
-  camGo->transform()->SetPosition({0, 0, -40});
+  MainCamera({0, 0, -40}, Color::red());
   RenderSettings::SetAmbientLight(Color::white());
   constexpr int kSide = 48;
   std::vector<unsigned char> checker(kSide * kSide * 4, 255);
@@ -477,10 +455,7 @@ TEST_F(OffscreenRender, AFarTextureShowsItsSmallerLevels) {
   quad->transform()->SetLocalScale({3, 3, 1});
   for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
     SCOPED_TRACE(quality == RenderQuality::Low ? "low quality" : "high quality");
-    Renderer::Shutdown();
-    Renderer::SetQuality(quality);
-    std::string error;
-    ASSERT_TRUE(Renderer::Init(*window_, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(RestartIn(quality));
     loop.RunFrame();
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
