@@ -32,6 +32,21 @@ struct Pixel {
   int luminance() const { return (r * 3 + g * 6 + b) / 10; }
 };
 
+// A frame read back from the window.
+struct Frame {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+
+  bool Read() { return Renderer::ReadPixels(rgba, w, h); }
+
+  // What `camera` shows at a point of the world (screen rows count from the bottom).
+  Pixel At(const Camera& camera, Vector3 world) const {
+    const Vector3 s = camera.WorldToScreenPoint(world);
+    const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(s.y)) * w + static_cast<int>(s.x)) * 4;
+    return Pixel{rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+};
+
 // Draws into a real GL context: under Xvfb or a desktop when DISPLAY is set, otherwise through
 // SDL's offscreen driver (Mesa's EGL path).
 class OffscreenRender : public RenderTest {
@@ -219,14 +234,9 @@ TEST_F(OffscreenRender, EveryBlobShadowOnOneSurfaceShowsAndOnlyUnderItsBall) {
   loop.RunFrame();
   EXPECT_EQ(Renderer::stats().blobShadows, 10);
   EXPECT_EQ(Renderer::stats().blobPatches, 10) << "the disc maths only round each ball's disc";
-  std::vector<std::uint8_t> rgba;
-  int w = 0, h = 0;
-  ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
-  auto at = [&](Vector3 world) {
-    const Vector3 s = camera->WorldToScreenPoint(world);
-    const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(s.y)) * w + static_cast<int>(s.x)) * 4;
-    return Pixel{rgba[i], rgba[i + 1], rgba[i + 2]};
-  };
+  Frame frame;
+  ASSERT_TRUE(frame.Read());
+  auto at = [&](Vector3 world) { return frame.At(*camera, world); };
   const int lit = at({0.75f, -0.5f, 0.75f}).luminance();
   for (const Vector3& ball : balls) {
     const int under = at({ball.x, -0.5f, ball.z}).luminance();
@@ -349,14 +359,9 @@ TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLo
     ASSERT_NO_FATAL_FAILURE(RestartIn(quality));
     loop.RunFrame();
     EXPECT_EQ(Renderer::stats().drawCalls, 3) << "the plain cubes in one draw, the textured one and the sphere alone";
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
-    auto at = [&](Vector3 world) {
-      const Vector3 s = camera->WorldToScreenPoint(world);
-      const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(s.y)) * w + static_cast<int>(s.x)) * 4;
-      return Pixel{rgba[i], rgba[i + 1], rgba[i + 2]};
-    };
+    Frame frame;
+    ASSERT_TRUE(frame.Read());
+    auto at = [&](Vector3 world) { return frame.At(*camera, world); };
     for (int i = 0; i < 3; ++i) {
       const Pixel p = at({(i - 1) * 1.5f, 0, -0.5f});
       const int channel[3] = {p.r, p.g, p.b};
