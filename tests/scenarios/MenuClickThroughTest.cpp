@@ -11,6 +11,8 @@
 
 #include "RealScenesFixture.h"
 
+#include "tests/game/GameStateReset.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
@@ -88,17 +90,8 @@ protected:
 #endif
   }
   static void Clean() {
-    SceneManager::Reset();
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
-    Input::Reset();
-    EventSystem::Reset();
-    Application::Reset();
+    ResetGameState();
     SDKInit::instance = nullptr;
-    PlayerName::myPlayerName.clear();
-    RaceActions::isFinishRace = false;
   }
 
   bool RunUntil(const std::function<bool()>& done, int maxFrames) { return loop_.RunUntil(done, maxFrames); }

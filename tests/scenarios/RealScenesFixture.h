@@ -7,6 +7,8 @@
 #include "game/Core/GameSceneManager.h"
 #include "game/Race/RaceActions.h"
 
+#include "tests/game/GameStateReset.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
@@ -78,17 +80,8 @@ protected:
     roll::Prefs::Use(nullptr);
   }
   static void Clean() {
-    roll::SceneManager::Reset();
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Physics::Reset();
-    roll::Tweens::Reset();
-    roll::Input::Reset();
-    roll::EventSystem::Reset();
-    roll::Application::Reset();
+    ResetGameState();
     roll::Screen::SetSize(1080, 1920);
-    RaceActions::isFinishRace = false;
-    RaceActions::finishPosition = 0;
   }
   static bool Shown(int scene) { return SceneShown(scene); }
 

@@ -21,6 +21,8 @@
 
 #include "RealScenesFixture.h"
 
+#include "tests/game/GameStateReset.h"
+
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/Application.h"
@@ -110,18 +112,8 @@ protected:
 #endif
   }
   static void Clean() {
-    SceneManager::Reset();
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
-    Input::Reset();
-    EventSystem::Reset();
-    Application::Reset();
+    ResetGameState();
     SDKInit::instance = nullptr;
-    PlayerName::myPlayerName.clear();
-    RaceActions::isFinishRace = false;
-    RaceActions::finishPosition = 0;
   }
 
   bool RunUntil(const std::function<bool()>& done, int maxFrames) { return loop_.RunUntil(done, maxFrames); }

@@ -7,6 +7,8 @@
 #include "game/UI/PlayerResourceUIController.h"
 #include "game/UI/PopupNameUIController.h"
 
+#include "tests/game/GameStateReset.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
@@ -46,17 +48,8 @@ protected:
     Prefs::DeleteAll();
   }
   static void Clean() {
-    SceneManager::Reset();
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
-    Input::Reset();
-    EventSystem::Reset();
+    ResetGameState();
     Screen::SetSize(1080, 1920);
-    RaceActions::isFinishRace = false;
-    RaceActions::finishPosition = 0;
-    PlayerName::myPlayerName.clear();
   }
 
   // The boot scene's currency manager, then the menu.

@@ -8,6 +8,8 @@
 #include "game/Race/RaceActions.h"
 #include "game/UI/MainMenuUIController.h"
 
+#include "tests/game/GameStateReset.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
@@ -42,17 +44,8 @@ protected:
     roll::Prefs::DeleteAll();
   }
   static void Clean() {
-    roll::SceneManager::Reset();
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Physics::Reset();
-    roll::Tweens::Reset();
-    roll::Input::Reset();
-    roll::EventSystem::Reset();
+    ResetGameState();
     roll::Screen::SetSize(1080, 1920);
-    RaceActions::isFinishRace = false;
-    RaceActions::finishPosition = 0;
-    PlayerName::myPlayerName.clear();
   }
 
   /// The boot scene's services with `money` coins, then the menu; a first frame is run.

@@ -16,6 +16,8 @@
 #include "game/UI/TimeToLetter.h"
 #include "game/UI/MainCanvasController.h"
 
+#include "tests/game/GameStateReset.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
@@ -61,13 +63,7 @@ TEST(TimeToLetter, MinutesSecondsAndSixtieths) {
 namespace {
 
 void CleanWorld() {
-  SceneManager::Reset();
-  World::Get().Reset();
-  Time::Reset();
-  Physics::Reset();
-  Tweens::Reset();
-  Input::Reset();
-  EventSystem::Reset();
+  ResetGameState();
   Screen::SetSize(1080, 1920);
 }
 
