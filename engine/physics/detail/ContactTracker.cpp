@@ -419,19 +419,20 @@ void ContactTracker::Deliver(Event& e, bool toA) {
   // collision names.
   Transform* otherTransform = e.trigger ? nullptr : (otherBody ? otherBody->transform() : other->transform());
   const LayerMask otherLayer{e.trigger ? ~0u : 1u << (otherTransform->gameObject()->layer() & 31)};
-  auto hears = [&](const Component& c) { return e.trigger || (c.collisionHookLayers().value & otherLayer.value); };
+  auto hears = [&](std::uint32_t layers) { return e.trigger || (layers & otherLayer.value); };
   receivers_.clear();
   if (entry && entry->body == (toA ? e.bodyEntryA : e.bodyEntryB) && PhysicsWorld::Get().HooksCurrent()) {
     if (!(entry->receiverHooks & hook)) return;
     for (const ColliderEntry::Receiver& r : entry->receivers)
-      if ((r.hooks & hook) && r.component->isActiveAndEnabled() && hears(*r.component)) receivers_.emplace_back(r.component);
+      if ((r.hooks & hook) && hears(r.collisionLayers) && r.component->isActiveAndEnabled()) receivers_.emplace_back(r.component);
   } else {
     GameObject* own = self->gameObject();
     GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;
     for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
       if (!g) continue;
       for (auto& c : g->components())
-        if ((c->hookMask() & hook) && c->isActiveAndEnabled() && hears(*c)) receivers_.emplace_back(c.get());
+        if ((c->hookMask() & hook) && c->isActiveAndEnabled() && hears(c->collisionHookLayers().value))
+          receivers_.emplace_back(c.get());
     }
   }
   if (receivers_.empty()) return;
