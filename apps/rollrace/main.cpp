@@ -78,16 +78,24 @@ struct Options {
   std::optional<int> world;
   std::string result;
   float timeLimit = 180;
+  int fps = 60;  // frames per second of a run on fixed frames
 };
 
-// Accepts 0 to INT_MAX written in decimal digits; says what was wanted otherwise.
-CLI::Validator WholeNumber() {
+// A run that must repeat steps a fixed frame time instead of the wall clock: headless runs,
+// benchmarks, recorded input and windowed runs of a given number of frames.
+bool UsesFixedFrames(const Options& o) {
+  return o.headless || o.benchmarkFrames > 0 || !o.inputScript.empty() || o.frames.has_value();
+}
+
+// Accepts `low` to `high` written in decimal digits; says what was wanted otherwise.
+CLI::Validator WholeNumber(int low = 0, int high = std::numeric_limits<int>::max()) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [low, high](std::string& text) -> std::string {
         int value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= 0) return {};
-        return "'" + text + "' is not a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max());
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high)
+          return {};
+        return "'" + text + "' is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
       },
       "N");
 }
@@ -201,12 +209,12 @@ bool OpenBackends(const Options& o, Backends& b) {
 
 // Plays one race on the autopilot, prints the ranking and writes the result file.
 int RunRace(const Options& o, Backends& backends) {
-  FixedStepClock fixed;
+  FixedStepClock fixed(1.0 / o.fps);
   RealClock real;
   const bool benchmark = o.benchmarkFrames > 0;
-  // Like any run: a fixed 1/60 s per frame headless, benchmarked or with an input script, real
+  // Like any run: a fixed 1/fps s per frame headless, benchmarked or with an input script, real
   // time otherwise.
-  PlayerLoop loop(o.headless || benchmark || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real);
+  PlayerLoop loop(UsesFixedFrames(o) ? static_cast<Clock&>(fixed) : real);
   RaceRunner::Settings settings;
   settings.seed = o.seed;
   settings.world = o.world;
@@ -321,11 +329,12 @@ int Run(const Options& o) {
       log::Info("app", "running headless until the game quits, as fast as it can; stop it with Ctrl+C, or give --frames N");
     }
 
-    // Headless runs (and scripted ones) step a fixed 1/60 s per frame, so a seed gives one race.
-    FixedStepClock fixed;
+    // Headless runs (and scripted ones, and runs of a given number of frames) step a fixed
+    // 1/fps s per frame, so a seed gives one race.
+    FixedStepClock fixed(1.0 / o.fps);
     RealClock real;
     const bool benchmark = o.benchmarkFrames > 0;
-    Clock& clock = o.headless || benchmark || !o.inputScript.empty() ? static_cast<Clock&>(fixed) : real;
+    Clock& clock = UsesFixedFrames(o) ? static_cast<Clock&>(fixed) : real;
     PlayerLoop loop(clock);
     FrameTimes times;
     const std::optional<int> frames = benchmark ? std::optional<int>(o.benchmarkFrames) : o.frames;
@@ -367,19 +376,23 @@ int main(int argc, char** argv) {
   Options o;
   CLI::App app{"Rollrace: race a rolling ball against bots over an obstacle course.", "rollrace"};
   app.set_version_flag("--version", std::string("rollrace ") + ROLLRACE_VERSION);
-  app.add_flag("--headless", o.headless, "Run without window or sound, at a fixed 1/60 s per frame");
+  app.add_flag("--headless", o.headless, "Run without window or sound, at a fixed 1/60 s per frame (see --fps)");
+  app.add_option("--fps", o.fps,
+                 "Frames per second of a run on fixed frames (headless, --frames, --input-script, "
+                 "--benchmark-frames): each frame steps 1/N s of game time (10 to 1000, default 60)")
+      ->check(WholeNumber(10, 1000));
   app.add_option("--seed", o.seed, "Seed of the random generator (same seed, same race)");
-  app.add_option("--frames", o.frames, "Stop after this many frames")->check(WholeNumber());
+  app.add_option("--frames", o.frames, "Stop after this many frames (fixed frames, 1/60 s unless --fps)")->check(WholeNumber());
   app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rollrace)");
   app.add_option("--scene", o.scene, "Start at this build index")->check(WholeNumber());
   app.add_option("--scene-file", o.sceneFile, "Open this scene file instead of the build table");
   app.add_option("--content", o.contentDir, "The content folder (default: the repository's or the installed one)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE on exit (with --frames)");
-  app.add_option("--input-script", o.inputScript, "Play recorded input from FILE (fixed 1/60 s frames)");
+  app.add_option("--input-script", o.inputScript, "Play recorded input from FILE (fixed frames, 1/60 s unless --fps)");
   app.add_option("--quality", o.quality, "low or high drawing quality (default: low on a software renderer or a phone)")
       ->check(CLI::IsMember({"low", "high"}));
   app.add_option("--benchmark-frames", o.benchmarkFrames,
-                 "Draw N frames as fast as possible (fixed 1/60 s steps, no vsync) and print the median and p99 frame time; "
+                 "Draw N frames as fast as possible (fixed frames, no vsync) and print the median and p99 frame time; "
                  "with --race, the race's first N frames (the race ends there if it has not finished)")
       ->check(CLI::Range(1, 1000000));
   app.add_option("--steering", o.steering, "keys or strokes: steer a desktop game by A, D, W, S or by mouse strokes (remembered)")

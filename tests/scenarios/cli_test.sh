@@ -104,6 +104,19 @@ done
 expect 0 "the same race again" "$exe" --headless --race --seed 18 --result "$tmp/again.json" --content "$content"
 diff <(grep -v wall_seconds "$tmp/race.json") <(grep -v wall_seconds "$tmp/again.json") >/dev/null ||
   { echo "FAIL: the same seed gave another result"; failures=$((failures + 1)); }
+# --fps sets the fixed frame time: a race's frames over its game time is the rate asked for.
+for fps in 30 120; do
+  expect 0 "a race at --fps $fps" "$exe" --headless --race --fps "$fps" --time-limit 2 --result "$tmp/fps.json" --content "$content"
+  python3 - "$tmp/fps.json" "$fps" <<'PY' || { echo "FAIL: --fps $fps does not set the frame time"; cat "$tmp/fps.json"; failures=$((failures + 1)); }
+import json, sys
+r = json.load(open(sys.argv[1]))
+sys.exit(abs(r["frames"] / float(sys.argv[2]) - r["game_seconds"]) > 0.05)
+PY
+done
+for fps in 0 9 1001 60.5 x; do
+  expect 2 "--fps $fps" "$exe" --headless --fps "$fps" --frames 1
+  one_error "--fps $fps" "'$fps' is not a whole number from 10 to 1000"
+done
 # --benchmark-frames times the race's first frames and ends the race there.
 expect 0 "a benchmarked race" "$exe" --headless --race --benchmark-frames 30 --content "$content"
 grep -q "^frames 30: median" "$tmp/out" || { echo "FAIL: a benchmarked race printed no frame times"; cat "$tmp/out"; failures=$((failures + 1)); }
