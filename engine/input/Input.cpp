@@ -2,6 +2,7 @@
 
 #include "engine/core/PlayerLoop.h"
 #include "engine/input/InputSource.h"
+#include "engine/platform/AppLifecycle.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +50,7 @@ struct State {
   std::vector<InputEvent> pending;  // events put off from the previous frame
   std::vector<InputEvent> deferred;  // events put off to the next frame
   std::set<std::pair<Channel, int>> blocked;
+  bool held = false;  // the app was holding still at the last input phase
 };
 
 State& S() {
@@ -198,12 +200,35 @@ void BeginFrame() {
   s.blocked.clear();
 }
 
+// Everything held or under way is let go without an "up": a key released while the window had
+// no focus sends nothing, and a stroke cut short by a pause must not end as a push.
+void LetGo(State& s) {
+  s.touches.clear();
+  s.keys = {};
+  s.buttons = {};
+  s.mouseFinger = -1;
+  s.composition.clear();
+  s.stick = {};
+  s.stickArmed = true;
+  s.stickArrow = KeyCode::None;
+  s.padSteers = {};
+  s.deferred.clear();
+}
+
 void Update() {
   State& s = S();
   BeginFrame();
   std::vector<InputEvent> events;
   std::swap(events, s.deferred);
   if (s.source) s.source->Poll(events);
+  // A game holding still takes no input. The frame in which it goes on drops its events too:
+  // they came with the focus (the click on a window that had none) and were aimed at the
+  // "Paused" cover, not at what lies under it.
+  const bool wasHeld = std::exchange(s.held, AppLifecycle::paused());
+  if (s.held || wasHeld) {
+    LetGo(s);
+    return;
+  }
   for (const InputEvent& e : events) {
     switch (e.type) {
       case Type::TouchDown:

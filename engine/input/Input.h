@@ -20,6 +20,10 @@ class InputSource;
 /// of the same key, button or finger that arrive in one frame are shown over two frames
 /// (down now, up the next frame), so a quick tap is never lost and is seen held once.
 ///
+/// While the app holds still (`AppLifecycle::paused`) no input is taken: the source's events
+/// are dropped, and whatever was held or under way (keys, buttons, touches, the stick) is let go
+/// without an "up". The events of the frame in which the app goes on are dropped as well.
+///
 /// The first finger that goes down while no other finger is on the screen is also reported
 /// as the left mouse button: its press, moves and release drive button 0 and `mousePosition`.
 ///

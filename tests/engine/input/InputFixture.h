@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Screen.h"
 #include "engine/input/ScriptedInputSource.h"
 
@@ -24,6 +25,7 @@ protected:
     roll::Time::Reset();
     roll::Input::Reset();
     roll::Screen::Reset();
+    roll::AppLifecycle::Reset();
   }
 
   void Step(int frames = 1) { loop.RunFrames(frames); }

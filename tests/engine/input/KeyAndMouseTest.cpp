@@ -184,3 +184,36 @@ TEST_F(InputTest, TextInputAndClipboardGoThroughTheSource) {
   Input::StopTextInput();
   EXPECT_FALSE(Input::isTextInputActive());
 }
+
+TEST_F(InputTest, NothingIsTakenWhileTheAppHoldsStill) {
+  using Event = AppLifecycle::Event;
+  script.KeyDown(1, KeyCode::D);
+  script.Press(1, {50, 50});
+  script.KeyDown(4, KeyCode::A);
+  script.Press(4, {60, 60}, 1);
+  script.TypeText(4, "x");
+  script.KeyUp(5, KeyCode::D);
+  script.Press(6, {70, 70}, 2);  // the click that brings the focus back
+  script.KeyDown(7, KeyCode::W);
+  Step(2);
+  ASSERT_TRUE(Input::GetKey(KeyCode::D));
+  ASSERT_EQ(Input::touchCount(), 1);
+
+  AppLifecycle::Notify(Event::FocusLost);
+  Step();  // frame 3: what was held is let go, with no "up" to act on
+  EXPECT_EQ(KeyFlags(KeyCode::D), kNone);
+  EXPECT_EQ(MouseFlags(0), kNone);
+  EXPECT_EQ(Input::touchCount(), 0);
+  Step(2);  // frames 4 and 5: presses, text and releases are dropped
+  EXPECT_EQ(KeyFlags(KeyCode::A), kNone);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::inputString(), "");
+  EXPECT_FALSE(Input::anyKey());
+
+  AppLifecycle::Notify(Event::FocusGained);
+  Step();  // frame 6: the focusing click
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(MouseFlags(0), kNone);
+  Step();  // frame 7: input again
+  EXPECT_EQ(KeyFlags(KeyCode::W), kDown);
+}
