@@ -17,6 +17,8 @@ struct PendingLoad {
   Scene* built = nullptr;                     // an async load's scene, built but inert
 };
 std::vector<PendingLoad> gPending;
+// Operations of loads that a newer one dropped; done once the newer one has replaced the scenes.
+std::vector<std::shared_ptr<AsyncOperation>> gSuperseded;
 
 Scene* Build(int buildIndex) {
   World& w = World::Get();
@@ -47,6 +49,18 @@ bool ValidIndex(int buildIndex) {
 
 }  // namespace
 
+void SceneManager::Finish(AsyncOperation& op, bool superseded) {
+  op.progress_ = 1;
+  op.done_ = true;
+  op.superseded_ = superseded;
+}
+
+void SceneManager::FinishSuperseded() {
+  std::vector<std::shared_ptr<AsyncOperation>> ended;
+  ended.swap(gSuperseded);
+  for (const auto& op : ended) Finish(*op, true);
+}
+
 void SceneManager::SetSource(SceneSource* source) { gSource = source; }
 SceneSource* SceneManager::source() { return gSource; }
 int SceneManager::sceneCountInBuildSettings() { return gSource ? gSource->sceneCount() : 0; }
@@ -59,8 +73,7 @@ void SceneManager::LoadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   if (!ValidIndex(buildIndex)) {
-    op->done_ = true;
-    op->progress_ = 1;
+    Finish(*op, false);
     return op;
   }
   gPending.push_back({buildIndex, op, nullptr});
@@ -79,10 +92,13 @@ bool SceneManager::loadPending() { return !gPending.empty(); }
 
 void SceneManager::ProcessPendingLoad() {
   if (gPending.empty()) return;
-  // The newest request wins; older ones are dropped (their operations never finish).
+  // The newest request wins; older ones are dropped. Their operations end when the winner has
+  // replaced the scenes, so that whoever waits on one goes on, into the scene that won.
   if (gPending.size() > 1) {
-    for (std::size_t i = 0; i + 1 < gPending.size(); ++i)
+    for (std::size_t i = 0; i + 1 < gPending.size(); ++i) {
       if (gPending[i].built) World::Get().UnloadScene(gPending[i].built);
+      if (gPending[i].operation) gSuperseded.push_back(gPending[i].operation);
+    }
     gPending.erase(gPending.begin(), gPending.end() - 1);
   }
   PendingLoad& p = gPending.front();
@@ -90,6 +106,7 @@ void SceneManager::ProcessPendingLoad() {
     Scene* s = Build(p.buildIndex);
     gPending.clear();
     World::Get().ReplaceScenesWith(s);
+    FinishSuperseded();
     return;
   }
   if (!p.built) {
@@ -102,14 +119,15 @@ void SceneManager::ProcessPendingLoad() {
   auto op = p.operation;
   gPending.clear();
   World::Get().ReplaceScenesWith(s);
-  op->progress_ = 1;
-  op->done_ = true;
+  Finish(*op, false);
+  FinishSuperseded();
 }
 
 void SceneManager::Reset() {
   for (auto& p : gPending)
     if (p.built) World::Get().UnloadScene(p.built);
   gPending.clear();
+  gSuperseded.clear();
 }
 
 }  // namespace roll

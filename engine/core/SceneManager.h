@@ -22,8 +22,12 @@ public:
 /// The state of an asynchronous scene load.
 class AsyncOperation {
 public:
-  /// True once the new scene is active (its creation hooks have run).
+  /// True once the new scene is active (its creation hooks have run), or once a later load has
+  /// replaced the scenes in its place (see `superseded`): a waiter never waits for ever.
   bool isDone() const { return done_; }
+  /// True when a later load, asked for before this one had activated, won: this one's scene
+  /// was never shown.
+  bool superseded() const { return superseded_; }
   /// 0 to 0.9 while loading, 0.9 while waiting for activation, 1 when done.
   float progress() const { return progress_; }
   /// With false, the loaded scene waits at 0.9 until this is set true again.
@@ -32,6 +36,7 @@ public:
 private:
   friend class SceneManager;
   bool done_ = false;
+  bool superseded_ = false;
   float progress_ = 0;
 };
 
@@ -45,7 +50,9 @@ public:
   /// Replaces the loaded scenes at the end of the current frame.
   static void LoadScene(int buildIndex);
   /// Builds the scene at the end of this frame and activates it at the end of the next one
-  /// (or later, while `allowSceneActivation` is false).
+  /// (or later, while `allowSceneActivation` is false). Loads are not queued: the newest one
+  /// asked for wins, and the operations of the older ones are done, `superseded`, when it has
+  /// replaced the scenes.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   /// Replaces the loaded scenes right now: the program's first scene, tools and tests.
   static Scene* LoadSceneNow(int buildIndex);
@@ -57,6 +64,10 @@ public:
   static void ProcessPendingLoad();
   /// Forgets pending loads (tests).
   static void Reset();
+
+private:
+  static void Finish(AsyncOperation& op, bool superseded);
+  static void FinishSuperseded();
 };
 
 }  // namespace roll

@@ -10,7 +10,9 @@ void AmbianceMusicChanger::Awake() {
   AmbianceMusicController* music = AmbianceMusicController::instance();
   if (!music || !music->Source()) return;
   roll::AudioClip* wanted = music->ClipNamed(clipName);
-  if (!wanted || music->Source()->clip() == wanted) return;
+  // Compared with where the music is heading, not with the clip still heard: during a fade away
+  // from the wanted clip, that clip is still the current one.
+  if (!wanted || music->ClipAfterChanges() == wanted) return;
   music->ChangeClipSmootly(clipName, changeTime);
 }
 

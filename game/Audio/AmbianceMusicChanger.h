@@ -8,7 +8,8 @@
 namespace AmbianceMusicSystem {
 
 /// Put into a scene to give it its own music: at creation it asks the music player for a
-/// smooth change to `clipName`, unless that clip is already playing.
+/// smooth change to `clipName`, unless the music is already on that clip
+/// or on its way to it.
 class AmbianceMusicChanger : public roll::Component {
 public:
   std::string clipName;

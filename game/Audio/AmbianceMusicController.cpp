@@ -38,23 +38,49 @@ AudioClip* AmbianceMusicController::ClipNamed(const std::string& clipName) const
   return it == ambianceMusicsDictionary.end() ? nullptr : it->second.get();
 }
 
+AudioClip* AmbianceMusicController::ClipAfterChanges() const {
+  if (pendingClip) return pendingClip.get();
+  return audioSource ? audioSource->clip() : nullptr;
+}
+
 void AmbianceMusicController::ChangeClip(std::string clipName) {
   if (!audioSource || !ambianceMusicsDictionary.contains(clipName)) return;
+  // A smooth change still fading out would otherwise swap over this one and leave it silent.
+  if (StopSmoothChange()) {
+    StopRamps();
+    audioSource->SetVolume(defaultVolume);
+  }
   audioSource->SetClip(ClipNamed(clipName));
   audioSource->Play();
 }
 
+bool AmbianceMusicController::StopSmoothChange() {
+  if (!pendingClip) return false;
+  StopRoutine(smoothChangeRoutine);
+  pendingClip = nullptr;
+  return true;
+}
+
 void AmbianceMusicController::ChangeClipSmootly(std::string clipName, float changeTime) {
-  StartRoutine(ChangeClipSmootlyRoutine(std::move(clipName), changeTime));
+  if (!audioSource || !ambianceMusicsDictionary.contains(clipName)) return;
+  // Without this the older change, still waiting for its fade-out, would swap after the newer
+  // one and win: a menu shown during the race's fade-out would end on the race music.
+  if (StopSmoothChange() && audioSource->clip() == ClipNamed(clipName)) {
+    IncreaseVolumeSlowly(changeTime);
+    return;
+  }
+  smoothChangeRoutine = StartRoutine(ChangeClipSmootlyRoutine(std::move(clipName), changeTime));
 }
 
 Routine AmbianceMusicController::ChangeClipSmootlyRoutine(std::string clipName, float changeTime) {
   if (!audioSource || !ambianceMusicsDictionary.contains(clipName)) co_return;
+  pendingClip = ClipNamed(clipName);
   StopRamps();
   DecreaseVolumeSlowly(changeTime);
   // The fade-out has set the flag in its first step; this waits for it, or for any later
   // ramp begun meanwhile, to end.
   co_await Until([this] { return !routineWorking; });
+  pendingClip = nullptr;
   audioSource->SetClip(ClipNamed(clipName));
   audioSource->Play();
   IncreaseVolumeSlowly(changeTime);

@@ -27,6 +27,8 @@ public:
   /// Swaps to the named clip at once and plays it from its start; an unknown name does nothing.
   void ChangeClip(std::string clipName);
   /// Fades out over `changeTime` seconds, swaps to the named clip, fades in over `changeTime`.
+  /// The latest change wins: one begun while another has not swapped yet replaces it, and a
+  /// change back to the clip still playing only fades the volume up again.
   void ChangeClipSmootly(std::string clipName, float changeTime);
   roll::Routine ChangeClipSmootlyRoutine(std::string clipName, float changeTime);
   /// Ramps the volume to 0 over `desiredTime` unscaled seconds.
@@ -45,6 +47,9 @@ public:
   roll::AudioSource* Source() const { return audioSource.get(); }
   /// The clip of that name, or null.
   roll::AudioClip* ClipNamed(const std::string& clipName) const;
+  /// The clip that will be playing once the smooth change under way has swapped: its target,
+  /// or the current clip when no change is waiting to swap.
+  roll::AudioClip* ClipAfterChanges() const;
 
   static void Reflect(roll::TypeBuilder<AmbianceMusicController>& t);
 
@@ -53,6 +58,8 @@ private:
   roll::Routine ChangeVolumeSlowlyRoutine(float desiredTime, float desiredVolume);
   /// Stops the last fade-out and fade-in when a ramp runs; a stopped ramp leaves the volume as it was.
   void StopRamps();
+  /// Stops a smooth change that has not swapped yet; true when there was one.
+  bool StopSmoothChange();
 
   std::unordered_map<std::string, roll::Ref<roll::AudioClip>> ambianceMusicsDictionary;
   roll::Ref<roll::AudioSource> audioSource;
@@ -60,6 +67,9 @@ private:
   roll::RoutineHandle decreaseVolumeSlowlyRoutine;
   roll::RoutineHandle increaseVolumeSlowlyRoutine;
   bool routineWorking = false;
+  roll::RoutineHandle smoothChangeRoutine;
+  /// The target of the smooth change under way until it swaps; null otherwise.
+  roll::Ref<roll::AudioClip> pendingClip;
 };
 
 }  // namespace AmbianceMusicSystem

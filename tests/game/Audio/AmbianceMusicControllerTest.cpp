@@ -153,18 +153,61 @@ TEST_F(MusicTest, SmoothChangeToAnUnknownNameChangesNothing) {
   EXPECT_FLOAT_EQ(Volume(m), 0.8f);
 }
 
-TEST_F(MusicTest, TwoOverlappingSmoothChangesEndOnTheLaterClipAtFullVolume) {
+// A change asked for while another is under way: the latest one wins, whether it comes during
+// the fade-out (before the swap) or the fade-in, and whether a scene's changer or a direct call
+// asks for it. Back to the clip still heard, that clip is not restarted.
+TEST_F(MusicTest, AChangeDuringAnotherEndsOnTheLaterClipAtFullVolume) {
+  struct Case {
+    const char* what;
+    int framesBefore;  // frames between the two changes: 20 is in the fade-out, 80 in the fade-in
+    bool throughChanger;
+    std::vector<const AudioClip*> plays;
+  };
+  const Case cases[] = {
+      {"back to menu during the fade-out", 20, false, {}},
+      {"back to menu during the fade-out, by a scene", 20, true, {}},
+      {"back to menu during the fade-in", 80, false, {race.get(), menu.get()}},
+      {"back to menu during the fade-in, by a scene", 80, true, {race.get(), menu.get()}},
+  };
+  for (const Case& c : cases) {
+    Clean();
+    AudioSystem::SetBackend(&backend);
+    loop.RunFrame();
+    AmbianceMusicController* m = MakeMusic(0.8f);
+    backend.Clear();
+    auto change = [&](const char* clip) {
+      if (!c.throughChanger) return m->ChangeClipSmootly(clip, 1);
+      auto* go = GameObject::Create("SceneMusic");
+      go->SetActive(false);
+      auto* changer = go->AddComponent<AmbianceMusicChanger>();
+      changer->clipName = clip;
+      changer->changeTime = 1;
+      go->SetActive(true);
+    };
+    change("race");
+    loop.RunFrames(c.framesBefore);
+    const float reached = Volume(m);
+    ASSERT_LT(reached, 0.8f) << c.what << ": the first change is still fading";
+    change("menu");
+    EXPECT_EQ(m->ClipAfterChanges(), menu.get()) << c.what;
+    loop.RunFrames(200);
+    std::vector<const AudioClip*> plays;
+    for (const AudioCall& p : backend.Calls(Op::Play)) plays.push_back(p.clip);
+    EXPECT_EQ(plays, c.plays) << c.what;
+    EXPECT_EQ(m->Source()->clip(), menu.get()) << c.what;
+    EXPECT_FLOAT_EQ(Volume(m), 0.8f) << c.what;
+    EXPECT_FALSE(m->RoutineWorking()) << c.what;
+  }
+}
+
+TEST_F(MusicTest, AnImmediateChangeDuringAFadeOutKeepsItsClipAtFullVolume) {
   AmbianceMusicController* m = MakeMusic(0.8f);
-  backend.Clear();
   m->ChangeClipSmootly("race", 1);
   loop.RunFrames(20);
-  m->ChangeClipSmootly("menu", 1);
+  m->ChangeClip("menu");
   loop.RunFrames(200);
-  auto plays = backend.Calls(Op::Play);
-  ASSERT_FALSE(plays.empty());
-  EXPECT_EQ(plays.back().clip, menu.get());
+  EXPECT_EQ(m->Source()->clip(), menu.get());
   EXPECT_FLOAT_EQ(Volume(m), 0.8f);
-  EXPECT_FALSE(m->RoutineWorking());
 }
 
 TEST_F(MusicTest, MuteResumesWhereTheMusicGotButReopeningRestartsIt) {
