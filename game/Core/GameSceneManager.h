@@ -8,7 +8,8 @@
 /// The scene loader: moves the game between the main menu and the race behind an animated
 /// loading screen. One instance for the run, in the boot scene; at its creation it loads the
 /// main menu. Every load runs as a routine of the loader itself, so it outlives the scene that
-/// asked for it; loads are neither queued nor merged.
+/// asked for it. One load runs at a time: a load asked for while another is under way is merged
+/// into it, and the loading screen goes away on the newest scene asked for.
 class GameSceneManager : public Utility::PersistentSingleton<GameSceneManager> {
 public:
   static constexpr int kBootScene = 1;
@@ -36,7 +37,9 @@ public:
   /// nothing, while the loader has a load under way (a second tap must not load twice).
   static bool Request(int index);
 
-  /// Loads the main menu (build index 2).
+  /// Loads the main menu (build index 2). This and the two below are safe to call at any time,
+  /// also a few frames apart (scene events can wire them): the newest scene asked for is the
+  /// one shown, and the loader takes requests again afterwards.
   void LoadMainMenu();
   /// Loads the race (build index 3).
   void LoadGameplayScene();
@@ -44,15 +47,18 @@ public:
   /// The build index of the active scene.
   int GetCurrentSceneIndex() const;
 
-  /// Loading routines begun and not yet ended.
+  /// Loading routines begun and not yet ended (0 or 1).
   int loadsUnderWay() const { return loadsUnderWay_; }
 
   static void Reflect(roll::TypeBuilder<GameSceneManager>& t);
 
 private:
+  void BeginLoad(int sceneIndex);
   roll::Routine LoadScene(int sceneIndex);
 
   int loadsUnderWay_ = 0;
+  /// The scene the load under way ends on: the newest one asked for.
+  int wantedScene_ = kMainMenuScene;
   /// The scene the boot scene's loader loads at its creation: the main menu, or the scene asked
   /// for by `Request` in a run that had no loader yet.
   static inline int sceneAfterBoot_ = kMainMenuScene;

@@ -100,3 +100,36 @@ TEST_F(SceneTest, BadBuildIndexIsRefusedWithoutChangingAnything) {
   loop.RunFrame();
   EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 0);
 }
+
+// The newest load wins; an older one asked for before it activated must still end, or whoever
+// waits on it waits for ever.
+TEST_F(SceneTest, ALoadDroppedForANewerOneEndsWhenTheNewerHasReplacedTheScenes) {
+  struct Case {
+    const char* what;
+    int framesBetween;  // 0: both in one frame; 1: the older one is already built
+    bool newerIsAsync;
+  };
+  const Case cases[] = {{"two async loads in one frame", 0, true},
+                        {"an async load after an older one was built", 1, true},
+                        {"an immediate load after an async one", 0, false},
+                        {"an immediate load after an async one was built", 1, false}};
+  for (const Case& c : cases) {
+    SceneManager::LoadSceneNow(0);
+    auto older = SceneManager::LoadSceneAsync(1);
+    loop.RunFrames(c.framesBetween);
+    std::shared_ptr<AsyncOperation> newer;
+    if (c.newerIsAsync)
+      newer = SceneManager::LoadSceneAsync(2);
+    else
+      SceneManager::LoadScene(2);
+    ASSERT_TRUE(loop.RunUntil([] { return SceneManager::GetActiveScene()->buildIndex() == 2; }, 10)) << c.what;
+    EXPECT_TRUE(older->isDone()) << c.what;
+    EXPECT_TRUE(older->superseded()) << c.what;
+    if (newer) {
+      EXPECT_TRUE(newer->isDone()) << c.what;
+      EXPECT_FALSE(newer->superseded()) << c.what;
+    }
+    EXPECT_FALSE(SceneManager::loadPending()) << c.what;
+    EXPECT_EQ(World::Get().objects().size(), 1u) << c.what << ": the dropped scene is gone";
+  }
+}

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -316,5 +317,38 @@ TEST_F(StartupTest, ALoadOfASceneTheBuildLacksShowsTheScreenAndChangesNothing) {
     EXPECT_TRUE(loader->canvas->activeSelf());
     ASSERT_TRUE(loop.RunUntil([loader] { return !loader->canvas->activeSelf(); }, 200)) << index;
     EXPECT_EQ(loader->GetCurrentSceneIndex(), 2) << index;
+  }
+}
+
+// Direct load calls (scene events can wire them) a few frames apart, at each stage of the first
+// load: the loading screen goes away on the newer scene and the loader takes requests again.
+TEST_F(StartupTest, TwoDirectLoadsAFewFramesApartEndOnTheNewerAndLeaveTheLoaderFree) {
+  SceneManager::LoadSceneNow(1);
+  GameSceneManager* loader = GameSceneManager::instance();
+  Animator* animator = loader->loadingScreenAnimator.get();
+  ASSERT_TRUE(loop.RunUntil([loader] { return loader->loadsUnderWay() == 0; }, 200));
+  struct Case {
+    const char* when;
+    std::function<bool()> reached;
+  };
+  const Case cases[] = {
+      {"three frames into the entry", [n = 0]() mutable { return ++n > 3; }},
+      {"while the scene loads", [] { return SceneManager::loadPending(); }},
+      {"during the exit", [animator] { return animator->IsInState("Exit"); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(loader->GetCurrentSceneIndex(), 2);
+    loader->LoadGameplayScene();
+    ASSERT_TRUE(loop.RunUntil(c.reached, 200)) << c.when;
+    loader->LoadMainMenu();
+    ASSERT_TRUE(loop.RunUntil([loader] { return loader->loadsUnderWay() == 0; }, 400)) << c.when << ": wedged";
+    EXPECT_FALSE(loader->canvas->activeSelf()) << c.when;
+    EXPECT_EQ(loader->GetCurrentSceneIndex(), 2) << c.when << ": the newer scene is shown";
+
+    ASSERT_TRUE(GameSceneManager::Request(3)) << c.when << ": the loader takes requests again";
+    ASSERT_TRUE(loop.RunUntil([loader] { return loader->loadsUnderWay() == 0; }, 400)) << c.when;
+    EXPECT_EQ(loader->GetCurrentSceneIndex(), 3) << c.when;
+    loader->LoadSceneByIndex(2);
+    ASSERT_TRUE(loop.RunUntil([loader] { return loader->loadsUnderWay() == 0; }, 400)) << c.when;
   }
 }
