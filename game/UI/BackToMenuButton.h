@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 /// A button's way back to the main menu (the race's home button): loads it behind the loading
-/// screen, once.
+/// screen, once. Pressed in a race, the player's finish in it no longer counts.
 class BackToMenuButton : public roll::Component {
 public:
   /// Bound to the button.

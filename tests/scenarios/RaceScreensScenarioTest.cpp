@@ -187,6 +187,25 @@ TEST_F(RaceScreensFlow, RestartPopupAndTheRKeyTakeOneRestartPath) {
                              600));
 }
 
+// Home, tapped as soon as the race is shown: the race runs on behind the loading screen, and a
+// finish in it must not raise the level or leave a reward for the menu.
+TEST_F(RaceScreensFlow, HomeInARaceTurnsOffThePlayersFinishAsRestartDoes) {
+  ToTheRace();
+  RaceManager* race = RaceManager::instance();
+  ASSERT_NE(race, nullptr);
+  const int level = Prefs::GetInt("CurrentLevel", 0);
+  loop_.RunFrame();
+  Tap(Centre(HudObject("Home Button")->GetComponent<RectTransform>()));
+  ASSERT_EQ(GameSceneManager::instance()->loadsUnderWay(), 1);
+  EXPECT_FALSE(race->CanPlayerFinishRace());
+  RaceActions::OnRacerFinishRace.Raise(race->Player());  // the player crosses the line meanwhile
+  EXPECT_FALSE(race->IsPlayerFinishRace());
+  EXPECT_FALSE(RaceActions::isFinishRace);
+  ASSERT_TRUE(loop_.RunUntil([] { return Shown(GameSceneManager::kMainMenuScene); }, 600));
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel", 0), level);
+  EXPECT_FALSE(RaceActions::isFinishRace) << "no reward panel for an abandoned race";
+}
+
 TEST_F(RaceScreensFlow, ARaceSceneStartedOnItsOwnRestartsAndGoesHomeThroughTheBootScene) {
   // As `rollrace --scene 3` starts it: no boot scene, so no scene loader or other persistent system.
   ASSERT_NE(SceneManager::LoadSceneNow(GameSceneManager::kGameplayScene), nullptr);
