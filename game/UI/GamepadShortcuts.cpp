@@ -31,37 +31,42 @@ bool IsOpen(const Popup* p) {
   return p->parent && p->parent->activeInHierarchy();
 }
 
+/// The popup stands fully open or fully closed: its controls react, and so do the pad's
+/// buttons that open and close it. During either animation they do nothing, as a tap would.
+template <class Popup>
+bool Settled(const Popup* p) {
+  return !IsOpen(p) || !p->panelGroup || p->panelGroup->interactable;
+}
+
+/// Opens a closed popup or closes an open one, once it has settled.
+template <class Popup>
+void Toggle(Popup* p) {
+  if (!Settled(p)) return;
+  if (IsOpen(p))
+    p->DisappearAnimation();
+  else
+    p->AppearAnimation();
+}
+
 }  // namespace
 
 void GamepadShortcuts::Update() {
   if (Input::GetKeyDown(KeyCode::GamepadStart)) {
     auto settings = PopupsInScene<SettingsUIController>();
-    if (!settings.empty()) {
-      SettingsUIController* s = settings.front();
-      if (IsOpen(s))
-        s->DisappearAnimation();
-      else
-        s->AppearAnimation();
-    }
+    if (!settings.empty()) Toggle(settings.front());
   }
   // Back asks whether to restart, as the HUD's restart button does (the pad steers in a race,
   // so it cannot move to that button).
   if (Input::GetKeyDown(KeyCode::GamepadBack) && RaceManager::instance() &&
       !RaceManager::instance()->IsPlayerFinishRace()) {
     auto restarts = PopupsInScene<RestartUIController>();
-    if (!restarts.empty()) {
-      RestartUIController* r = restarts.front();
-      if (IsOpen(r))
-        r->DisappearAnimation();
-      else
-        r->AppearAnimation();
-    }
+    if (!restarts.empty()) Toggle(restarts.front());
   }
   if (Input::GetKeyDown(KeyCode::GamepadB)) {
     for (SettingsUIController* s : PopupsInScene<SettingsUIController>())
-      if (IsOpen(s)) s->DisappearAnimation();
+      if (IsOpen(s) && Settled(s)) s->DisappearAnimation();
     for (RestartUIController* r : PopupsInScene<RestartUIController>())
-      if (IsOpen(r)) r->DisappearAnimation();
+      if (IsOpen(r) && Settled(r)) r->DisappearAnimation();
   }
   Input::SetDirectionMode(DirectionsSteer() ? DirectionMode::Steer : DirectionMode::Navigate);
 }

@@ -5,7 +5,8 @@
 
 /// The gamepad on the screens. Start opens the settings popup of the scene (or closes it when
 /// open); in a race, Back opens the restart popup (or closes it); B closes the popup that is open
-/// (settings or restart). The event system moves the selection between the buttons and A clicks
+/// (settings or restart). Like the popup's own controls, these buttons do nothing while
+/// a popup is opening or closing. The event system moves the selection between the buttons and A clicks
 /// the selected one.
 ///
 /// Each frame it chooses what the gamepad's directions do (`Input::SetDirectionMode`): they

@@ -4,6 +4,7 @@
 
 #include "game/Race/RaceManager.h"
 #include "game/UI/GamepadShortcuts.h"
+#include "game/UI/RestartUIController.h"
 #include "game/UI/SettingsUIController.h"
 
 #include "engine/core/Transform.h"
@@ -135,4 +136,51 @@ TEST_F(Gamepad, InARaceThePadSteersUntilAPopupOpens) {
   Press(SDL_CONTROLLER_BUTTON_BACK);
   Seconds(1);
   EXPECT_EQ(Input::directionMode(), DirectionMode::Steer) << "Back again closed it";
+}
+
+// The pad's popup buttons keep the popups' rule that their controls react only once the popup
+// stands fully open or fully closed: pressed during the opening they do not close it, and
+// pressed during the closing they do not snap the body back to full size.
+TEST_F(Gamepad, PopupButtonsDoNothingWhileThePopupAnimates) {
+  ContentLoader::Get().LoadSceneFile("scenes/race.json");
+  Physics::LoadCollisionMatrix();
+  AddShortcuts();
+  loop.RunFrames(2);
+  AnimatedPopup* settings = nullptr;
+  AnimatedPopup* restart = nullptr;
+  for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects()) {
+    for (auto* s : root->GetComponentsInChildren<SettingsUIController>(true)) settings = s;
+    for (auto* r : root->GetComponentsInChildren<RestartUIController>(true)) restart = r;
+  }
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(restart, nullptr);
+  const Uint8 kStart = SDL_CONTROLLER_BUTTON_START, kBack = SDL_CONTROLLER_BUTTON_BACK;
+  struct Case {
+    const char* what;
+    AnimatedPopup* popup;
+    Uint8 toggle;  // opens and closes it
+    Uint8 during;  // pressed while it animates
+  };
+  const Case cases[] = {{"Start on the settings", settings, kStart, kStart},
+                        {"B on the settings", settings, kStart, kB},
+                        {"Back on the restart popup", restart, kBack, kBack},
+                        {"B on the restart popup", restart, kBack, kB}};
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.popup->parent->activeInHierarchy()) << c.what;
+    Press(c.toggle);
+    loop.RunFrames(7);  // 10 frames into the 30 of the opening
+    Press(c.during);
+    Seconds(1);
+    EXPECT_TRUE(c.popup->parent->activeInHierarchy()) << c.what << ": the opening went on";
+    EXPECT_FLOAT_EQ(c.popup->panel->localScale().x, 1) << c.what;
+
+    Press(c.toggle);
+    loop.RunFrames(23);  // 26 frames into the 30 of the closing: the body is well below full size
+    const float shrunk = c.popup->panel->localScale().x;
+    ASSERT_LT(shrunk, 0.7f) << c.what;
+    Press(c.during);
+    EXPECT_LT(c.popup->panel->localScale().x, shrunk) << c.what << ": the body shrinks on";
+    Seconds(1);
+    EXPECT_FALSE(c.popup->parent->activeInHierarchy()) << c.what << ": closed";
+  }
 }
