@@ -63,7 +63,12 @@ void Showroom::ModelChangeAnimation(Transform* newModelSpawn, Transform* oldMode
 void Showroom::StaticModel() {
   CutChange();
   const int equipped = skinDatabase->EquipedSkinIndex();
-  if (modelIndex == equipped) return;
+  if (modelIndex == equipped) {
+    // The equipped model may have been cut short on its way in (picked again just before the
+    // shop closed): it stands on the stage at once, as the idle showroom has it.
+    if (GameObject* shown = currentModel.get()) shown->transform()->SetPosition(mainSpawnPosition->position());
+    return;
+  }
   if (GameObject* shown = currentModel.get()) Object::Destroy(shown);
   modelIndex = equipped;
   currentModel = Ref<GameObject>(Place(equipped, mainSpawnPosition->position()));

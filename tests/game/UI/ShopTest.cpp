@@ -152,6 +152,34 @@ TEST_F(Shop, CardsAreBuiltOnceAndClosingGoesBackToTheEquippedSkin) {
   }
 }
 
+// Closing the shop mid-change, whichever skin is arriving: the equipped model stands alone on
+// the stage at once, the equipped one included when it was picked again just before.
+TEST_F(Shop, ClosingMidChangeLeavesTheEquippedModelAloneOnTheStage) {
+  struct Case {
+    const char* what;
+    std::vector<int> clicks;  // a full change between clicks, the last one cut short
+  };
+  const Case cases[] = {{"another skin arriving", {5}},
+                        {"the equipped skin arriving again", {5, 0}},
+                        {"the equipped skin arriving from the other side", {0, 3, 0}}};
+  ShopController* shop = OpenShop(0);
+  ASSERT_NE(shop, nullptr);
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+      Click(shop, c.clicks[i]);
+      loop.RunFrames(i + 1 < c.clicks.size() ? 45 : 10);
+    }
+    Close(shop);
+    loop.RunFrame();
+    EXPECT_EQ(ModelsX(), std::vector<float>{0}) << c.what;
+    EXPECT_EQ(Stage()->modelIndex, 0) << c.what;
+    loop.RunFrames(60);
+    EXPECT_EQ(ModelsX(), std::vector<float>{0}) << c.what << ": and stays there";
+    shop->gameObject()->SetActive(true);
+    loop.RunFrame();
+  }
+}
+
 TEST_F(Shop, ShowroomSlidesModelsInFromTheSideOfTheList) {
   ShopController* shop = OpenShop(0);
   ASSERT_NE(shop, nullptr);
