@@ -108,7 +108,10 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
   layout_.lineHeight = lineHeight;
   layout_.firstBaseline = top - shape_.ascender * size;
   layout_.lineX.clear();
+  layout_.lineOrdered.clear();
   for (const LaidLine& line : lines) {
+    layout_.lineOrdered.push_back(std::is_sorted(line.glyphs.begin(), line.glyphs.end(),
+                                                 [](const LaidGlyph& a, const LaidGlyph& b) { return a.x < b.x; }));
     const float w = line.width * size;
     float x = rect.xMin();
     if (Column(alignment) == 1) x = rect.center().x - w * 0.5f;
@@ -119,18 +122,29 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
   return layout_;
 }
 
+// Layout groups ask for the preferred size every frame: both are kept until the text or what
+// they depend on changes.
 float Text::PreferredWidth() {
   shaped();
+  const PreferredKey key{shapeVersion_, fontSize, 0, 0, false};
+  if (key == widthKey_) return preferredWidth_;
   const float size = static_cast<float>(std::max(1, fontSize));
   float widest = 0;
   for (const LaidLine& line : BreakLines(shape_, 0)) widest = std::max(widest, line.width * size);
+  widthKey_ = key;
+  preferredWidth_ = widest;
   return widest;
 }
 
 float Text::PreferredHeight(float width) {
   shaped();
+  const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  const PreferredKey key{shapeVersion_, fontSize, wrap ? width : 0, lineSpacing, wrap};
+  if (key == heightKey_) return preferredHeight_;
   const float size = static_cast<float>(std::max(1, fontSize));
-  return BlockHeight(std::max<std::size_t>(Break(size, width).size(), 1), size);
+  heightKey_ = key;
+  preferredHeight_ = BlockHeight(std::max<std::size_t>(Break(size, width).size(), 1), size);
+  return preferredHeight_;
 }
 
 Text::Caret Text::CaretAt(std::size_t index) {
@@ -170,10 +184,31 @@ void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
   const float unit = size / static_cast<float>(std::min(pixelSize, GlyphAtlas::kMaxPixelSize));
   const float snap = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
   const auto toPixelGrid = [snap](float v) { return std::round(v * snap) / snap; };
-  for (std::size_t i = 0; i < l.lines.size(); ++i) {
+  // Only the lines and glyphs in view are looked up and handed on: a long label costs a frame
+  // what its visible part does. A glyph's picture lies within a few em of its pen position.
+  Rect view;
+  const bool cull = sink.VisibleLocalRect(view);
+  const float reach = 4.0f * size;
+  std::size_t firstLine = 0, endLine = l.lines.size();
+  if (cull && l.lineHeight > 0) {
+    const double top = (static_cast<double>(l.firstBaseline) - view.yMax() - reach) / l.lineHeight;
+    const double bottom = (static_cast<double>(l.firstBaseline) - view.yMin() + reach) / l.lineHeight;
+    if (bottom < 0 || top > static_cast<double>(endLine)) return;
+    firstLine = top > 0 ? static_cast<std::size_t>(top) : 0;
+    endLine = std::min(endLine, static_cast<std::size_t>(bottom) + 1);
+  }
+  for (std::size_t i = firstLine; i < endLine; ++i) {
     const float baseline = toPixelGrid(l.firstBaseline - static_cast<float>(i) * l.lineHeight);
     const float x0 = toPixelGrid(l.lineX[i]);
-    for (const LaidGlyph& g : l.lines[i].glyphs) {
+    const std::vector<LaidGlyph>& glyphs = l.lines[i].glyphs;
+    auto from = glyphs.begin(), to = glyphs.end();
+    if (cull && l.lineOrdered[i]) {
+      const float left = (view.xMin() - reach - x0) / size, right = (view.xMax() + reach - x0) / size;
+      from = std::partition_point(glyphs.begin(), glyphs.end(), [&](const LaidGlyph& g) { return g.x < left; });
+      to = std::partition_point(from, glyphs.end(), [&](const LaidGlyph& g) { return g.x <= right; });
+    }
+    for (auto it = from; it != to; ++it) {
+      const LaidGlyph& g = *it;
       const AtlasGlyph& a = atlas.Find(g.face, g.glyph, pixelSize);
       if (a.empty) continue;
       const float x = toPixelGrid(x0 + g.x * size) + a.left * unit;

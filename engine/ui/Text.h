@@ -42,6 +42,9 @@ public:
     float lineHeight = 0;
     float firstBaseline = 0;  // local y
     std::vector<float> lineX;  // local x of each line's left end
+    /// Per line: its glyphs' x never falls from one to the next, so the glyphs in view are
+    /// found by bisection.
+    std::vector<char> lineOrdered;
   };
   const Layout& LayoutFor(const Rect& rect);
   const ShapedText& shaped();
@@ -88,6 +91,14 @@ private:
     bool operator==(const LayoutKey&) const = default;
   } layoutKey_;
   int shapeVersion_ = 0;
+  struct PreferredKey {
+    int version = -1, fontSize = 0;
+    float width = 0, lineSpacing = 0;
+    bool wrap = false;
+    bool operator==(const PreferredKey&) const = default;
+  };
+  PreferredKey widthKey_, heightKey_;
+  float preferredWidth_ = 0, preferredHeight_ = 0;
 };
 
 }  // namespace roll

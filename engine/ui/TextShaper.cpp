@@ -221,45 +221,72 @@ std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
       start = cut;
     }
 
+    // Every line is laid out from the runs and glyphs that fall on it, found in one pass over
+    // the paragraph: a line that looked through every run and glyph would make long text cost
+    // the square of its length.
+    const std::size_t first = lines.size();
     for (auto [a, b] : ranges) {
       LaidLine line;
       line.paragraph = p;
       line.start = a;
       line.end = b;
+      lines.push_back(std::move(line));
+    }
+    std::vector<std::uint32_t> lineOf(n);
+    for (std::size_t k = 0; k < ranges.size(); ++k)
+      for (std::size_t i = ranges[k].first; i < ranges[k].second; ++i) lineOf[i] = static_cast<std::uint32_t>(k);
+    // Per line: the runs it overlaps, in logical order, each with its glyphs on the line in the
+    // run's (visual) order.
+    struct Piece {
+      const ShapedParagraph::Run* run;
+      std::vector<const ShapedGlyph*> glyphs;
+    };
+    std::vector<std::vector<Piece>> pieces(ranges.size());
+    for (const auto& run : para.runs) {
+      if (run.end <= run.start) continue;
+      const std::uint32_t from = lineOf[run.start], to = lineOf[run.end - 1];
+      for (std::uint32_t k = from; k <= to; ++k) pieces[k].push_back({&run, {}});
+      for (const ShapedGlyph& g : run.glyphs) {
+        if (g.cluster >= n) continue;
+        const std::uint32_t k = lineOf[g.cluster];
+        if (k < from || k > to) continue;
+        pieces[k].back().glyphs.push_back(&g);  // this run is the last piece of each of its lines
+      }
+    }
+
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+      LaidLine& line = lines[first + k];
+      const std::size_t a = line.start, b = line.end;
       std::size_t trimmed = b;
       while (trimmed > a && IsSpace(t[trimmed - 1])) --trimmed;
       for (std::size_t i = a; i < trimmed; ++i) line.width += para.advance[i];
 
       // Runs of the line in logical order, then reversed per level for display.
-      std::vector<const ShapedParagraph::Run*> runs;
+      std::vector<Piece>& runs = pieces[k];
       int maxLevel = 0, minOdd = 99;
-      for (const auto& run : para.runs)
-        if (run.end > a && run.start < b) {
-          runs.push_back(&run);
-          maxLevel = std::max(maxLevel, run.level);
-          if (run.level % 2 == 1) minOdd = std::min(minOdd, run.level);
-        }
+      for (const Piece& piece : runs) {
+        maxLevel = std::max(maxLevel, piece.run->level);
+        if (piece.run->level % 2 == 1) minOdd = std::min(minOdd, piece.run->level);
+      }
       for (int level = maxLevel; level >= minOdd && level >= 1; --level) {
         for (std::size_t i = 0; i < runs.size();) {
-          if (runs[i]->level < level) {
+          if (runs[i].run->level < level) {
             ++i;
             continue;
           }
           std::size_t j = i;
-          while (j < runs.size() && runs[j]->level >= level) ++j;
+          while (j < runs.size() && runs[j].run->level >= level) ++j;
           std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
           i = j;
         }
       }
       float x = 0;
-      for (const auto* run : runs)
-        for (const ShapedGlyph& g : run->glyphs) {
-          if (g.cluster < a || g.cluster >= b) continue;
-          if (!IsSpace(t[std::min<std::size_t>(g.cluster, n - 1)]) || g.cluster < trimmed)
-            line.glyphs.push_back({g.face, g.glyph, g.cluster, x + g.xOffset, g.yOffset});
-          x += g.advance;
+      for (const Piece& piece : runs)
+        for (const ShapedGlyph* g : piece.glyphs) {
+          if (!IsSpace(t[g->cluster]) || g->cluster < trimmed)
+            line.glyphs.push_back({g->face, g->glyph, g->cluster, x + g->xOffset, g->yOffset});
+          x += g->advance;
         }
-      lines.push_back(std::move(line));
     }
   }
   return lines;

@@ -82,6 +82,31 @@ void UiQuadSink::AddQuad(const UiTexture& texture, const Vector2 (&corners)[4], 
   elements_.push_back({texture, clip_, graphic_, first, 4, minX, minY, maxX, maxY});
 }
 
+bool UiQuadSink::VisibleLocalRect(Rect& out) const {
+  // The local plane z = 0 as the quads see it: screen = origin + x·ax + y·ay (AddQuad drops z).
+  const Vector3 o = matrix_.MultiplyPoint3x4({0, 0, 0});
+  const Vector3 ax = matrix_.MultiplyPoint3x4({1, 0, 0}) - o, ay = matrix_.MultiplyPoint3x4({0, 1, 0}) - o;
+  const float det = ax.x * ay.y - ay.x * ax.y;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return false;
+  Rect screen(0, 0, screenWidth_, screenHeight_);
+  if (clip_ >= 0)
+    screen = Rect::MinMaxRect(std::max(0.0f, clipRect_.xMin()), std::max(0.0f, clipRect_.yMin()),
+                              std::min(screenWidth_, clipRect_.xMax()), std::min(screenHeight_, clipRect_.yMax()));
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (const Vector2 c : {Vector2(screen.xMin(), screen.yMin()), Vector2(screen.xMax(), screen.yMin()),
+                          Vector2(screen.xMax(), screen.yMax()), Vector2(screen.xMin(), screen.yMax())}) {
+    const float dx = c.x - o.x, dy = c.y - o.y;
+    const float lx = (dx * ay.y - ay.x * dy) / det, ly = (ax.x * dy - dx * ax.y) / det;
+    minX = std::min(minX, lx);
+    minY = std::min(minY, ly);
+    maxX = std::max(maxX, lx);
+    maxY = std::max(maxY, ly);
+  }
+  if (!(std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY))) return false;
+  out = Rect::MinMaxRect(minX, minY, maxX, maxY);
+  return true;
+}
+
 void UiQuadSink::Finish(UiDrawList& out) {
   out.Clear();
   const int n = static_cast<int>(elements_.size());

@@ -78,6 +78,11 @@ public:
   void AddQuad(const UiTexture& texture, Rect r, Rect uv, Color color);
   /// A quad given by its four local corners (bottom-left, bottom-right, top-right, top-left).
   void AddQuad(const UiTexture& texture, const Vector2 (&corners)[4], Rect uv, Color color);
+  /// The part of the current graphic's local space that can show (the screen and the clip
+  /// taken back through its matrix; their bounding box when the matrix turns), so a graphic
+  /// with many quads can skip those that would be culled. False when the matrix is singular:
+  /// then nothing can be skipped.
+  bool VisibleLocalRect(Rect& out) const;
 
   /// Forgets everything (start of a frame). The screen size culls quads outside it.
   void Reset(int screenWidth, int screenHeight);

@@ -211,3 +211,100 @@ TEST(Utf8, DecodesAnyBytesAndStepsOverWholeCharacters) {
   EXPECT_EQ(utf8::OffsetOf(s, 3), 6u);
   EXPECT_EQ(utf8::Encode(utf8::Decode(s)), s);
 }
+
+namespace {
+
+/// Mixed text for long layouts: Latin, a right-to-left word with digits, CJK, punctuation.
+std::string LongMixedText(std::size_t bytes) {
+  const std::string pieces[] = {"racer ", "\u05E9\u05DC\u05D5\u05DD 42 ", "\u8D5B\u8F66\u624B", "well-known ", "go! "};
+  std::string s;
+  for (std::size_t i = 0; s.size() < bytes; ++i) s += pieces[i % 5];
+  return s;
+}
+
+/// The quads of a label laid out in `rect` of a 1080 × 1920 screen, at one pixel a unit.
+std::vector<UiVertex> DrawLabel(Text& label, const Rect& rect) {
+  UiQuadSink sink;
+  sink.Reset(1080, 1920);
+  sink.BeginGraphic(Matrix4x4::identity(), Color::white(), nullptr);
+  label.Populate(sink, rect, 1.0f);
+  UiDrawList list;
+  sink.Finish(list);
+  return list.vertices;
+}
+
+void ExpectSameQuads(const std::vector<UiVertex>& got, const std::vector<UiVertex>& want, std::size_t count) {
+  ASSERT_GE(got.size(), count);
+  ASSERT_GE(want.size(), count);
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1.01f) << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1.01f) << i;
+    EXPECT_EQ(got[i].u, want[i].u) << i;
+  }
+}
+
+}  // namespace
+
+TEST_F(TextTest, LongWrappedTextPutsEveryGlyphOnceOnItsLine) {
+  const ShapedText s = ShapeText(LongMixedText(60000), Chain());
+  ASSERT_EQ(s.paragraphs.size(), 1u);
+  const ShapedParagraph& p = s.paragraphs[0];
+  std::size_t glyphs = 0, spaces = 0;
+  for (const auto& run : p.runs) glyphs += run.glyphs.size();
+  const float maxWidth = 9.5f;
+  const auto lines = BreakLines(s, maxWidth);
+  ASSERT_GT(lines.size(), 1000u);
+  std::size_t next = 0, laid = 0;
+  for (const LaidLine& line : lines) {
+    ASSERT_EQ(line.start, next);  // the lines cover the paragraph in order, without gaps
+    ASSERT_GT(line.end, line.start);
+    next = line.end;
+    EXPECT_LE(line.width, maxWidth + 1e-3f);
+    float lastX = -1;
+    for (const LaidGlyph& g : line.glyphs) {
+      ASSERT_GE(g.cluster, line.start);
+      ASSERT_LT(g.cluster, line.end);
+      EXPECT_GE(g.x, lastX);  // drawn left to right, right-to-left runs included
+      lastX = g.x;
+    }
+    laid += line.glyphs.size();
+    for (std::size_t i = line.end; i > line.start && p.text[i - 1] == ' '; --i) ++spaces;  // trailing: not drawn
+  }
+  EXPECT_EQ(next, p.text.size());
+  EXPECT_EQ(laid + spaces, glyphs);
+}
+
+TEST_F(TextTest, LongLabelDrawsTheGlyphsInViewAsAShortOneDoes) {
+  Canvas* canvas = MakeCanvas();
+  auto* label = Box(canvas->gameObject(), "Label", {0, 0}, {100, 100})->gameObject()->AddComponent<Text>();
+  label->fontSize = 40;
+  auto* reference = Box(canvas->gameObject(), "Reference", {0, 0}, {100, 100})->gameObject()->AddComponent<Text>();
+  reference->fontSize = 40;
+
+  // One line running far off the right of the screen.
+  label->horizontalOverflow = reference->horizontalOverflow = HorizontalWrapMode::Overflow;
+  const std::string head = "Quick brown fox ";
+  reference->SetText(head);
+  label->SetText(head + std::string(200000, 'x'));
+  const Rect row(20, 900, 1040, 100);
+  const auto want = DrawLabel(*reference, row);
+  const auto got = DrawLabel(*label, row);
+  ExpectSameQuads(got, want, want.size());
+  EXPECT_LT(got.size(), 4u * 100u);  // about 40 x's reach the screen's edge
+
+  // Many lines, the first hundred above the top of the screen.
+  std::string lines, shown;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string line = "LINE " + std::to_string(i) + "\n";
+    lines += line;
+    if (i >= 100 && i < 130) shown += line;
+  }
+  label->SetText(lines);
+  reference->SetText(shown);
+  const float lineHeight = label->LayoutFor(Rect(0, 0, 1000, 100)).lineHeight;
+  const float top = 1925;  // line 100 shows whole; line 99, without descenders, lies above the screen
+  const auto near = DrawLabel(*reference, Rect(20, top - 2000, 1000, 2000));
+  const auto far = DrawLabel(*label, Rect(20, top + 100 * lineHeight - 200000, 1000, 200000));
+  ASSERT_GT(near.size(), 0u);
+  ExpectSameQuads(far, near, near.size());
+}
