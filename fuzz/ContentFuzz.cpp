@@ -2,6 +2,7 @@
 // the layer table or the scene index, told apart by the keys it holds. A file that loads is
 // woken and run for a few frames. Whatever the bytes, the result is a load or a ContentError
 // naming the file, never a crash, an assertion or a hang.
+#include "game/Core/GameState.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
@@ -61,13 +62,7 @@ void Write(const fs::path& file, std::string_view text) {
 }
 
 void Clean() {
-  SceneManager::Reset();
-  SceneManager::SetSource(nullptr);
-  World::Get().Reset();
-  Time::Reset();
-  Physics::Reset();
-  Tweens::Reset();
-  Input::Reset();
+  ResetGameState();
 }
 
 void Run() {

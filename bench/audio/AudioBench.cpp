@@ -5,6 +5,7 @@
 #include "bench/MedianReporter.h"
 
 #include "game/Audio/AmbianceMusicController.h"
+#include "game/Core/GameState.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -55,9 +56,7 @@ void StartUpToBootScene() {
   Scene* boot = SceneManager::LoadSceneNow(1);
   if (!boot || !AmbianceMusicSystem::AmbianceMusicController::instance()) std::fprintf(stderr, "no boot scene\n");
   benchmark::DoNotOptimize(boot);
-  SceneManager::Reset();
-  World::Get().Reset();
-  SceneManager::SetSource(nullptr);
+  ResetGameState();
   ContentLoader::Shutdown();
 }
 

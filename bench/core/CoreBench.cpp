@@ -1,5 +1,6 @@
 // Frame dispatch, routine resumption and event raising, each beside a plain-C++ baseline
 // measured in the same run.
+#include "engine/EngineState.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
@@ -39,11 +40,8 @@ public:
 struct World10k {
   FixedStepClock clock;
   PlayerLoop loop{clock};
-  World10k() {
-    World::Get().Reset();
-    Time::Reset();
-  }
-  ~World10k() { World::Get().Reset(); }
+  World10k() { ResetEngineState(); }
+  ~World10k() { ResetEngineState(); }
 };
 
 // A plain virtual call per object: what dispatch costs without any engine around it.

@@ -28,6 +28,7 @@
 // The program prints the ratio for the physics step (target: at most 1.05 at 500 racers), with
 // its spread over the repetitions, and the whole frame against raw Bullet.
 #include "bench/MedianReporter.h"
+#include "game/Core/GameState.h"
 #include "game/Racers/BotMechanic.h"
 #include "game/Sandbox/SandboxRace.h"
 
@@ -84,11 +85,7 @@ struct Course {
   PlayerLoop loop{clock};
 
   explicit Course(int racers) {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
-    Input::Reset();
+    ResetGameState();
     log::SetLevel(log::Level::Warn);
     Random::InitState(1);
     ContentLoader::Init(ROLL_CONTENT_DIR);
@@ -98,11 +95,7 @@ struct Course {
     AddBots(racers - static_cast<int>(race->Racers().size()));
     loop.RunFrames(kWarmUpFrames);
   }
-  ~Course() {
-    World::Get().Reset();
-    Physics::Reset();
-    Tweens::Reset();
-  }
+  ~Course() { ResetGameState(); }
 
   // Extra bots over the wide floors, 1.5 m apart, dropped from 2.5 m; they race from the drop.
   void AddBots(int count) {

@@ -3,6 +3,8 @@
 // stepping the same bodies in the same run. The raw world is built from the engine's colliders
 // after a warm-up; its kinematic bodies replay the poses the engine gave them, step by step.
 // Reports `ratio` = engine / raw (target: at most 1.15).
+#include "game/Core/GameState.h"
+
 #include "bench/MedianReporter.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/PlayerLoop.h"
@@ -32,21 +34,14 @@ struct Showcase {
   FixedStepClock clock{0.02};
   PlayerLoop loop{clock};
   Showcase() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
+    ResetGameState();
     Random::InitState(3);
     ContentLoader::Init(ROLL_CONTENT_DIR);
     Physics::LoadCollisionMatrix();
     ContentLoader::Get().LoadSceneFile("scenes/sandbox/obstacles.json");
     loop.RunFrames(50);
   }
-  ~Showcase() {
-    World::Get().Reset();
-    Physics::Reset();
-    Tweens::Reset();
-  }
+  ~Showcase() { ResetGameState(); }
 };
 
 // Raw Bullet with the showcase's colliders: static ones as collision objects, kinematic ones

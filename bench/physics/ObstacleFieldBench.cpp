@@ -27,6 +27,7 @@
 #include "bench/EngineAgainstRaw.h"
 #include "bench/MedianReporter.h"
 
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -202,9 +203,7 @@ float DragFor(float d) { return (std::pow(1.0f - d, -kStep) - 1.0f) / kStep; }
 class EngineField {
 public:
   EngineField(int n, int start) {
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Physics::Reset();
+    roll::ResetEngineState();
     // Hundreds of bodies move every step: new pairs are looked for once per step.
     roll::Physics::SetBatchPairSearch(true);
     // Bullet's default surface: friction 0.5, and Bullet multiplies the two sides' values.
@@ -243,10 +242,7 @@ public:
     }
     roll::Physics::SyncTransforms();
   }
-  ~EngineField() {
-    roll::World::Get().Reset();
-    roll::Physics::Reset();
-  }
+  ~EngineField() { roll::ResetEngineState(); }
 
   void Step(double t) {
     for (roll::Rigidbody* s : spheres_) s->AddForce({0, 0, kPush});

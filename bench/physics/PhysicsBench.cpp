@@ -2,6 +2,7 @@
 // transform sync, step, write-back, contact tracking and hooks) against raw Bullet stepping the
 // same shapes with the same settings, measured side by side in the same run. Reports the
 // engine's time per step and `ratio` = engine / raw (target: at most 1.15).
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -123,9 +124,7 @@ private:
 };
 
 void BuildEngineScene(int n) {
-  roll::World::Get().Reset();
-  roll::Time::Reset();
-  roll::Physics::Reset();
+  roll::ResetEngineState();
   for (const Box& b : Arena(n)) {
     auto* go = roll::GameObject::Create("Wall");
     go->transform()->SetPosition({b.center.x(), b.center.y(), b.center.z()});
@@ -166,8 +165,7 @@ void SpheresOnAFloor(benchmark::State& state) {
   }
   state.counters["raw_us"] = benchmark::Counter(rawSeconds * 1e6 / static_cast<double>(state.iterations()));
   state.counters["ratio"] = benchmark::Counter(rawSeconds > 0 ? engineSeconds / rawSeconds : 0);
-  roll::World::Get().Reset();
-  roll::Physics::Reset();
+  roll::ResetEngineState();
 }
 
 // Repeated, so the median ratio stands out from a busy machine.

@@ -10,6 +10,7 @@
 // Extra spawn locations are laid along the track. Reports the share of one core that 50 frames a
 // second take (target for 200 racers: at most 10 %, 2 ms a frame).
 #include "bench/MedianReporter.h"
+#include "game/Core/GameState.h"
 #include "game/Progress/LevelsSO.h"
 #include "game/Race/CameraStartAnimation.h"
 #include "game/Race/LevelManager.h"
@@ -47,13 +48,7 @@ using namespace roll;
 namespace {
 
 void Clean() {
-  SceneManager::Reset();
-  SceneManager::SetSource(nullptr);
-  World::Get().Reset();
-  Time::Reset();
-  Physics::Reset();
-  Tweens::Reset();
-  Input::Reset();
+  ResetGameState();
 }
 
 /// The race scene loaded with the first world placed by hand, as the level manager places it,

@@ -10,6 +10,7 @@
 //   onto one core while the other idles, and a frame then lasts all of its CPU time.
 #include "bench/MedianReporter.h"
 
+#include "game/Core/GameState.h"
 #include "game/Progress/PlayerSkinDatabase.h"
 #include "game/Progress/ResourceManager.h"
 #include "game/UI/ShopController.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Prefs.h"
@@ -69,10 +71,9 @@ void Frame() {
 
 /// A fresh main menu with its services; returns the shop panel (inactive).
 GameObject* OpenMenu() {
-  SceneManager::Reset();
-  World::Get().Reset();
-  Tweens::Reset();
-  EventSystem::Reset();
+  ResetGameState();
+  Screen::SetSize(gWindow->drawableWidth(), gWindow->drawableHeight());
+  Physics::LoadCollisionMatrix();
   ContentLoader::Get().LoadAsset<PlayerSkinDatabase>("assets/player_skins.json")->Initialize();
   GameObject::Create("ResourceManager")->AddComponent<ResourceSystem::ResourceManager>();
   ContentLoader::Get().LoadSceneFile("scenes/menu.json");
@@ -147,7 +148,6 @@ int main(int argc, char** argv) {
   }
   gLoop = std::make_unique<PlayerLoop>(gClock);
   ContentLoader::Init(ROLL_CONTENT_DIR);
-  Physics::LoadCollisionMatrix();
   Prefs::SetFloat("Money", 1000);
   // A player who opens the shop has given a name: the name popup is not over it.
   Prefs::SetString("Player Name", "Racer");
@@ -177,9 +177,7 @@ int main(int argc, char** argv) {
     std::printf("the slowest frame's threads waited %.1f ms for a core (median of the runs)\n",
                 reporter.Counter("ShowroomFrame", "median", "slowest_wait_ms"));
 
-  SceneManager::Reset();
-  World::Get().Reset();
-  Tweens::Reset();
+  ResetGameState();
   Renderer::Shutdown();
   ContentLoader::Shutdown();
   gWindow.reset();

@@ -1,5 +1,6 @@
 // 10,000 running tweens of floats and of Vector3s, one frame of the player loop per iteration,
 // against a plain loop in the same run that computes and writes the same eased values.
+#include "engine/EngineState.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -25,11 +26,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Endless yoyo loops of different lengths, so the tweens never line up or finish.
 float DurationOf(int i) { return 0.5f + 0.0002f * static_cast<float>(i); }
 
-void CleanEngine() {
-  roll::World::Get().Reset();
-  roll::Time::Reset();
-  roll::Tweens::Reset();
-}
+void CleanEngine() { roll::ResetEngineState(); }
 
 void SetPerTween(benchmark::State& state) {
   state.counters["per_tween"] =

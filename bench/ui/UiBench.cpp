@@ -8,6 +8,7 @@
 // picture and the dimmed name popup), which a software rasteriser pays for in fill rate.
 // LP_NUM_THREADS defaults to 2 here, for the two-core figure.
 #include "bench/MedianReporter.h"
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -319,7 +320,7 @@ int main(int argc, char** argv) {
     std::printf("layout, text and batching of the whole canvas on the CPU: %.3f ms\n",
                 reporter.Median("MenuDrawListOnly"));
   }
-  World::Get().Reset();
+  ResetEngineState();
   Renderer::Shutdown();
   bench.window.reset();
   std::filesystem::remove_all(bench.dir);

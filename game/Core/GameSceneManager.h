@@ -53,6 +53,7 @@ public:
   static void Reflect(roll::TypeBuilder<GameSceneManager>& t);
 
 private:
+  friend void ResetGameState();
   void BeginLoad(int sceneIndex);
   roll::Routine LoadScene(int sceneIndex);
 

@@ -12,6 +12,7 @@
 // choosing the world; `sandbox` races the sandbox course, the player steered by random key
 // presses drawn from the seed. Exit 0 when every race held, 1 otherwise (each broken race is
 // named with its seed).
+#include "game/Core/GameState.h"
 #include "game/Progress/LevelsSO.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/RaceRunner.h"
@@ -196,11 +197,7 @@ struct Totals {
 };
 
 void Clean() {
-  World::Get().Reset();
-  Time::Reset();
-  Physics::Reset();
-  Tweens::Reset();
-  Input::Reset();
+  ResetGameState();
 }
 
 // The lowest point a racer on the course can reach: the bottom of the lowest collider on a

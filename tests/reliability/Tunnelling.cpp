@@ -12,6 +12,7 @@
 // racer moves at up to the cap plus the bounce's change of velocity (2 × `bounceForce` / mass
 // at most, the push and the normal's share together), plus one step of the strongest fan and
 // of gravity. The racers' own drivers are switched off, so nothing caps the throw.
+#include "game/Core/GameState.h"
 #include "game/Racers/GameMechanic.h"
 
 #include "engine/content/ContentLoader.h"
@@ -186,8 +187,7 @@ int main(int argc, char** argv) {
       "tunnelling: %d throws (%d at the floor, %d at the wall) at up to %.1f m/s, %d went through; the deepest a "
       "racer sank into a surface was %.3f m (without the sweep %d of %d throws went through)\n",
       throws, atFloor, throws - atFloor, fastest, through, deepest, discreteThrough, control);
-  World::Get().Reset();
-  Physics::Reset();
+  ResetGameState();
   ContentLoader::Shutdown();
   return through == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The game from launch, headless, through the real build table: launch → boot → main menu.
 #include "game/Core/GameSceneManager.h"
+#include "game/Core/GameState.h"
 #include "game/Core/SDKInit.h"
 
 #include "engine/content/ContentLoader.h"
@@ -45,14 +46,7 @@ protected:
     Prefs::DeleteAll();
   }
   static void Clean() {
-    SceneManager::Reset();
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
-    Input::Reset();
-    Application::Reset();
-    SDKInit::instance = nullptr;
+    ResetGameState();
   }
   static int Active() { return SceneManager::GetActiveScene()->buildIndex(); }
 

@@ -3,6 +3,7 @@
 // name → a name → race → back to the menu. A screenshot of each screen is written to
 // menu-click-through/ in the test's build folder.
 #include "game/Core/GameSceneManager.h"
+#include "game/Core/GameState.h"
 #include "game/Core/SDKInit.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Race/RaceActions.h"
@@ -11,7 +12,6 @@
 
 #include "RealScenesFixture.h"
 
-#include "tests/game/GameStateReset.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
@@ -91,7 +91,6 @@ protected:
   }
   static void Clean() {
     ResetGameState();
-    SDKInit::instance = nullptr;
   }
 
   bool RunUntil(const std::function<bool()>& done, int maxFrames) { return loop_.RunUntil(done, maxFrames); }

@@ -4,6 +4,7 @@
 // settings, A presses the focused toggle, B closes the popup.
 #include "game/Audio/AmbianceMusicController.h"
 #include "game/Core/GameSceneManager.h"
+#include "game/Core/GameState.h"
 #include "game/Core/SDKInit.h"
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceManager.h"
@@ -62,16 +63,7 @@ protected:
     Prefs::DeleteAll();
   }
   static void Clean() {
-    SceneManager::Reset();
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    Tweens::Reset();
-    Input::Reset();
-    Application::Reset();
-    AudioSystem::Reset();
-    AppLifecycle::Reset();
-    SDKInit::instance = nullptr;
+    ResetGameState();
   }
   static int Active() { return SceneManager::GetActiveScene()->buildIndex(); }
 

@@ -1,5 +1,6 @@
 // The sandbox course raced headless from its scene file, as `rollrace --headless --scene-file`
 // runs it: eight bots against an idle player, two minutes of game time per seed.
+#include "game/Core/GameState.h"
 #include "game/Racers/GameMechanic.h"
 #include "game/Sandbox/SandboxRace.h"
 
@@ -39,11 +40,7 @@ struct RaceRun {
 };
 
 void Clean() {
-  World::Get().Reset();
-  Time::Reset();
-  Physics::Reset();
-  Tweens::Reset();
-  Input::Reset();
+  ResetGameState();
 }
 
 /// Loads the course with a seed and runs it until every bot has finished or two minutes of

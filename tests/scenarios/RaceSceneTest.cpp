@@ -1,5 +1,6 @@
 // The race scene of the build table raced headless with the player on the autopilot, as
 // `rollrace --headless --race` runs it.
+#include "game/Core/GameState.h"
 #include "game/Progress/PlayerSkinDatabase.h"
 #include "game/Progress/ResourceManager.h"
 #include "game/Race/PlayerFinder.h"
@@ -35,13 +36,7 @@ using namespace roll;
 namespace {
 
 void Clean() {
-  SceneManager::Reset();
-  SceneManager::SetSource(nullptr);
-  World::Get().Reset();
-  Time::Reset();
-  Physics::Reset();
-  Tweens::Reset();
-  Input::Reset();
+  ResetGameState();
 }
 
 /// One race on `store`, or on a fresh in-memory store.

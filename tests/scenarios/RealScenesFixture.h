@@ -5,9 +5,9 @@
 // recording audio backend.
 
 #include "game/Core/GameSceneManager.h"
+#include "game/Core/GameState.h"
 #include "game/Race/RaceActions.h"
 
-#include "tests/game/GameStateReset.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"

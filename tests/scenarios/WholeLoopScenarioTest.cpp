@@ -5,6 +5,7 @@
 // upright window and in a desktop's wide one; a screenshot of each screen is written to
 // whole-loop/WIDTHxHEIGHT/ in the test's build folder.
 #include "game/Core/GameSceneManager.h"
+#include "game/Core/GameState.h"
 #include "game/Core/SDKInit.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Progress/PlayerSkinDatabase.h"
@@ -21,7 +22,6 @@
 
 #include "RealScenesFixture.h"
 
-#include "tests/game/GameStateReset.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
@@ -113,7 +113,6 @@ protected:
   }
   static void Clean() {
     ResetGameState();
-    SDKInit::instance = nullptr;
   }
 
   bool RunUntil(const std::function<bool()>& done, int maxFrames) { return loop_.RunUntil(done, maxFrames); }

@@ -1,5 +1,6 @@
 #include "tools/balance/SandboxWorldRace.h"
 
+#include "game/Core/GameState.h"
 #include "game/Progress/LevelsSO.h"
 #include "game/Racers/GameMechanic.h"
 #include "game/Sandbox/SandboxRace.h"
@@ -35,11 +36,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kRespawnJump = 2.5f;
 
 void Clean() {
-  World::Get().Reset();
-  Time::Reset();
-  Physics::Reset();
-  Tweens::Reset();
-  Input::Reset();
+  ResetGameState();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/TypeBuilder.h"
@@ -89,10 +90,7 @@ protected:
   ~AnimatorTest() override { Clean(); }
 
   static void Clean() {
-    roll::SceneManager::Reset();
-    roll::SceneManager::SetSource(nullptr);
-    roll::World::Get().Reset();
-    roll::Time::Reset();
+    roll::ResetEngineState();
   }
 
   /// An object with an event log and an animator playing `ctl` (checked first); `build` adds

@@ -1,5 +1,6 @@
 #include "AudioFixture.h"
 
+#include "engine/EngineState.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 
@@ -165,7 +166,7 @@ protected:
     ContentLoader::Init(dir);
   }
   ~AudioContent() override {
-    World::Get().Reset();
+    ResetEngineState();
     ContentLoader::Shutdown();
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -26,9 +27,7 @@ protected:
   ~AudioTest() override { Clean(); }
 
   static void Clean() {
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::AudioSystem::Reset();
+    roll::ResetEngineState();
   }
 
   /// An audio source on a new object, its fields set before the object wakes up.

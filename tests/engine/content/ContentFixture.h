@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
@@ -27,10 +28,7 @@ protected:
     roll::ContentLoader::Shutdown();
   }
   static void Clean() {
-    roll::SceneManager::Reset();
-    roll::SceneManager::SetSource(nullptr);
-    roll::World::Get().Reset();
-    roll::Time::Reset();
+    roll::ResetEngineState();
   }
 
   static roll::ContentLoader& Loader() { return roll::ContentLoader::Get(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
@@ -18,10 +19,7 @@ protected:
   ~CoreTest() override { Clean(); }
 
   static void Clean() {
-    roll::SceneManager::Reset();
-    roll::SceneManager::SetSource(nullptr);
-    roll::World::Get().Reset();
-    roll::Time::Reset();
+    roll::ResetEngineState();
   }
 
   roll::FixedStepClock clock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -21,11 +22,7 @@ protected:
   ~InputTest() override { Clean(); }
 
   static void Clean() {
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Input::Reset();
-    roll::Screen::Reset();
-    roll::AppLifecycle::Reset();
+    roll::ResetEngineState();
   }
 
   void Step(int frames = 1) { loop.RunFrames(frames); }

@@ -1,5 +1,6 @@
 #include "InputFixture.h"
 
+#include "engine/EngineState.h"
 #include "engine/core/Application.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/SdlEvents.h"
@@ -16,11 +17,11 @@ namespace {
 class SdlInputTest : public InputTest {
 protected:
   SdlInputTest() {
-    Application::Reset();
+    ResetEngineState();
     Screen::SetSize(800, 600);
     Input::SetSource(&sdl);
   }
-  ~SdlInputTest() override { Application::Reset(); }
+  ~SdlInputTest() override { ResetEngineState(); }
 
   static void Send(const SDL_Event& e) { DispatchSdlEvent(e); }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include "engine/EngineState.h"
 
 using namespace roll;
 
@@ -10,8 +11,7 @@ namespace {
 // Throws a sphere at 60 m/s at a 0.05 m thick floor (top at y = 0) from one of 40 starts and
 // angles; true when its centre ever ends a step below the floor's middle.
 bool PassesThrough(int i, CollisionDetectionMode mode) {
-  roll::World::Get().Reset();
-  roll::Physics::Reset();
+  roll::ResetEngineState();
   auto* floor = GameObject::Create("Floor");
   floor->transform()->SetPosition(Vector3(0, -0.025f, 0));
   floor->AddComponent<BoxCollider>()->SetSize(Vector3(200, 0.05f, 200));

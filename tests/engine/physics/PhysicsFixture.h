@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -25,9 +26,7 @@ protected:
   ~PhysicsTest() override { Clean(); }
 
   static void Clean() {
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Physics::Reset();
+    roll::ResetEngineState();
   }
 
   void Steps(int n) { loop.RunFrames(n); }

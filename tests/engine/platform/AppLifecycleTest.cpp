@@ -1,3 +1,4 @@
+#include "engine/EngineState.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -42,10 +43,7 @@ protected:
   }
   ~AppLifecycleTest() override { Clean(); }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    AudioSystem::Reset();
-    AppLifecycle::Reset();
+    roll::ResetEngineState();
   }
 
   RecordingAudioBackend backend;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSettings.h"
@@ -12,8 +13,6 @@ protected:
   ~RenderTest() override { Clean(); }
 
   static void Clean() {
-    roll::Screen::Reset();
-    roll::RenderSettings::Reset();
-    roll::DebugDraw::SetEnabled(false);
+    roll::ResetEngineState();
   }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -19,9 +20,7 @@ protected:
   ~TweenTest() override { Clean(); }
 
   static void Clean() {
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Tweens::Reset();
+    roll::ResetEngineState();
   }
 
   /// A linear float tween of `value` (by reference) to `end`.

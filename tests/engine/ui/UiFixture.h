@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
@@ -32,13 +33,7 @@ protected:
   ~UiTest() override { Clean(); }
 
   static void Clean() {
-    roll::SceneManager::Reset();
-    roll::SceneManager::SetSource(nullptr);
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Input::Reset();
-    roll::EventSystem::Reset();
-    roll::Screen::Reset();
+    roll::ResetEngineState();
     roll::Screen::SetSize(1080, 1920);
   }
 

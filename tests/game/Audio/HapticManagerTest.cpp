@@ -1,5 +1,6 @@
 #include "game/Audio/HapticManager.h"
 
+#include "game/Core/GameState.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
@@ -28,10 +29,7 @@ protected:
     Haptics::Use(nullptr);
   }
   static void Clean() {
-    SceneManager::Reset();
-    SceneManager::SetSource(nullptr);
-    World::Get().Reset();
-    Time::Reset();
+    ResetGameState();
   }
 
   HapticManager* Create() { return GameObject::Create("Haptics")->AddComponent<HapticManager>(); }

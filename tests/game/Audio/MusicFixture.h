@@ -2,6 +2,7 @@
 
 #include "game/Audio/AmbianceMusicController.h"
 
+#include "game/Core/GameState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -32,11 +33,7 @@ protected:
   ~MusicTest() override { Clean(); }
 
   static void Clean() {
-    roll::SceneManager::Reset();
-    roll::SceneManager::SetSource(nullptr);
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::AudioSystem::Reset();
+    ResetGameState();
     roll::Prefs::Use(nullptr);
     roll::Prefs::DeleteAll();
   }

@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonFile.h"
@@ -30,11 +31,7 @@ protected:
     ContentLoader::Shutdown();
   }
   static void Clean() {
-    SceneManager::Reset();
-    SceneManager::SetSource(nullptr);
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
+    ResetGameState();
   }
   /// Builds scene JSON without waking it (nothing of a broken scene may run).
   static void Build(const std::string& json) {

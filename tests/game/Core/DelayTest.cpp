@@ -1,4 +1,5 @@
 #include "game/Core/Delay.h"
+#include "game/Core/GameState.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
@@ -15,11 +16,10 @@ class Owner : public Component {};
 class DelayTest : public ::testing::Test {
 protected:
   DelayTest() {
-    World::Get().Reset();
-    Time::Reset();
+    ResetGameState();
     owner = GameObject::Create("Owner")->AddComponent<Owner>();
   }
-  ~DelayTest() override { World::Get().Reset(); }
+  ~DelayTest() override { ResetGameState(); }
   FixedStepClock clock;
   PlayerLoop loop{clock};
   Owner* owner = nullptr;

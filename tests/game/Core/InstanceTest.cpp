@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Core/StaticInstance.h"
 
 #include "engine/core/PlayerLoop.h"
@@ -68,10 +69,7 @@ protected:
   InstanceTest() { Clean(); }
   ~InstanceTest() override { Clean(); }
   static void Clean() {
-    SceneManager::Reset();
-    SceneManager::SetSource(nullptr);
-    World::Get().Reset();
-    Time::Reset();
+    ResetGameState();
   }
   FixedStepClock clock;
   PlayerLoop loop{clock};

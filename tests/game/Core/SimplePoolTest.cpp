@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Core/SimplePoolHelper.h"
 
 #include "engine/core/GameObject.h"
@@ -15,8 +16,8 @@ struct Plain {
 
 class PoolTest : public ::testing::Test {
 protected:
-  PoolTest() { World::Get().Reset(); }
-  ~PoolTest() override { World::Get().Reset(); }
+  PoolTest() { ResetGameState(); }
+  ~PoolTest() override { ResetGameState(); }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/Core/DebugFunction.h"
 #include "game/Core/GameManager.h"
 #include "game/Core/GameSceneManager.h"
+#include "game/Core/GameState.h"
 #include "game/Core/SDKInit.h"
 
 #include "engine/anim/Animator.h"
@@ -117,14 +118,8 @@ protected:
     SocialPlatform::Use(nullptr);
   }
   static void Clean() {
-    SceneManager::Reset();
-    SceneManager::SetSource(nullptr);
-    World::Get().Reset();
-    Time::Reset();
-    Application::Reset();
+    ResetGameState();
     Input::SetSource(nullptr);
-    Input::Reset();
-    SDKInit::instance = nullptr;
   }
   static int ActiveIndex() { return SceneManager::GetActiveScene()->buildIndex(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Core/GameState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/PlayerLoop.h"
@@ -34,10 +35,7 @@ protected:
     roll::Layers::Clear();
   }
   static void Clean() {
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Physics::Reset();
-    roll::Tweens::Reset();
+    ResetGameState();
   }
 
   /// A weightless ball of mass 1 that stays where it is put until something moves it.

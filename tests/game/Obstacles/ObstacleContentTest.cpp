@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Obstacles/CollisionDetector.h"
 #include "game/Obstacles/FakeTile.h"
 #include "game/Obstacles/TriggerDetector.h"
@@ -47,9 +48,7 @@ protected:
     ContentLoader::Shutdown();
   }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
+    ResetGameState();
   }
 };
 

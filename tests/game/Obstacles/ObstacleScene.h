@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Core/GameState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -18,9 +19,7 @@ protected:
   ObstacleScene() { Clean(); }
   ~ObstacleScene() override { Clean(); }
   static void Clean() {
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Physics::Reset();
+    ResetGameState();
   }
 
   roll::Rigidbody* MakeBall(roll::Vector3 position, roll::Vector3 velocity, int layer = 0) {

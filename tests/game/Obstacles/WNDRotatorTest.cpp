@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Obstacles/WNDRotator.h"
 
 #include "engine/core/GameObject.h"
@@ -13,11 +14,8 @@ namespace {
 
 class WNDRotatorTest : public ::testing::Test {
 protected:
-  WNDRotatorTest() {
-    World::Get().Reset();
-    Time::Reset();
-  }
-  ~WNDRotatorTest() override { World::Get().Reset(); }
+  WNDRotatorTest() { ResetGameState(); }
+  ~WNDRotatorTest() override { ResetGameState(); }
 
   WNDRotator* MakeRotator(Quaternion start, Vector3 speed) {
     auto* go = GameObject::Create("Windmill");
@@ -33,8 +31,7 @@ protected:
 TEST_F(WNDRotatorTest, TurnRateFollowsThePhysicsStepsNotTheFrames) {
   for (double frameTime : {1.0 / 60.0, 1.0 / 25.0}) {
     SCOPED_TRACE(frameTime);
-    World::Get().Reset();
-    Time::Reset();
+    ResetGameState();
     WNDRotator* rotator = MakeRotator(Quaternion::identity(), {0, 2, 0});
     FixedStepClock clock(frameTime);
     PlayerLoop loop(clock);

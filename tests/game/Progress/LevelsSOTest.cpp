@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Progress/LevelsSO.h"
 
 #include "engine/content/ContentError.h"
@@ -39,10 +40,7 @@ protected:
     Prefs::Use(nullptr);
   }
   static void Clean() {
-    SceneManager::Reset();
-    SceneManager::SetSource(nullptr);
-    World::Get().Reset();
-    Time::Reset();
+    ResetGameState();
   }
 
   /// Names of the root objects of the active scene.

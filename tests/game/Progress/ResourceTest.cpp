@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Progress/Resource.h"
 #include "game/Progress/ResourceActions.h"
@@ -53,8 +54,7 @@ protected:
     std::filesystem::remove_all(dir);
   }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
+    ResetGameState();
   }
   ResourceManager* Manager() {
     auto* go = GameObject::Create("Resources");

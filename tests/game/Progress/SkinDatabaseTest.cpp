@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Progress/BotAttributeDatabase.h"
 #include "game/Progress/PlayerSkinDatabase.h"
 
@@ -51,13 +52,14 @@ private:
 class SkinDatabaseTest : public ::testing::Test {
 protected:
   SkinDatabaseTest() : store(KeyValueStore::OpenInMemory()) {
-    World::Get().Reset();
+    ResetGameState();
     Prefs::Use(store.get());
     ContentLoader::Init(content.dir());
     skins = ContentLoader::Get().LoadAsset<PlayerSkinDatabase>("assets/three_skins.json");
     bots = ContentLoader::Get().LoadAsset<BotAttributeDatabase>("assets/four_bot_skins.json");
   }
   ~SkinDatabaseTest() override {
+    ResetGameState();
     ContentLoader::Shutdown();
     Prefs::Use(nullptr);
   }

@@ -1,5 +1,6 @@
 // The worlds of the game's level list, each built on its own: what a race needs of a world,
 // what makes the three differ, and an opening flight that keeps its distance from obstacles.
+#include "game/Core/GameState.h"
 #include "game/Obstacles/Bouncer.h"
 #include "game/Obstacles/Bridge.h"
 #include "game/Obstacles/BodyRotator.h"
@@ -37,14 +38,12 @@ namespace {
 class WorldsContentTest : public ::testing::Test {
 protected:
   WorldsContentTest() {
-    World::Get().Reset();
-    Physics::Reset();
+    ResetGameState();
     ContentLoader::Init(ROLL_CONTENT_DIR);
     levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
   }
   ~WorldsContentTest() override {
-    World::Get().Reset();
-    Physics::Reset();
+    ResetGameState();
     ContentLoader::Shutdown();
   }
 

@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Race/FinishLine.h"
 #include "game/Race/RaceActions.h"
 #include "game/Racers/GameMechanic.h"
@@ -48,9 +49,7 @@ protected:
   }
   ~FinishLineTest() override { Clean(); }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
+    ResetGameState();
   }
 
   /// A body gliding toward the line at x, whose sphere sits on a child on `layer`.

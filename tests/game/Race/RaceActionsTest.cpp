@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Race/CameraAnimationActions.h"
 #include "game/Race/FinishedRacer.h"
 #include "game/Race/RaceActions.h"
@@ -29,8 +30,8 @@ public:
 
 class RaceActionsTest : public ::testing::Test {
 protected:
-  RaceActionsTest() { World::Get().Reset(); }
-  ~RaceActionsTest() override { World::Get().Reset(); }
+  RaceActionsTest() { ResetGameState(); }
+  ~RaceActionsTest() override { ResetGameState(); }
 };
 
 }  // namespace

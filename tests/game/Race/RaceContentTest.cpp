@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Race/Checkpoint.h"
 #include "game/Race/FinishLine.h"
 #include "game/Race/PlayerRespawn.h"
@@ -46,10 +47,7 @@ protected:
     ContentLoader::Shutdown();
   }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    AudioSystem::Reset();
+    ResetGameState();
   }
 };
 

@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Progress/BotAttributeDatabase.h"
 #include "game/Progress/LevelsSO.h"
 #include "game/Race/CameraFollow.h"
@@ -94,9 +95,7 @@ protected:
     Prefs::Use(nullptr);
   }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
+    ResetGameState();
   }
 
   GameObject* Layout(int spawns, Transform* parent = nullptr) {

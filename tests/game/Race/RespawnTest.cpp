@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Race/CameraFollow.h"
 #include "game/Race/Checkpoint.h"
 #include "game/Race/PlayerRespawn.h"
@@ -37,10 +38,7 @@ protected:
   }
   ~RespawnTest() override { Clean(); }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-    AudioSystem::Reset();
+    ResetGameState();
   }
 
   /// A racer body without gravity at `position`, carrying R (Respawn or PlayerRespawn).

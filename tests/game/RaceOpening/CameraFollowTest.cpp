@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Race/CameraFollow.h"
 
 #include "engine/core/GameObject.h"
@@ -29,9 +30,7 @@ protected:
   CameraFollowTest() { Build(); }
   ~CameraFollowTest() override { Clean(); }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
+    ResetGameState();
   }
 
   /// A fresh ball and camera in a clean world; the camera is inactive until `Begin`.

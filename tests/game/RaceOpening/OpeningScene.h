@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Core/GameState.h"
 #include "game/Race/CameraAnimationActions.h"
 #include "game/Race/RaceActions.h"
 
@@ -73,9 +74,7 @@ protected:
     roll::Prefs::Use(nullptr);
   }
   static void Clean() {
-    roll::World::Get().Reset();
-    roll::Tweens::Reset();
-    roll::Time::Reset();
+    ResetGameState();
   }
 
   /// Runs frames until the game time has reached `seconds` (the frame that reaches it included).

@@ -30,16 +30,11 @@ constexpr const char* kScene = "scenes/sandbox/race_opening.json";
 class RaceOpeningContentTest : public OpeningScene {
 protected:
   RaceOpeningContentTest() {
-    Physics::Reset();
-    AudioSystem::Reset();
     Input::SetSource(&script);
     ContentLoader::Init(ROLL_CONTENT_DIR);
   }
   ~RaceOpeningContentTest() override {
     Clean();
-    SceneManager::Reset();
-    Physics::Reset();
-    Input::Reset();
     ContentLoader::Shutdown();
   }
 

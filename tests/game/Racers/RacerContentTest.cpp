@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Racers/BotMechanic.h"
 #include "game/Racers/PlayerMechanic.h"
 #include "game/Racers/SwipeControls.h"
@@ -50,9 +51,7 @@ protected:
     ContentLoader::Shutdown();
   }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
+    ResetGameState();
   }
   std::vector<GameObject*> Load(const char* json) {
     Scene* scene = World::Get().CreateScene("test", "test.json", -1);

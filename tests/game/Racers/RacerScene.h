@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Core/GameState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -28,10 +29,7 @@ protected:
   ~RacerScene() override { Clean(); }
 
   static void Clean() {
-    roll::World::Get().Reset();
-    roll::Time::Reset();
-    roll::Physics::Reset();
-    roll::Input::Reset();
+    ResetGameState();
   }
 
   /// A 40 × 1 × 40 slab whose top is at y = 0. As a trigger it is found by the ground checks

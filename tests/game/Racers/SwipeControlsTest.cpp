@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Racers/SwipeControls.h"
 
 #include "engine/core/GameObject.h"
@@ -38,10 +39,7 @@ protected:
   }
   ~SwipeControlsTest() override { Clean(); }
   static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Input::Reset();
-    EventSystem::Reset();
+    ResetGameState();
   }
   Flags Read() const { return {swipe->SwipeLeft(), swipe->SwipeRight(), swipe->SwipeUp(), swipe->SwipeDown()}; }
   /// Runs frames up to and including `frame` (frames are numbered from 1).

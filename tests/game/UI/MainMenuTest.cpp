@@ -1,5 +1,6 @@
 // The main menu scene as the game loads it: level and name labels, the first-run name popup
 // and the coin counter.
+#include "game/Core/GameState.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Progress/ResourceManager.h"
 #include "game/Race/RaceActions.h"
@@ -7,7 +8,6 @@
 #include "game/UI/PlayerResourceUIController.h"
 #include "game/UI/PopupNameUIController.h"
 
-#include "tests/game/GameStateReset.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"

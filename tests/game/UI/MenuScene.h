@@ -2,13 +2,13 @@
 
 // The main menu scene as the game loads it, behind the boot scene's persistent services (the
 // currency manager and the skin state), stepped at a fixed frame.
+#include "game/Core/GameState.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Progress/PlayerSkinDatabase.h"
 #include "game/Progress/ResourceManager.h"
 #include "game/Race/RaceActions.h"
 #include "game/UI/MainMenuUIController.h"
 
-#include "tests/game/GameStateReset.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"

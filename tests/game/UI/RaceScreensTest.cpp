@@ -16,7 +16,7 @@
 #include "game/UI/TimeToLetter.h"
 #include "game/UI/MainCanvasController.h"
 
-#include "tests/game/GameStateReset.h"
+#include "game/Core/GameState.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"

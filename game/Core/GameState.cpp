@@ -1,0 +1,17 @@
+#include "game/Core/GameState.h"
+
+#include "game/Core/GameSceneManager.h"
+#include "game/Core/SDKInit.h"
+#include "game/Progress/PlayerName.h"
+#include "game/Race/RaceActions.h"
+
+#include "engine/EngineState.h"
+
+void ResetGameState() {
+  roll::ResetEngineState();
+  RaceActions::isFinishRace = false;
+  RaceActions::finishPosition = 0;
+  PlayerName::myPlayerName.clear();
+  GameSceneManager::sceneAfterBoot_ = GameSceneManager::kMainMenuScene;
+  SDKInit::instance = nullptr;
+}
