@@ -17,14 +17,6 @@ namespace {
 
 class PauseCoverFlow : public RealScenesFixture {
 protected:
-  void SetUp() override {
-    RealScenesFixture::SetUp();
-    AppLifecycle::Reset();
-  }
-  void TearDown() override {
-    AppLifecycle::Reset();
-    RealScenesFixture::TearDown();
-  }
   void TapAt(const RectTransform* rect) {
     ASSERT_NE(rect, nullptr);
     const auto c = rect->GetWorldCorners();

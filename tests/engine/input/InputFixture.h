@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Screen.h"
-#include "engine/input/ScriptedInputSource.h"
 
 #include <gtest/gtest.h>
 
