@@ -16,8 +16,13 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <span>
 #include <system_error>
+#include <utility>
 
 namespace roll {
 namespace fs = std::filesystem;
@@ -141,6 +146,30 @@ std::string ReadWhole(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The lock files this process holds, by device and inode: flock refuses a second descriptor
+// of the same process too, and the holder's pid in the file would then be our own.
+class HeldLocks {
+public:
+  static bool Add(const struct stat& info) {
+    std::lock_guard<std::mutex> guard(Mutex());
+    return Files().insert({info.st_dev, info.st_ino}).second;
+  }
+  static void Remove(const struct stat& info) {
+    std::lock_guard<std::mutex> guard(Mutex());
+    Files().erase({info.st_dev, info.st_ino});
+  }
+
+private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::set<std::pair<dev_t, ino_t>>& Files() {
+    static std::set<std::pair<dev_t, ino_t>> files;
+    return files;
+  }
+};
+
 // An advisory lock on "<store>.lock", held while the store is open: SQLite's own locks only
 // last a transaction, and two games writing one store would each overwrite the other's
 // progress with what they hold in memory.
@@ -150,6 +179,7 @@ public:
   StoreLock(const StoreLock&) = delete;
   StoreLock& operator=(const StoreLock&) = delete;
   ~StoreLock() {
+    if (registered_) HeldLocks::Remove(info_);
     if (fd_ >= 0) ::close(fd_);
   }
 
@@ -161,11 +191,15 @@ public:
       why = lockFile.string() + ": " + std::strerror(errno);
       return errno == EACCES || errno == EROFS ? StoreOpenError::Kind::ReadOnly : StoreOpenError::Kind::Unusable;
     }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd_, &info_) != 0 || !S_ISREG(info_.st_mode)) {
       why = lockFile.string() + " is not a regular file";
       return StoreOpenError::Kind::Unusable;
     }
+    if (!HeldLocks::Add(info_)) {
+      why = "already open in this process (a store is opened once at a time)";
+      return StoreOpenError::Kind::InUse;
+    }
+    registered_ = true;
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK) {
         why = lockFile.string() + ": " + std::strerror(errno);
@@ -187,15 +221,22 @@ public:
 
 private:
   int fd_ = -1;
+  struct stat info_ {};
+  bool registered_ = false;
 };
 
 // The store and its side files must be regular files when they exist: SQLite would block
-// forever opening a FIFO, and a folder or a device is no store.
+// forever opening a FIFO, a folder or a device is no store, and a symbolic link would carry
+// the progress (and the mode the store sets) to a file outside the data folder.
 bool AllRegular(const fs::path& file, std::string& why) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     fs::path path = WithSuffix(file, suffix);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) continue;
+    if (::lstat(path.c_str(), &info) != 0) continue;
+    if (S_ISLNK(info.st_mode)) {
+      why = path.string() + " is a symbolic link, which the store does not follow";
+      return false;
+    }
     if (!S_ISREG(info.st_mode)) {
       why = path.string() + " is not a regular file";
       return false;
@@ -218,7 +259,8 @@ bool MakePrivate(const fs::path& file, std::string& why) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     fs::path path = WithSuffix(file, suffix);
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) ::chmod(path.c_str(), info.st_mode & 0700);
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+      ::chmod(path.c_str(), info.st_mode & 0700);
   }
   return true;
 }
@@ -261,10 +303,15 @@ struct KeyValueStore::Impl {
   static OpenOutcome Probe(const fs::path& file, std::string& why);
   OpenOutcome Connect(const char* location, int flags, std::string& why);
   OpenOutcome Configure(std::string& why);
-  OpenOutcome Check(std::string& why);
+  // Damage when the file fails SQLite's page check or its "prefs" is no table of ours; then
+  // prepares the statements. Without a "prefs" that is fine only when `mustHaveTable` is false
+  // (a file not yet configured, seen by the probe).
+  OpenOutcome Check(std::string& why, bool mustHaveTable);
   OpenOutcome Prepare(std::string& why);
   // Steps the lookup of `key`; true when it found a value of `type`, left on the current row.
   bool Find(std::string_view key, ValueType type) const;
+  // After `Find`: the stored whole number when it lies in [lo, hi]; otherwise a warning.
+  std::optional<std::int64_t> Whole(std::string_view key, ValueType type, std::int64_t lo, std::int64_t hi) const;
   bool Finish(sqlite3_stmt* statement, int bindResult, std::string_view action, std::string_view key);
 };
 
@@ -283,12 +330,17 @@ OpenOutcome KeyValueStore::Impl::Configure(std::string& why) {
                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
                           "type INTEGER NOT NULL, value)"}) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_ERROR) {
+      // The name is taken by something that is no table (an index of that name, say).
+      why = sqlite3_errmsg(db);
+      return OpenOutcome::Damaged;
+    }
     if (rc != SQLITE_OK) return Fail(rc, why);
   }
   return OpenOutcome::Ok;
 }
 
-OpenOutcome KeyValueStore::Impl::Check(std::string& why) {
+OpenOutcome KeyValueStore::Impl::Check(std::string& why, bool mustHaveTable) {
   // A truncated file can still have a readable schema page; quick_check walks every page.
   sqlite3_stmt* check = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
@@ -303,13 +355,27 @@ OpenOutcome KeyValueStore::Impl::Check(std::string& why) {
     return OpenOutcome::Damaged;
   }
 
-  rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &check,
-                          nullptr);
+  // Tables, views and indexes share one namespace, which SQLite matches without case: a view
+  // or an index named "prefs" would leave the store with nothing it can write to.
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT type FROM sqlite_master WHERE type IN ('table', 'view', 'index') "
+                          "AND name = 'prefs' COLLATE NOCASE",
+                          -1, &check, nullptr);
   if (rc != SQLITE_OK) return Fail(rc, why);
-  rc = sqlite3_step(check);
+  bool found = false;
+  std::string other;  // the kind of a "prefs" that is no table
+  while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+    found = true;
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    if (!type || std::strcmp(type, "table") != 0) other = type ? type : "unknown";
+  }
   sqlite3_finalize(check);
-  if (rc == SQLITE_DONE) return OpenOutcome::Ok;  // a new store: the table comes with Configure
-  if (rc != SQLITE_ROW) return Fail(rc, why);
+  if (rc != SQLITE_DONE) return Fail(rc, why);
+  if (!other.empty()) {
+    why = "prefs is a" + std::string(other == "index" ? "n " : " ") + other + ", not a table";
+    return OpenOutcome::Damaged;
+  }
+  if (!found && !mustHaveTable) return OpenOutcome::Ok;  // a new store: Configure makes the table
   return Prepare(why);
 }
 
@@ -325,11 +391,14 @@ OpenOutcome KeyValueStore::Impl::Prepare(std::string& why) {
   };
   for (auto [statement, sql] : statements) {
     int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-    if ((rc & 0xff) == SQLITE_ERROR) {
-      // A prefs table of another layout: some other program's database, not a store of ours.
-      why = std::string("unexpected prefs table: ") + sqlite3_errmsg(db);
-      return OpenOutcome::Damaged;
-    }
+    if (rc == SQLITE_OK) continue;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOMEM || primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR)
+      return Fail(rc, why);
+    // A store whose statements cannot be prepared cannot keep anything: a prefs table of
+    // another layout (some other program's database), or a schema SQLite will not use.
+    why = std::string("the store's statements cannot be prepared: ") + sqlite3_errmsg(db);
+    return OpenOutcome::Damaged;
     if (rc != SQLITE_OK) return Fail(rc, why);
   }
   return OpenOutcome::Ok;
@@ -358,8 +427,9 @@ KeyValueStore::~KeyValueStore() = default;
 OpenOutcome KeyValueStore::Impl::Probe(const fs::path& file, std::string& why) {
   Impl probe;
   std::string ignored;
-  if (probe.Connect(file.c_str(), SQLITE_OPEN_READONLY, ignored) != OpenOutcome::Ok) return OpenOutcome::Ok;
-  return probe.Check(why) == OpenOutcome::Damaged ? OpenOutcome::Damaged : OpenOutcome::Ok;
+  if (probe.Connect(file.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, ignored) != OpenOutcome::Ok)
+    return OpenOutcome::Ok;
+  return probe.Check(why, false) == OpenOutcome::Damaged ? OpenOutcome::Damaged : OpenOutcome::Ok;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file, StoreOpenError* error) {
@@ -379,28 +449,35 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file, StoreOp
   if (Exists(file) && ::access(file.c_str(), W_OK) != 0)
     return fail(Kind::ReadOnly, "cannot save progress in " + file.string() + ": the file is read-only");
 
+  std::error_code ec;
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   if (Kind held = impl->lock.Acquire(WithSuffix(file, ".lock"), why); held != Kind::None)
     return fail(held, held == Kind::InUse ? file.string() + " is " + why : "cannot open " + file.string() + ": " + why);
   if (!MakePrivate(file, why)) return fail(Kind::Unusable, "cannot open " + file.string() + ": " + why);
 
+  // SQLite opens the store without following a link, so progress never goes to (nor changes
+  // the mode of) a file elsewhere. It refuses a link anywhere in the path, though, and a data
+  // folder reached through one is the player's choice: it is handed the folder resolved.
+  fs::path location = file;
+  if (fs::path real = fs::canonical(folder, ec); !ec) location = real / file.filename();
+
   // `impl` keeps its lock across the reopen after a damaged store was moved aside.
   auto openWritable = [&] {
-    OpenOutcome outcome = impl->Connect(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    OpenOutcome outcome =
+        impl->Connect(location.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, why);
     if (outcome == OpenOutcome::Ok && sqlite3_db_readonly(impl->db, "main") == 1) {
       why = "the file is read-only";
       outcome = OpenOutcome::ReadOnly;
     }
     if (outcome == OpenOutcome::Ok) outcome = impl->Configure(why);
-    if (outcome == OpenOutcome::Ok) outcome = impl->Check(why);
+    if (outcome == OpenOutcome::Ok) outcome = impl->Check(why, true);
     return outcome;
   };
 
-  OpenOutcome outcome = Exists(file) ? Impl::Probe(file, why) : OpenOutcome::Ok;
+  OpenOutcome outcome = Exists(file) ? Impl::Probe(location, why) : OpenOutcome::Ok;
   // A damaged log beside a sound store: SQLite would drop it without a word.
   const fs::path wal = WithSuffix(file, "-wal");
-  std::error_code ec;
   if (std::uintmax_t size = fs::file_size(wal, ec);
       outcome == OpenOutcome::Ok && !ec && size > 0 && size <= kMaxCheckedWalSize) {
     if (IsDamagedWal(ReadWhole(wal), &why)) {
@@ -447,15 +524,40 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
 
+std::optional<std::int64_t> KeyValueStore::Impl::Whole(std::string_view key, ValueType type, std::int64_t lo,
+                                                       std::int64_t hi) const {
+  if (!Find(key, type)) return std::nullopt;
+  // Read whole and checked: SQLite would cut a wider number to 32 bits without a word, and
+  // turn a text or a real written there by another program into some number.
+  if (sqlite3_column_type(get, 1) != SQLITE_INTEGER) {
+    log::Warn("store", "'{}' in {} holds no whole number; reading the default", key, Name());
+    return std::nullopt;
+  }
+  const std::int64_t value = sqlite3_column_int64(get, 1);
+  if (value < lo || value > hi) {
+    log::Warn("store", "'{}' in {} holds {}, outside [{}, {}]; reading the default", key, Name(), value, lo, hi);
+    return std::nullopt;
+  }
+  return value;
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   StatementUse use(impl_->get);
-  return impl_->Find(key, ValueType::Int) ? sqlite3_column_int(impl_->get, 1) : defaultValue;
+  const auto value =
+      impl_->Whole(key, ValueType::Int, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  return value ? static_cast<int>(*value) : defaultValue;
+}
+
+std::int64_t KeyValueStore::GetInt64(std::string_view key, std::int64_t defaultValue) const {
+  StatementUse use(impl_->get);
+  using Limits = std::numeric_limits<std::int64_t>;
+  return impl_->Whole(key, ValueType::Int, Limits::min(), Limits::max()).value_or(defaultValue);
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
   StatementUse use(impl_->get);
-  if (!impl_->Find(key, ValueType::Float)) return defaultValue;
-  return std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(impl_->get, 1)));
+  const auto bits = impl_->Whole(key, ValueType::Float, 0, std::numeric_limits<std::uint32_t>::max());
+  return bits ? std::bit_cast<float>(static_cast<std::uint32_t>(*bits)) : defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -465,11 +567,13 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(impl_->get, 1))) : std::string();
 }
 
-bool KeyValueStore::SetInt(std::string_view key, int value) {
+bool KeyValueStore::SetInt(std::string_view key, int value) { return SetInt64(key, value); }
+
+bool KeyValueStore::SetInt64(std::string_view key, std::int64_t value) {
   StatementUse use(impl_->set);
   int rc = BindText(impl_->set, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(impl_->set, 2, static_cast<int>(ValueType::Int));
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(impl_->set, 3, value);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(impl_->set, 3, value);
   return impl_->Finish(impl_->set, rc, "save", key);
 }
 

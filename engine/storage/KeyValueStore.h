@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,7 +12,8 @@ namespace roll {
 struct StoreOpenError {
   enum class Kind {
     None,
-    /// Another process has the store open (another game on the same data folder).
+    /// Another process has the store open (another game on the same data folder), or this
+    /// process has already; the message says which.
     InUse,
     /// The file or its folder cannot be written, so no change could be kept.
     ReadOnly,
@@ -35,7 +37,10 @@ public:
   /// a warning is logged and an empty store is opened in its place; a damaged -wal beside a
   /// sound store is moved aside under that name with a copy of the store, and the store opens
   /// without it. One process at a time holds a store: a second `Open` of the same file fails
-  /// with `InUse` until the first store is closed (the lock is "<name>.lock" beside it).
+  /// with `InUse` until the first store is closed (the lock is "<name>.lock" beside it), in
+  /// the same process too. Links are not followed: a store or side file that is a symbolic link
+  /// is refused (`Unusable`). A "prefs" that is no table of the store's layout, or statements
+  /// that cannot be prepared, count as damage.
   /// Returns null, with an error logged and `error` filled in, when no writable store can be
   /// opened there: the file is held, read-only, or not a regular file, or SQLite fails.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file, StoreOpenError* error = nullptr);
@@ -46,11 +51,18 @@ public:
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+  /// A stored number beyond 32 bits (or a value that is no whole number, written by another
+  /// program) reads as `defaultValue`, with a warning.
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  /// The int stored under `key` read whole, so a caller can range-check what another program
+  /// wrote there.
+  std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
   bool SetInt(std::string_view key, int value);
+  /// Stores an int wider than 32 bits; `GetInt` reads it as its default, `GetInt64` whole.
+  bool SetInt64(std::string_view key, std::int64_t value);
   /// Stored bit for bit: NaN payloads and -0 read back unchanged.
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);

@@ -2,6 +2,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,12 @@ namespace roll {
 class Prefs {
 public:
   static int GetInt(std::string_view key, int defaultValue = 0);
+  static std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
   static bool SetInt(std::string_view key, int value);
+  static bool SetInt64(std::string_view key, std::int64_t value);
   static bool SetFloat(std::string_view key, float value);
   static bool SetString(std::string_view key, std::string_view value);
 
@@ -27,6 +30,9 @@ public:
   /// null goes back to the in-memory store.
   static void Use(KeyValueStore* store);
   static KeyValueStore& Current();
+  /// True when the current store lives in a file, so what is set outlasts the run; false for
+  /// the in-memory store (no usable data folder, or none asked for).
+  static bool Persistent();
 };
 
 }  // namespace roll

@@ -53,6 +53,14 @@ std::vector<fs::path> DamagedCopies(const fs::path& dir) {
   return found;
 }
 
+// Runs `sql` on `file` as another program would.
+void Execute(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 struct DamageCase {
   const char* name;
   std::function<void(const fs::path& file)> damage;
@@ -74,12 +82,12 @@ const DamageCase kDamageCases[] = {
     {"TruncatedToAFewPages", [](const fs::path& file) { Truncate(file, 8192); }},
     {"TruncatedInsideTheHeader", [](const fs::path& file) { Truncate(file, 50); }},
     {"OtherProgramsPrefsTable",
-     [](const fs::path& file) {
-       sqlite3* db = nullptr;
-       ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-       EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, score REAL)", nullptr, nullptr, nullptr), SQLITE_OK);
-       sqlite3_close(db);
-     }},
+     [](const fs::path& file) { Execute(file, "CREATE TABLE prefs(name TEXT, score REAL)"); }},
+    // Reads would prepare against a view of the right columns; writes cannot.
+    {"PrefsIsAView",
+     [](const fs::path& file) { Execute(file, "CREATE VIEW prefs AS SELECT 'key0' AS key, 1 AS type, 5 AS value"); }},
+    {"PrefsIsAnIndex",
+     [](const fs::path& file) { Execute(file, "CREATE TABLE other(x); CREATE INDEX PREFS ON other(x)"); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(kDamageCases),
@@ -151,6 +159,44 @@ TEST(EmptyStoreFile, OpensAsAnEmptyStoreWithoutWarning) {
   store = KeyValueStore::Open(file);
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetString("name"), "Rolly");
+}
+
+TEST(EditedStore, NumbersAreReadWholeAndRangeChecked) {
+  // Values another program wrote under the store's types (1 int, 2 float bits).
+  TempDir dir;
+  const auto file = dir.path() / "prefs.db";
+  ASSERT_NE(KeyValueStore::Open(file), nullptr);
+  Execute(file,
+          "INSERT INTO prefs VALUES('wide', 1, 4294967299), ('low', 1, -2147483649), ('top', 1, 2147483647), "
+          "('text', 1, '12'), ('real', 1, 2.5), ('bits', 2, 1099511628276), ('negbits', 2, -1), "
+          "('fine', 2, 1095237632)");
+  auto store = KeyValueStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  struct Case {
+    const char* key;
+    int asInt;
+    bool warns;
+  };
+  for (const Case& c : {Case{"wide", -1, true}, Case{"low", -1, true}, Case{"top", 2147483647, false},
+                        Case{"text", -1, true}, Case{"real", -1, true}}) {
+    SCOPED_TRACE(c.key);
+    log::Capture capture;
+    EXPECT_EQ(store->GetInt(c.key, -1), c.asInt);
+    EXPECT_EQ(capture.Contains(log::Level::Warn, "store", c.key), c.warns);
+  }
+  EXPECT_EQ(store->GetInt64("wide"), 4294967299);
+  EXPECT_EQ(store->GetInt64("low"), -2147483649);
+  EXPECT_EQ(store->GetInt64("text", -1), -1);
+  // A float's bits are 32: 2^40 + 500 is no float, not the bits 500.
+  for (const char* key : {"bits", "negbits"}) {
+    SCOPED_TRACE(key);
+    log::Capture capture;
+    EXPECT_EQ(store->GetFloat(key, -1), -1.0f);
+    EXPECT_TRUE(capture.Contains(log::Level::Warn, "store", key));
+  }
+  EXPECT_EQ(store->GetFloat("fine"), 12.5f);
+  ASSERT_TRUE(store->SetInt64("wide", -5));
+  EXPECT_EQ(store->GetInt("wide"), -5);
 }
 
 }  // namespace
