@@ -43,22 +43,30 @@ void InputField::SetCaretPosition(std::size_t byteOffset) {
   blinkStart_ = Time::unscaledTime();
 }
 
-void InputField::Insert(std::string_view typed) {
+std::u32string InputField::Clean(std::string_view typed) const {
   std::u32string add;
   for (char32_t c : utf8::Decode(typed)) {
     if (c == U'\r') continue;
     if (c == U'\n' && lineType == LineType::SingleLine) continue;
-    if ((c < 0x20 && c != U'\n' && c != U'\t') || c == 0x7F) continue;
+    if ((c < 0x20 && c != U'\n' && c != U'\t') || (c >= 0x7F && c <= 0x9F)) continue;
     add.push_back(c == U'\t' ? U' ' : c);
   }
+  return add;
+}
+
+void InputField::FitRoom(std::u32string& add) const {
+  if (characterLimit <= 0) return;
+  const std::size_t have = utf8::Length(text_);
+  const std::size_t room = have >= static_cast<std::size_t>(characterLimit) ? 0 : characterLimit - have;
+  if (add.size() > room) add.resize(room);
+}
+
+void InputField::Insert(std::string_view typed) {
+  std::u32string add = Clean(typed);
   if (add.empty()) return;
   DeleteSelection();
-  if (characterLimit > 0) {
-    const std::size_t have = utf8::Length(text_);
-    const std::size_t room = have >= static_cast<std::size_t>(characterLimit) ? 0 : characterLimit - have;
-    if (add.size() > room) add.resize(room);
-    if (add.empty()) return;
-  }
+  FitRoom(add);
+  if (add.empty()) return;
   const std::string bytes = utf8::Encode(add);
   text_.insert(caret_, bytes);
   caret_ += bytes.size();
@@ -108,6 +116,7 @@ void InputField::ActivateInputField() {
   focused_ = true;
   caret_ = anchor_ = text_.size();
   composition_.clear();
+  compositionSource_.clear();
   blinkStart_ = Time::unscaledTime();
   EnsureCaret();
   Rect area;
@@ -122,6 +131,7 @@ void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
   composition_.clear();
+  compositionSource_.clear();
   anchor_ = caret_;
   Input::StopTextInput();
   Refresh();
@@ -242,9 +252,14 @@ void InputField::Update() {
   if (Input::GetKeyDown(KeyCode::Home)) move(0);
   if (Input::GetKeyDown(KeyCode::End)) move(text_.size());
 
-  if (Input::compositionString() != composition_) {
-    composition_ = Input::compositionString();
-    if (!composition_.empty()) DeleteSelection();
+  if (Input::compositionString() != compositionSource_) {
+    compositionSource_ = Input::compositionString();
+    if (!compositionSource_.empty()) DeleteSelection();
+    // What the input method composes is shown as typed text would be kept: cleaned and within
+    // the room the limit leaves.
+    std::u32string shown = Clean(compositionSource_);
+    FitRoom(shown);
+    composition_ = utf8::Encode(shown);
     changed = true;
   }
   if (text_ != before) {

@@ -21,9 +21,10 @@ enum class LineType { SingleLine, MultiLine };
 /// at the caret until it is committed, Backspace and Delete remove whole characters (a
 /// multi-byte one at once), arrows, Home and End move the caret (with Shift they select),
 /// Ctrl+A, C, X, V select all, copy, cut and paste. Return (single line) or pressing elsewhere
-/// ends the edit. `characterLimit` (0: none) counts characters, not bytes. The text is
-/// shown in `textComponent`; `placeholder` shows while it is empty. Typed text never holds
-/// control characters (nor line breaks on a single line) or invalid UTF-8.
+/// ends the edit. `characterLimit` (0: none) counts characters, not bytes, and holds for a
+/// composition too. The text is
+/// shown in `textComponent`; `placeholder` shows while it is empty. Typed and composed text
+/// never holds control characters (nor line breaks on a single line) or invalid UTF-8.
 class InputField final : public Selectable, public ISelectHandler, public IDeselectHandler {
 public:
   const std::string& text() const { return text_; }
@@ -85,6 +86,10 @@ private:
   /// Takes typed or pasted text: drops control characters, fits the limit, replaces the
   /// selection, and moves the caret behind it.
   void Insert(std::string_view typed);
+  /// `typed` without control characters (nor line breaks on a single line), tabs as spaces.
+  std::u32string Clean(std::string_view typed) const;
+  /// Cuts `add` to the characters the limit leaves room for beside the text.
+  void FitRoom(std::u32string& add) const;
   void DeleteSelection();
   bool hasSelection() const { return caret_ != anchor_; }
   void Changed();
@@ -99,7 +104,9 @@ private:
   Ref<Text> textComponent_;
   Ref<Graphic> placeholder_;
   std::size_t caret_ = 0, anchor_ = 0;
+  /// The composition as shown (cleaned, within the limit), and as the input method gave it.
   std::string composition_;
+  std::string compositionSource_;
   bool focused_ = false;
   float blinkStart_ = 0;
   Ref<Caret> caretGraphic_;

@@ -137,6 +137,21 @@ TEST_F(InputFieldTest, CharacterLimitCountsCharactersNotBytes) {
   EXPECT_EQ(script.ClipboardText(), "xyz");
 }
 
+TEST_F(InputFieldTest, ACompositionKeepsToTheLimitAndHoldsNoControlCharacters) {
+  field->characterLimit = 5;
+  Focus();
+  script.TypeText(3, "abc");
+  script.Compose(4, "に\x01ほ\x7f\u0085\nん" + std::string(10000, 'x'));
+  Step(2);
+  EXPECT_EQ(field->compositionString(), "にほ");
+  EXPECT_EQ(text->text(), "abcにほ");
+  // Without a limit only the control characters go.
+  field->characterLimit = 0;
+  script.Compose(5, "に\x01ほ\tん");
+  Step();
+  EXPECT_EQ(field->compositionString(), "にほ ん");
+}
+
 TEST_F(InputFieldTest, OutsideTextIsCleaned) {
   Focus();
   script.TypeText(3, std::string("a\tb\nc\x01\x7f") + "\xff\xfe" + "d");
