@@ -1,10 +1,13 @@
 #include "game/Progress/LevelsSO.h"
 
+#include "game/Progress/Resource.h"
 #include "game/Progress/StoredValue.h"
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
+
+#include <cstdint>
 
 LevelsSO::LevelsSO() : pp_currentLevel("CurrentLevel") {}
 
@@ -14,8 +17,19 @@ void LevelsSO::Initialize() {
     roll::Prefs::SetInt(pp_currentLevel, 0);
     return;
   }
-  // A negative level or a value of another type (a damaged or edited store) starts over at 0.
-  currentLevel = StoredValue::Int(pp_currentLevel, 0).value_or(0);
+  // A negative level or a value of another type (a damaged or edited store) starts over at 0;
+  // a level too high to be raised is kept at the top rather than lost.
+  const std::int64_t stored = StoredValue::Int64(pp_currentLevel).value_or(0);
+  if (stored < 0) {
+    roll::log::Warn("progress", "\"{}\" holds {}, below 0; starting at level 0", pp_currentLevel, stored);
+    currentLevel = 0;
+  } else if (stored > kMaxLevel) {
+    roll::log::Warn("progress", "\"{}\" holds {}, above the highest level; using {}", pp_currentLevel, stored,
+                    kMaxLevel);
+    currentLevel = kMaxLevel;
+  } else {
+    currentLevel = static_cast<int>(stored);
+  }
 }
 
 void LevelsSO::LoadlLevel() {
@@ -25,6 +39,10 @@ void LevelsSO::LoadlLevel() {
 }
 
 void LevelsSO::LevelUp() {
+  if (currentLevel >= kMaxLevel) {
+    roll::log::Warn("progress", "level {} is the highest; it stays", currentLevel);
+    return;
+  }
   currentLevel += 1;
   roll::Prefs::SetInt(pp_currentLevel, currentLevel);
 }
@@ -54,7 +72,7 @@ const std::string& LevelsSO::CurrentWorldImage() const { return CurrentLevel().L
 void LevelsSO::Reflect(roll::TypeBuilder<LevelsSO>& t) {
   t.Field("currentLevel", &LevelsSO::currentLevel)
       .Field("levels", &LevelsSO::levels).NonEmpty()
-      .Field("moneyEarnings", &LevelsSO::moneyEarnings);
+      .Field("moneyEarnings", &LevelsSO::moneyEarnings).Range(0, ResourceSystem::Resource::kMaxAmount);
 }
 
 ROLL_ASSET(LevelsSO, roll::Asset)

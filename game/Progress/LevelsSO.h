@@ -15,6 +15,9 @@ class LevelsSO : public roll::Asset {
 public:
   LevelsSO();
 
+  /// The highest level kept (the int's top): a win there keeps it rather than overflow.
+  static constexpr int kMaxLevel = 2147483647;
+
   /// 0-based; read from the store by `Initialize`.
   int currentLevel = 0;
   /// The worlds, in play order (at least one).
@@ -22,12 +25,13 @@ public:
   /// Coins paid for each finishing place, index 0 for first place.
   std::vector<float> moneyEarnings;
 
-  /// Loads `currentLevel` from the store; an absent key starts at 0 and writes 0.
+  /// Loads `currentLevel` from the store; an absent key starts at 0 and writes 0. A stored level
+  /// above `kMaxLevel` (even beyond 32 bits) reads as `kMaxLevel`, with a warning.
   void Initialize();
   /// Builds the current world's template at the root of the active scene, at the template's
   /// own position and rotation. The instance belongs to that scene.
   void LoadlLevel();
-  /// One level up, written to the store at once.
+  /// One level up, written to the store at once; at `kMaxLevel` the level stays (logged).
   void LevelUp();
 
   /// `currentLevel` mod the number of worlds.

@@ -33,10 +33,12 @@ void PlayerSkinDatabase::LoadSelectedSkin() {
 }
 
 bool PlayerSkinDatabase::Validate(std::string& reason) {
-  static const std::set<std::string> kReserved = {"CurrentLevel",         "Money",         "Gem",
-                                                  "Player Name",          "Player Skin Index",
-                                                  "Is Tutorial Finished", "SoundSettings", "AmbianceMusicSettings",
-                                                  "VibrationSettings"};
+  // Every other key the game and its shell keep in the store: the progress, the settings,
+  // the desktop's steering choice and the social platform's count of launches.
+  static const std::set<std::string> kReserved = {
+      "CurrentLevel",         "Money",         "Gem",                   "Player Name",       "Player Skin Index",
+      "Is Tutorial Finished", "SoundSettings", "AmbianceMusicSettings", "VibrationSettings", "Mouse Steering",
+      "Social App Activations"};
   std::set<std::string> seen;
   for (std::size_t i = 0; i < skins.size(); ++i) {
     const PlayerSkin& s = skins[i];

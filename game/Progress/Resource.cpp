@@ -23,6 +23,10 @@ bool Resource::Apply(float amount) {
     roll::log::Warn("progress", "refused to set \"{}\" to {}", pp_name, amount);
     return false;
   }
+  if (amount > kMaxAmount) {
+    roll::log::Warn("progress", "\"{}\" stops at {} (asked for {})", pp_name, kMaxAmount, amount);
+    amount = kMaxAmount;
+  }
   resource = amount;
   SaveResourceData();
   if (setFunc) setFunc();
@@ -44,7 +48,13 @@ bool Resource::DecreaseResource(float amount) {
   return true;
 }
 
-float Resource::LoadResourceData() const { return StoredValue::Float(pp_name, 0).value_or(0.0f); }
+float Resource::LoadResourceData() const {
+  const float stored = StoredValue::Float(pp_name, 0).value_or(0.0f);
+  if (stored <= kMaxAmount) return stored;
+  roll::log::Warn("progress", "\"{}\" holds {}, above the most an amount holds; reading {}", pp_name, stored,
+                  kMaxAmount);
+  return kMaxAmount;
+}
 
 void Resource::SaveResourceData() const {
   if (!roll::Prefs::SetFloat(pp_name, resource)) roll::log::Error("progress", "could not store \"{}\"", pp_name);

@@ -8,18 +8,22 @@ namespace ResourceSystem {
 /// One persisted amount: a float in memory, mirrored under its own store key at every change,
 /// with optional callbacks after a set, an increase and a successful decrease. The amount never
 /// goes below zero and never becomes infinite or not-a-number: a change that would lead there
-/// is refused and changes nothing.
+/// is refused and changes nothing. It never goes above `kMaxAmount` either: a change beyond
+/// stops there.
 class Resource {
 public:
+  /// The most an amount holds: seven digits, each whole amount below it exact in a float.
+  static constexpr float kMaxAmount = 9999999;
+
   Resource() = default;
   /// Reads the amount stored under `playerPrefName` (0 when absent, of another type, negative or
-  /// not finite); raises no callback and writes nothing.
+  /// not finite; `kMaxAmount` when above it); raises no callback and writes nothing.
   Resource(std::string playerPrefName, std::function<void()> setFunc, std::function<void()> increaseFunc,
            std::function<void()> decreaseFunc);
 
   float GetResource() const { return resource; }
   /// Sets the amount, stores it at once, then runs `setFunc`. A negative or non-finite amount
-  /// is refused (logged) and changes nothing.
+  /// is refused (logged) and changes nothing; one above `kMaxAmount` sets `kMaxAmount` (logged).
   void SetResource(float amount);
   /// `SetResource(resource + amount)`, then `increaseFunc`; refused like a set when the result
   /// would be negative or non-finite.

@@ -1,5 +1,6 @@
 #include "game/Progress/Skin.h"
 
+#include "game/Progress/Resource.h"
 #include "game/Progress/StoredValue.h"
 
 #include "engine/content/Reflection.h"
@@ -33,7 +34,7 @@ void PlayerSkin::Reflect(roll::TypeBuilder<PlayerSkin>& t) {
   t.Field("model", &PlayerSkin::model).Required()
       .Field("name", &PlayerSkin::name).Required()
       .Field("icon", &PlayerSkin::icon).Required().ContentPath()
-      .Field("cost", &PlayerSkin::cost).Min(0)
+      .Field("cost", &PlayerSkin::cost).Range(0, ResourceSystem::Resource::kMaxAmount)
       .Check([](PlayerSkin& skin, std::string& why) {
         // The picture is read here, once, so that a card never meets one it cannot show.
         std::string reason;

@@ -23,7 +23,7 @@ public:
   /// Content path of the picture on the skin's shop card: a PNG inside the content folder,
   /// read when the database loads (a missing or unreadable picture is a content error).
   std::string icon;
-  /// Price in coins.
+  /// Price in coins, at most the most money can hold.
   float cost = 0;
 
   bool IsPurchased() const { return isPurchased; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -14,8 +15,12 @@ namespace StoredValue {
 /// absent, holds another type or is out of range.
 std::optional<int> Int(std::string_view key, int minValue = std::numeric_limits<int>::min(),
                        int maxValue = std::numeric_limits<int>::max());
-/// The finite float stored under `key` when it lies in [minValue, +inf); empty otherwise.
-std::optional<float> Float(std::string_view key, float minValue = -std::numeric_limits<float>::max());
+/// The whole number stored under `key` as an int, read whole (a number wider than 32 bits is
+/// not cut); empty when the key is absent or holds another type.
+std::optional<std::int64_t> Int64(std::string_view key);
+/// The finite float stored under `key` when it lies in [minValue, maxValue]; empty otherwise.
+std::optional<float> Float(std::string_view key, float minValue = -std::numeric_limits<float>::max(),
+                           float maxValue = std::numeric_limits<float>::max());
 /// The string stored under `key`; empty when the key is absent or holds another type.
 std::optional<std::string> String(std::string_view key);
 

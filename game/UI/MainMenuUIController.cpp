@@ -6,6 +6,7 @@
 #include "game/UI/PopupNameUIController.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/storage/Prefs.h"
 
 #include <string>
 
@@ -15,17 +16,18 @@ void MainMenuUIController::Awake() {
   SetPlayerLevel();
   HandlePlayerNamePanel();
   SetFinishRacePanel();
+  SetProgressNotice();
 }
 
 void MainMenuUIController::SetPlayerLevel() {
   levelsSO->Initialize();
   // The first level reads as 1.
-  playerLevel->SetText("Level: " + std::to_string(levelsSO->currentLevel + 1));
+  playerLevel->SetText("Level: " + std::to_string(static_cast<long long>(levelsSO->currentLevel) + 1));
 }
 
 void MainMenuUIController::HandlePlayerNamePanel() {
-  PlayerName::LoadPlayerName();
-  if (PlayerName::myPlayerName.empty()) {
+  PlayerName::LoadPlayerName(static_cast<std::size_t>(popupNameUI->NameLimit()));
+  if (!PlayerName::HasVisibleCharacter(PlayerName::myPlayerName)) {
     playerName->gameObject()->SetActive(false);
     popupNameUI->gameObject()->SetActive(true);
   } else {
@@ -41,6 +43,10 @@ void MainMenuUIController::UpdatePlayerNameText() {
 
 void MainMenuUIController::SetFinishRacePanel() { finishRacePanel->SetActive(RaceActions::isFinishRace); }
 
+void MainMenuUIController::SetProgressNotice() {
+  if (progressNotice) progressNotice->SetActive(!Prefs::Persistent());
+}
+
 void MainMenuUIController::OnClickRaceButton() {
   GameSceneManager::Request(GameSceneManager::kGameplayScene);
 }
@@ -51,6 +57,7 @@ void MainMenuUIController::Reflect(TypeBuilder<MainMenuUIController>& t) {
       .Field("popupNameUI", &MainMenuUIController::popupNameUI).Required()
       .Field("playerName", &MainMenuUIController::playerName).Required()
       .Field("playerLevel", &MainMenuUIController::playerLevel).Required()
+      .Field("progressNotice", &MainMenuUIController::progressNotice)
       .Operation("HandlePlayerNamePanel", &MainMenuUIController::HandlePlayerNamePanel)
       .Operation("UpdatePlayerNameText", &MainMenuUIController::UpdatePlayerNameText)
       .Operation("OnClickRaceButton", &MainMenuUIController::OnClickRaceButton);

@@ -10,7 +10,8 @@ class PopupNameUIController;
 
 /// The main menu: at creation shows the level and the display name (or, on the first run, the
 /// name popup) and opens the reward panel when a race has just been finished; the race button
-/// starts a race.
+/// starts a race. When the store keeps nothing past this run (no usable data folder), a notice
+/// says so.
 class MainMenuUIController : public roll::Component {
 public:
   /// The finish and reward panel, shown only when a race result is waiting.
@@ -19,10 +20,13 @@ public:
   roll::Ref<PopupNameUIController> popupNameUI;
   roll::Ref<roll::Text> playerName;
   roll::Ref<roll::Text> playerLevel;
+  /// Shown while progress is not being saved; hidden otherwise. Optional.
+  roll::Ref<roll::GameObject> progressNotice;
 
   void Awake() override;
 
-  /// The name label when a name is stored, the name popup otherwise.
+  /// The name label when a name with a visible character is stored (read cut to the popup's
+  /// limit), the name popup otherwise.
   void HandlePlayerNamePanel();
   /// Shows the stored display name on the name label.
   void UpdatePlayerNameText();
@@ -34,4 +38,5 @@ public:
 private:
   void SetPlayerLevel();
   void SetFinishRacePanel();
+  void SetProgressNotice();
 };

@@ -5,39 +5,48 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/tween/UiShortcuts.h"
-#include "engine/ui/Utf8.h"
 
 using namespace roll;
 
-namespace {
+bool PopupNameUIController::IsBlank(std::string_view text) { return !PlayerName::HasVisibleCharacter(text); }
 
-bool IsWhiteSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+void PopupNameUIController::Awake() {
+  if (playerNameField->characterLimit != NameLimit()) {
+    if (playerNameField->characterLimit > 0)
+      log::Warn("ui", "the name field allows {} characters; a name holds at most {}", playerNameField->characterLimit,
+                NameLimit());
+    playerNameField->characterLimit = NameLimit();
+  }
 }
 
-}  // namespace
+int PopupNameUIController::NameLimit() const {
+  constexpr int kMost = static_cast<int>(PlayerName::kMaxLength);
+  const int limit = playerNameField->characterLimit;
+  return limit <= 0 || limit > kMost ? kMost : limit;
+}
 
-bool PopupNameUIController::IsBlank(std::string_view text) {
-  for (char32_t c : utf8::Decode(text))
-    if (!IsWhiteSpace(c)) return false;
-  return true;
+void PopupNameUIController::Refuse(const std::string& message) {
+  if (audioSource && errorSound) audioSource->PlayOneShot(errorSound.get());
+  tween::DOShakeAnchorPos(okayButton.get(), kShakeDuration, Vector2(kShakeStrength, 0), kShakeVibrato, 0, false, false);
+  errorMessageText->SetText(message);
+  errorMessageText->gameObject()->SetActive(true);
 }
 
 void PopupNameUIController::OnClickOkayButton() {
   const std::string typed = playerNameField->text();
   if (IsBlank(typed)) {
-    if (audioSource && errorSound) audioSource->PlayOneShot(errorSound.get());
-    tween::DOShakeAnchorPos(okayButton.get(), kShakeDuration, Vector2(kShakeStrength, 0), kShakeVibrato, 0, false,
-                            false);
-    errorMessageText->SetText(inputFieldEmptyMessage);
-    errorMessageText->gameObject()->SetActive(true);
+    Refuse(inputFieldEmptyMessage);
     return;
   }
-  // Kept exactly as typed: leading and trailing spaces are part of the name.
-  PlayerName::SavePlayerName(typed);
+  // Kept exactly as typed: leading and trailing spaces are part of the name. A name the store
+  // did not keep would be asked for again at the next launch: the popup stays and says so.
+  if (!PlayerName::SavePlayerName(typed)) {
+    Refuse(saveFailedMessage);
+    return;
+  }
   mainMenuUIController->UpdatePlayerNameText();
   gameObject()->SetActive(false);
 }
@@ -54,6 +63,7 @@ void PopupNameUIController::Reflect(TypeBuilder<PopupNameUIController>& t) {
       .Field("okayButton", &PopupNameUIController::okayButton).Required()
       .Field("errorMessageText", &PopupNameUIController::errorMessageText).Required()
       .Field("inputFieldEmptyMessage", &PopupNameUIController::inputFieldEmptyMessage).Required()
+      .Field("saveFailedMessage", &PopupNameUIController::saveFailedMessage).Required()
       .Field("audioSource", &PopupNameUIController::audioSource)
       .Field("errorSound", &PopupNameUIController::errorSound)
       .Operation("OnClickOkayButton", &PopupNameUIController::OnClickOkayButton)

@@ -15,7 +15,8 @@ class MainMenuUIController;
 
 /// The first-run name popup: takes a name with at least one visible character, stores it as
 /// typed and closes; a blank name is refused with the error sound, a shake of the confirm
-/// button and the error line.
+/// button and the error line. A name the store could not keep is refused the same way, with
+/// `saveFailedMessage` on the error line, so the player knows it was not saved.
 class PopupNameUIController : public roll::Component {
 public:
   /// The refusal's shake of the confirm button: seconds, canvas units across, vibrations.
@@ -30,6 +31,8 @@ public:
   /// The error line under the field; hidden until a refusal.
   roll::Ref<roll::Text> errorMessageText;
   std::string inputFieldEmptyMessage;
+  /// The error line's text when the store could not keep the name.
+  std::string saveFailedMessage;
   roll::Ref<roll::AudioSource> audioSource;
   roll::Ref<roll::AudioClip> errorSound;
 
@@ -41,8 +44,18 @@ public:
   /// confirm button does; an edit ended by pressing elsewhere confirms nothing.
   void OnEndEditInputField();
 
-  /// True when `text` has no character but white space (Unicode's White_Space set).
+  /// Gives the name field the popup's limit before anything is typed.
+  void Awake() override;
+
+  /// The name field's character limit as the popup applies it: within [1,
+  /// `PlayerName::kMaxLength`], a field without a limit (0) taking the most a name holds.
+  int NameLimit() const;
+
+  /// True when `text` has no character that shows (see `PlayerName::HasVisibleCharacter`).
   static bool IsBlank(std::string_view text);
 
   static void Reflect(roll::TypeBuilder<PopupNameUIController>& t);
+
+private:
+  void Refuse(const std::string& message);
 };

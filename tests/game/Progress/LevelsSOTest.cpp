@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +140,30 @@ TEST_F(LevelsSOTest, DamagedStoredLevelReadsAsLevelZeroWithAWarning) {
   }
   levels->LoadlLevel();
   EXPECT_EQ(Roots(), std::vector<std::string>{"World0"});
+}
+
+TEST_F(LevelsSOTest, TheTopLevelIsKeptThroughAWinAndARestart) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  struct Case {
+    const char* what;
+    std::int64_t stored;
+    bool warns;
+  };
+  // A level beyond 32 bits would read cut (2^40 + 5 as 5) if it were not read whole.
+  for (const Case& c :
+       {Case{"the int's top", kTop, false}, Case{"beyond 32 bits", (std::int64_t{1} << 40) + 5, true}}) {
+    SCOPED_TRACE(c.what);
+    Prefs::SetInt64("CurrentLevel", c.stored);
+    log::Capture capture;
+    levels->Initialize();
+    EXPECT_EQ(levels->currentLevel, kTop);
+    EXPECT_EQ(capture.Contains(log::Level::Warn, "progress", "CurrentLevel"), c.warns);
+    levels->LevelUp();
+    EXPECT_EQ(levels->currentLevel, kTop) << "a win at the top keeps the level";
+    levels->Initialize();
+    EXPECT_EQ(levels->currentLevel, kTop) << "and the next launch finds it";
+    EXPECT_GE(levels->WorldLevel(), 0);
+  }
 }
 
 TEST_F(LevelsSOTest, AssetWithoutWorldsOrWithoutATemplateIsAContentError) {

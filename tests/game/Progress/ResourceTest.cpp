@@ -175,8 +175,26 @@ TEST_F(ResourceTest, ADamagedStoredAmountReadsAsZeroWithAWarning) {
   }
 }
 
+TEST_F(ResourceTest, AmountsStopAtTheMostTheyHold) {
+  constexpr float kMost = ResourceSystem::Resource::kMaxAmount;
+  Prefs::SetFloat("Money", 3.4e38f);
+  log::Capture capture;
+  ResourceManager* m = Manager();
+  EXPECT_EQ(m->money.GetResource(), kMost);
+  EXPECT_TRUE(capture.Contains(log::Level::Warn, "progress", "Money"));
+  // A reward at the top, or a decrease by a negative amount, stops there too.
+  m->money.IncreaseResource(100);
+  EXPECT_EQ(m->money.GetResource(), kMost);
+  EXPECT_TRUE(m->money.DecreaseResource(-1e30f));
+  EXPECT_EQ(m->money.GetResource(), kMost);
+  EXPECT_EQ(store->GetFloat("Money"), kMost);
+  EXPECT_TRUE(m->money.DecreaseResource(kMost));
+  EXPECT_EQ(m->money.GetResource(), 0.0f);
+}
+
 TEST_F(ResourceTest, TheNameIsStoredExactlyAsTyped) {
-  for (const std::string& name : {std::string("  Ann  Lee "), std::string("Zoë 🚀"), std::string(), std::string(300, 'x')}) {
+  for (const std::string& name :
+       {std::string("  Ann  Lee "), std::string("Zoë 🚀"), std::string(), std::string(PlayerName::kMaxLength, 'x')}) {
     PlayerName::SavePlayerName(name);
     EXPECT_EQ(PlayerName::myPlayerName, name);
     EXPECT_EQ(store->GetString("Player Name"), name);
@@ -187,6 +205,29 @@ TEST_F(ResourceTest, TheNameIsStoredExactlyAsTyped) {
   Prefs::SetInt("Player Name", 3);
   PlayerName::LoadPlayerName();
   EXPECT_EQ(PlayerName::myPlayerName, "") << "a stored number is no name";
+}
+
+TEST_F(ResourceTest, AStoredNameLongerThanTheLimitReadsCutWithAWarning) {
+  // A megabyte of "ä" (two bytes each): cut at a character, never inside one.
+  const std::string huge = [] {
+    std::string s;
+    for (int i = 0; i < 500000; ++i) s += "ä";
+    return s;
+  }();
+  ASSERT_TRUE(PlayerName::SavePlayerName(huge));
+  struct Case {
+    std::size_t limit, kept;
+  };
+  for (Case c : {Case{PlayerName::kMaxLength, PlayerName::kMaxLength}, Case{16, 16}, Case{0, 1}, Case{1000, 32}}) {
+    SCOPED_TRACE(c.limit);
+    log::Capture capture;
+    PlayerName::LoadPlayerName(c.limit);
+    std::string want;
+    for (std::size_t i = 0; i < c.kept; ++i) want += "ä";
+    EXPECT_EQ(PlayerName::myPlayerName, want);
+    EXPECT_TRUE(capture.Contains(log::Level::Warn, "progress", "name"));
+  }
+  EXPECT_EQ(store->GetString("Player Name"), huge) << "the store keeps what it holds";
 }
 
 TEST_F(ResourceTest, TheManagerIsOnePersistentInstance) {

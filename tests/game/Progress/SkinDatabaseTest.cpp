@@ -127,6 +127,8 @@ TEST_F(SkinDatabaseTest, ADamagedStoreNeverGivesAnIndexPastTheList) {
       {"past the list", [](KeyValueStore& s) { s.SetInt("Player Skin Index", 3); }, 0},
       {"negative", [](KeyValueStore& s) { s.SetInt("Player Skin Index", -1); }, 0},
       {"not a number", [](KeyValueStore& s) { s.SetString("Player Skin Index", "2"); }, 0},
+      // 2^32 + 2, cut to 32 bits, would equip skin 2, never bought.
+      {"beyond 32 bits", [](KeyValueStore& s) { s.SetInt64("Player Skin Index", 4294967298); }, 0},
       {"last skin", [](KeyValueStore& s) { s.SetInt("Player Skin Index", 2); }, 2},
   };
   for (const Case& c : cases) {
@@ -192,6 +194,9 @@ TEST_F(SkinDatabaseTest, BrokenDatabasesAreContentErrors) {
       {"assets/skins-money-key.json", {"Money"}},
       {"assets/skins-none.json", {"skins"}},
       {"assets/skins-negative-cost.json", {"cost"}},
+      {"assets/skins-huge-cost.json", {"cost"}},
+      {"assets/skins-steering-key.json", {"Mouse Steering"}},
+      {"assets/skins-activations-key.json", {"Social App Activations"}},
       {"assets/bots-one-skin.json", {"skins"}},
       {"assets/bots-no-names.json", {"names"}},
       {"assets/skins-icon-none.json", {"/skins/1", "icon"}},

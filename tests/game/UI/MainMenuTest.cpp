@@ -13,6 +13,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -21,12 +22,18 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/engine/storage/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <memory>
 #include <string>
 
 using namespace roll;
@@ -75,6 +82,41 @@ protected:
   PopupNameUIController* popup = nullptr;
 };
 
+/// A store file in a folder of its own, current while this lives.
+class FileStore {
+public:
+  FileStore() : store(KeyValueStore::Open(dir.path() / "prefs.db")) { Prefs::Use(store.get()); }
+  ~FileStore() { Prefs::Use(nullptr); }
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
+
+  test::TempDir dir;
+  std::unique_ptr<KeyValueStore> store;
+};
+
+/// Lowers this process's file size limit while it lives, so that a store write fails as on a
+/// full disk (each commit grows the write-ahead log past its current size).
+class FullDisk {
+public:
+  explicit FullDisk(const std::filesystem::path& log) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::filesystem::file_size(log);
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
 }  // namespace
 
 TEST_F(MainMenu, FirstRunShowsLevelOneAndAsksForAName) {
@@ -87,7 +129,8 @@ TEST_F(MainMenu, FirstRunShowsLevelOneAndAsksForAName) {
 }
 
 TEST_F(MainMenu, LevelLabelCountsFromOne) {
-  for (auto [stored, shown] : {std::pair{0, "Level: 1"}, {4, "Level: 5"}, {41, "Level: 42"}}) {
+  for (auto [stored, shown] :
+       {std::pair{0, "Level: 1"}, {4, "Level: 5"}, {41, "Level: 42"}, {2147483647, "Level: 2147483648"}}) {
     Prefs::SetInt("CurrentLevel", stored);
     Open();
     EXPECT_EQ(menu->playerLevel->text(), shown) << stored;
@@ -128,6 +171,96 @@ TEST_F(MainMenu, BlankNamesAreRefusedWithSoundShakeAndErrorLine) {
     popup->playerNameField->OnSelect();
     EXPECT_FALSE(popup->errorMessageText->gameObject()->activeSelf());
   }
+}
+
+TEST_F(MainMenu, NamesThatShowNothingAreRefusedAndOneVisibleCharacterIsEnough) {
+  Open();
+  for (const char* invisible : {"\u200B", "\u200B\u200C\u200D\u2060\uFEFF", " \u200E\u200F ", "\u3164\u3164",
+                                "\u00AD\uFE0F", "\u2800", "\U000E0041"}) {
+    SCOPED_TRACE(invisible);
+    const std::size_t sounds = audio.Calls(AudioCall::Op::PlayOneShot).size();
+    Confirm(invisible);
+    EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).size(), sounds + 1);
+    EXPECT_EQ(popup->errorMessageText->text(), popup->inputFieldEmptyMessage);
+    EXPECT_TRUE(PopupShown());
+    EXPECT_FALSE(Prefs::HasKey("Player Name"));
+  }
+  Confirm("\u200BA\u200B");
+  EXPECT_FALSE(PopupShown());
+  EXPECT_EQ(Prefs::GetString("Player Name"), "\u200BA\u200B");
+
+  // A name that shows nothing, stored before, asks again.
+  World::Get().Reset();
+  Prefs::SetString("Player Name", "\u200B\u200B");
+  Open();
+  EXPECT_TRUE(PopupShown());
+  EXPECT_FALSE(NameShown());
+}
+
+TEST_F(MainMenu, ANameTheStoreCouldNotKeepIsSaidAndThePopupStays) {
+  FileStore files;
+  Open();
+  ASSERT_TRUE(Prefs::Persistent());
+  {
+    FullDisk full(files.dir.path() / "prefs.db-wal");
+    Confirm("Ann");
+  }
+  EXPECT_TRUE(PopupShown());
+  EXPECT_FALSE(NameShown());
+  EXPECT_TRUE(popup->errorMessageText->gameObject()->activeSelf());
+  EXPECT_EQ(popup->errorMessageText->text(), popup->saveFailedMessage);
+  EXPECT_FALSE(popup->saveFailedMessage.empty());
+  ASSERT_FALSE(audio.Calls(AudioCall::Op::PlayOneShot).empty());
+  EXPECT_FALSE(files.store->HasKey("Player Name"));
+
+  // With room again the same name is kept and the popup closes.
+  Confirm("Ann");
+  EXPECT_FALSE(PopupShown());
+  EXPECT_EQ(files.store->GetString("Player Name"), "Ann");
+  World::Get().Reset();
+}
+
+TEST_F(MainMenu, ALongStoredNameShowsCutToTheFieldsLimit) {
+  constexpr std::size_t limit = 16;
+  Prefs::SetString("Player Name", std::string(1 << 20, 'n'));
+  log::Capture capture;
+  Open();
+  ASSERT_EQ(popup->NameLimit(), static_cast<int>(limit)) << "the field's limit in the menu";
+  EXPECT_EQ(menu->playerName->text(), std::string(limit, 'n'));
+  EXPECT_TRUE(capture.Contains(log::Level::Warn, "progress", "name"));
+
+  // A field without a limit takes the most a name holds, never the whole stored text.
+  popup->playerNameField->characterLimit = 0;
+  EXPECT_EQ(popup->NameLimit(), static_cast<int>(PlayerName::kMaxLength));
+  menu->HandlePlayerNamePanel();
+  EXPECT_EQ(menu->playerName->text(), std::string(PlayerName::kMaxLength, 'n'));
+}
+
+TEST_F(MainMenu, ANoticeSaysSoWhenProgressIsNotKept) {
+  auto notice = [&] {
+    Transform* t = menu->transform()->Find("Progress Notice");
+    return t ? t->gameObject() : nullptr;
+  };
+  // No store file (no usable data folder): the in-memory store.
+  Open();
+  ASSERT_NE(notice(), nullptr);
+  EXPECT_EQ(menu->progressNotice.get(), notice());
+  EXPECT_TRUE(notice()->activeInHierarchy());
+  // Laid out under the top bar, clear of it and of the title.
+  loop.RunFrame();
+  const auto box = [&](const char* path) {
+    const auto c = menu->transform()->Find(path)->GetComponent<RectTransform>()->GetWorldCorners();
+    return std::pair{c[0].y, c[2].y};
+  };
+  const auto [noticeLow, noticeHigh] = box("Progress Notice");
+  EXPECT_LE(noticeHigh, box("Top Bar").first + 1e-3f);
+  EXPECT_GE(noticeLow, box("Title").second - 1e-3f);
+  World::Get().Reset();
+
+  FileStore files;
+  Open();
+  EXPECT_FALSE(notice()->activeInHierarchy());
+  World::Get().Reset();
 }
 
 TEST_F(MainMenu, ANameIsKeptExactlyAsTypedAndThePopupCloses) {
