@@ -11,6 +11,7 @@ void ResetGameState() {
   roll::ResetEngineState();
   RaceActions::isFinishRace = false;
   RaceActions::finishPosition = 0;
+  RaceActions::isPlayerUnfinished = false;
   PlayerName::myPlayerName.clear();
   GameSceneManager::sceneAfterBoot_ = GameSceneManager::kMainMenuScene;
   SDKInit::instance = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 
+class OccluderFade;
 class Respawn;
 
 /// The race camera. After every frame it turns toward the direction in which the followed
@@ -27,6 +28,25 @@ public:
   /// Multiplier of the turning rate.
   float speed = 0.2f;
 
+  /// Frame rate, per second, at which the turn's blend factor is `speed` × rate × frame time
+  /// as it stands; at any other rate the factor follows from it so that the turn takes the same
+  /// time (1 − (1 − f)^n over n reference frames). 0 blends by the factor of each frame as it
+  /// stands, which turns faster at higher frame rates.
+  float smoothingFrameRate = 0;
+  /// The way the course runs here, flattened onto the ground; the heading keeps within
+  /// `maxHeadingOffset` of it. Set by the race's course guide as the racer goes on.
+  roll::Vector3 courseForward = roll::Vector3::forward();
+  /// Degrees the heading may leave `courseForward` by, to either side; 180 leaves it free.
+  float maxHeadingOffset = 180;
+  /// In a window taller than wide the view widens until it spans at least this many degrees
+  /// across (0 keeps the vertical field of view), and tilts up by up to `uprightTilt` degrees,
+  /// so that the racer sits low in the frame with more of the way ahead in sight.
+  float minHorizontalFov = 0;
+  float uprightTilt = 0;
+  /// Fades the scenery between the camera and the target once the camera has moved; may be
+  /// left empty.
+  roll::Ref<OccluderFade> occluderFade;
+
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
@@ -42,10 +62,17 @@ public:
   roll::Quaternion CurrentRotation() const { return currentRotation; }
   roll::Quaternion NextRotation() const { return nextRotation; }
 
+  /// `rotation`'s heading turned back within `maxHeadingOffset` of `courseForward`.
+  roll::Quaternion BoundHeading(roll::Quaternion rotation) const;
+
   static void Reflect(roll::TypeBuilder<CameraFollow>& t);
 
 private:
   void RacerRespawned(Respawn* respawn);
+  float BlendFactor(float rate) const;
+  void FrameWindow();
+
+  float baseFieldOfView = -1;
 
   roll::Quaternion currentRotation{0, 0, 0, 0};
   roll::Quaternion nextRotation = roll::Quaternion::identity();

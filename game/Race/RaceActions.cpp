@@ -4,6 +4,7 @@
 
 int RaceActions::finishPosition = 0;
 bool RaceActions::isFinishRace = false;
+bool RaceActions::isPlayerUnfinished = false;
 
 constinit roll::Event<> RaceActions::OnStartCountDown;
 constinit roll::Event<> RaceActions::OnStartRace;

@@ -13,6 +13,9 @@ public:
   static int finishPosition;
   /// True from the player's finish until the reward is claimed in the main menu.
   static bool isFinishRace;
+  /// True when the last race ended before the player reached the line (out of time after the
+  /// last bot); `finishPosition` is then the last place.
+  static bool isPlayerUnfinished;
 
   /// The opening flight is over; the countdown may begin.
   static roll::Event<> OnStartCountDown;

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 
 #include <algorithm>
 #include <limits>
@@ -136,6 +137,7 @@ void RaceManager::RacerFinishRace(GameMechanic* racer) {
   if (isPlayer && !canPlayerFinishRace) return;
 
   finishedRacers.emplace_back(isPlayer, Time::time() - startTime);
+  if (isPlayer) RaceActions::isPlayerUnfinished = false;
   finishedBy.emplace_back(racer);
   const int p = static_cast<int>(finishedRacers.size()) - 1;
   racer->FinishRace(p);
@@ -153,6 +155,41 @@ void RaceManager::RacerFinishRace(GameMechanic* racer) {
     RaceActions::OnAddRankingTable.Raise(record);
   }
   if (raceCamera && raceCamera->target == Ref<Transform>(racer->transform())) FollowRaceOn();
+  if (!isPlayer && !isPlayerFinishRace && lastRacerTime > 0 && lastRacerDeadline < 0 && EveryBotFinished())
+    StartRoutine(LastRacerRoutine());
+}
+
+bool RaceManager::EveryBotFinished() const {
+  for (const auto& racer : racers)
+    if (racer && racer != player && racer->FinishRacePosition() == -1) return false;
+  return player && racers.size() > 1;
+}
+
+float RaceManager::LastRacerTimeLeft() const {
+  if (lastRacerDeadline < 0 || isPlayerFinishRace) return -1;
+  return Mathf::Max(0.0f, lastRacerDeadline - Time::time());
+}
+
+Routine RaceManager::LastRacerRoutine() {
+  lastRacerDeadline = Time::time() + lastRacerTime;
+  co_await Until([this] { return isPlayerFinishRace || Time::time() >= lastRacerDeadline; });
+  if (!isPlayerFinishRace) EndPlayerRaceUnfinished();
+}
+
+void RaceManager::EndPlayerRaceUnfinished() {
+  // A restart under way takes the race away; nothing is recorded for it.
+  if (!player || !canPlayerFinishRace || player->FinishRacePosition() != -1) return;
+  finishedRacers.emplace_back(true, Time::time() - startTime);
+  finishedRacers.back().SetUnfinished(true);
+  finishedBy.emplace_back(player);
+  const int p = static_cast<int>(finishedRacers.size()) - 1;
+  player->FinishRace(p);
+  finishedRacers.back().SetPosition(p);
+  isPlayerFinishRace = true;
+  RaceActions::isPlayerUnfinished = true;
+  RaceActions::OnPlayerFinishRace.Raise();
+  RaceActions::isFinishRace = true;
+  RaceActions::finishPosition = p;
 }
 
 void RaceManager::FollowRaceOn() {
@@ -173,7 +210,8 @@ void RaceManager::Reflect(TypeBuilder<RaceManager>& t) {
       .Field("finalLine", &RaceManager::finalLine)
       .Field("levelsSO", &RaceManager::levelsSO).Required()
       .Field("botAttributeDatabase", &RaceManager::botAttributeDatabase).Required()
-      .Field("raceCamera", &RaceManager::raceCamera);
+      .Field("raceCamera", &RaceManager::raceCamera)
+      .Field("lastRacerTime", &RaceManager::lastRacerTime).Min(0);
 }
 
 ROLL_COMPONENT(RaceManager, roll::Component)

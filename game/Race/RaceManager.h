@@ -38,6 +38,9 @@ public:
   /// The race camera; once the racer it follows has finished, it follows the best-placed racer
   /// still on the course. May be left empty.
   roll::Ref<CameraFollow> raceCamera;
+  /// Seconds the player has left to finish once every bot has finished; when they run out the
+  /// race ends with the player in the last place, unfinished. 0 leaves the race open.
+  float lastRacerTime = 0;
 
   /// The player's 1-based place; before the first ranking, the starting slot + 1.
   int PlayerPosition() const { return playerPosition + 1; }
@@ -57,6 +60,11 @@ public:
   /// Game time at race start.
   float StartTime() const { return startTime; }
   bool IsPlayerFinishRace() const { return isPlayerFinishRace; }
+  /// The checkpoints in track order.
+  const std::vector<roll::Ref<Checkpoint>>& Checkpoints() const { return checkpoints; }
+  /// Seconds of game time the player has left after the last bot's finish; negative while no
+  /// such countdown runs.
+  float LastRacerTimeLeft() const;
 
   /// Re-sorts `Racers` by rank: finished racers in finishing order, then the others nearest to
   /// the final line first.
@@ -79,6 +87,10 @@ private:
   /// The ranking key: the finishing position, or the squared distance to the final line.
   float RankKey(const GameMechanic* racer) const;
   void FollowRaceOn();
+  bool EveryBotFinished() const;
+  roll::Routine LastRacerRoutine();
+  /// Ends the player's race where it stands: the last place, marked unfinished.
+  void EndPlayerRaceUnfinished();
 
   roll::Ref<GameMechanic> player;
   std::vector<roll::Ref<GameMechanic>> racers;
@@ -92,4 +104,5 @@ private:
   bool canPlayerFinishRace = true;
   bool laidOut = false;
   bool raceStarted = false;
+  float lastRacerDeadline = -1;
 };

@@ -193,7 +193,9 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
       r.name = r.isPlayer ? playerName : (names ? names->GetRandomName() : racer->gameObject()->name());
     if (racer->FinishRacePosition() != -1) {
       const auto& records = manager->FinishedRacers();
-      r.time = records[static_cast<std::size_t>(racer->FinishRacePosition())].Time();
+      const FinishedRacer& record = records[static_cast<std::size_t>(racer->FinishRacePosition())];
+      // A player whom the clock took off the course has a place but no finishing time.
+      if (!record.Unfinished()) r.time = record.Time();
     }
     if (auto* respawn = racer->GetComponent<Respawn>()) r.respawns = respawn->RespawnCount();
     result.racers.push_back(r);

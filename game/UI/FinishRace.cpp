@@ -30,7 +30,8 @@ float FinishRace::RewardFor(int position) const {
 void FinishRace::SetPanelAttributes() {
   const int p = RaceActions::finishPosition;
   coinRewardText->SetText(NumberToText(RewardFor(p)));
-  positionText->SetText(Utility::NumberToLetter::PositionString(p));
+  // A player whom the clock stopped short of the line is paid for the last place, shown as such.
+  positionText->SetText(RaceActions::isPlayerUnfinished ? "DNF" : Utility::NumberToLetter::PositionString(p));
   winPlayerName->SetText(PlayerName::myPlayerName);
   losePlayerName->SetText(PlayerName::myPlayerName);
   win->SetActive(p == 0);
@@ -63,6 +64,7 @@ void FinishRace::OnClickClaimButton() {
   if (ResourceSystem::ResourceManager* manager = ResourceSystem::ResourceManager::instance())
     manager->money.IncreaseResource(RewardFor(RaceActions::finishPosition));
   RaceActions::isFinishRace = false;
+  RaceActions::isPlayerUnfinished = false;
   RaceActions::finishPosition = 0;
   CloseAnimation();
 }

@@ -28,7 +28,7 @@ void RankCardController::Initialize(const FinishedRacer& racer) {
     nameText->SetText(botAttributeDatabase->GetRandomName());
     isPlayerIndicator->SetActive(false);
   }
-  time->SetText(Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(racer.Time()));
+  time->SetText(racer.Unfinished() ? "DNF" : Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(racer.Time()));
   positionText->SetText(Utility::NumberToLetter::PositionString(racer.Position()));
   switch (racer.Position()) {
     case 0: firstMedal->SetActive(true); break;

@@ -3,6 +3,7 @@
 #include "game/Progress/LevelsSO.h"
 #include "game/Race/CameraFollow.h"
 #include "game/Race/Checkpoint.h"
+#include "game/Race/CourseGuide.h"
 #include "game/Race/FinishedRacer.h"
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceActions.h"
@@ -346,4 +347,147 @@ TEST_F(RaceManagerTest, OnceThePlayerIsThroughTheCameraFollowsTheRaceOn) {
   EXPECT_EQ(camera->target.get(), bots[2]->transform());
   Finish(bots[0]);
   EXPECT_EQ(camera->target.get(), bots[2]->transform()) << "another racer's finish changes nothing";
+}
+
+namespace {
+
+std::vector<GameMechanic*> Bots(const RaceManager& manager) {
+  std::vector<GameMechanic*> bots;
+  for (const auto& r : manager.Racers())
+    if (r.get() != manager.Player()) bots.push_back(r.get());
+  return bots;
+}
+
+}  // namespace
+
+TEST_F(RaceManagerTest, AfterTheLastBotThePlayerHasTheTimeLimitThenEndsUnfinishedInTheLastPlace) {
+  Random::InitState(2);
+  Build(4);
+  manager->lastRacerTime = 10;
+  StartRace();
+  const std::vector<GameMechanic*> bots = Bots(*manager);
+  Finish(bots[0]);
+  Finish(bots[1]);
+  loop.RunFrames(50);
+  EXPECT_LT(manager->LastRacerTimeLeft(), 0) << "a bot still on the course keeps the race open";
+  Finish(bots[2]);
+  loop.RunFrame();
+  EXPECT_NEAR(manager->LastRacerTimeLeft(), 10, 0.05f);
+
+  loop.RunFrames(495);  // 9.9 s after the last bot
+  EXPECT_EQ(player->FinishRacePosition(), -1);
+  EXPECT_EQ(recorder->playerFinishes, 0);
+  EXPECT_GT(manager->LastRacerTimeLeft(), 0);
+  loop.RunFrames(10);
+  ASSERT_EQ(manager->FinishedRacers().size(), 4u);
+  const FinishedRacer& record = manager->FinishedRacers().back();
+  EXPECT_TRUE(record.IsPlayer());
+  EXPECT_TRUE(record.Unfinished());
+  EXPECT_EQ(record.Position(), 3);
+  EXPECT_EQ(player->FinishRacePosition(), 3);
+  EXPECT_EQ(recorder->playerFinishes, 1) << "the ranking table opens as at a finish";
+  EXPECT_TRUE(RaceActions::isFinishRace);
+  EXPECT_TRUE(RaceActions::isPlayerUnfinished);
+  EXPECT_EQ(RaceActions::finishPosition, 3);
+  EXPECT_LT(manager->LastRacerTimeLeft(), 0);
+  EXPECT_EQ(levels->currentLevel, 0);
+  RaceActions::isPlayerUnfinished = false;
+}
+
+TEST_F(RaceManagerTest, APlayerWhoFinishesInTimeOrARaceWithoutALimitIsNotCutShort) {
+  for (float limit : {0.0f, 5.0f}) {
+    SCOPED_TRACE(limit);
+    Clean();
+    Random::InitState(2);
+    Build(3);
+    manager->lastRacerTime = limit;
+    StartRace();
+    for (GameMechanic* bot : Bots(*manager)) Finish(bot);
+    loop.RunFrames(100);  // 2 s
+    if (limit > 0) {
+      Finish(player);
+      EXPECT_FALSE(manager->FinishedRacers().back().Unfinished());
+      EXPECT_EQ(player->FinishRacePosition(), 2);
+    }
+    loop.RunFrames(500);
+    EXPECT_EQ(recorder->playerFinishes, limit > 0 ? 1 : 0);
+    EXPECT_EQ(manager->FinishedRacers().size(), limit > 0 ? 3u : 2u);
+    EXPECT_FALSE(RaceActions::isPlayerUnfinished);
+  }
+}
+
+namespace {
+
+/// The race of `RaceManagerTest` (checkpoints at z = 0 and 30, final line at z = 100) with a
+/// course guide, a race camera and a wrong-way cue.
+class CourseGuideTest : public RaceManagerTest {
+protected:
+  void BuildGuide() {
+    Random::InitState(2);
+    Build(2);
+    auto* cameraObject = GameObject::Create("Race Camera");
+    camera = cameraObject->AddComponent<CameraFollow>();
+    camera->target = player->transform();
+    camera->rb = player->GetComponent<Rigidbody>();
+    camera->courseForward = Vector3::right();
+    cue = GameObject::Create("Wrong Way");
+    beacon = GameObject::Create("Beacon");
+    guide = GameObject::Create("Course Guide")->AddComponent<CourseGuide>();
+    guide->raceCamera = camera;
+    guide->wrongWayCue = cue;
+    guide->beacon = beacon->transform();
+    PlaceAt(player, 10);
+    StartRace();
+  }
+  /// Moves the player `perFrame` units along z each frame for `frames` frames.
+  void Roll(float perFrame, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      player->transform()->SetPosition(player->transform()->position() + Vector3(0, 0, perFrame));
+      loop.RunFrame();
+    }
+  }
+
+  CameraFollow* camera = nullptr;
+  GameObject* cue = nullptr;
+  GameObject* beacon = nullptr;
+  CourseGuide* guide = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CourseGuideTest, WrongWayShowsAfterASecondOfMovingAwayAndNotBefore) {
+  BuildGuide();
+  EXPECT_FALSE(cue->activeSelf());
+  Roll(0.1f, 40);  // toward checkpoint 1 at z = 30
+  EXPECT_FALSE(guide->WrongWay());
+  Roll(-0.1f, 45);  // 0.9 s away
+  EXPECT_FALSE(cue->activeSelf());
+  Roll(-0.1f, 10);  // past a second
+  EXPECT_TRUE(cue->activeSelf());
+  Roll(0.1f, 1);  // turning back clears it at once
+  EXPECT_FALSE(cue->activeSelf());
+
+  // Standing still, or creeping back slower than the threshold, never counts.
+  Roll(0, 100);
+  Roll(-0.004f, 100);
+  EXPECT_FALSE(cue->activeSelf());
+  // A second away in two halves with a stop between is not a second away.
+  Roll(-0.1f, 30);
+  Roll(0, 2);
+  Roll(-0.1f, 30);
+  EXPECT_FALSE(cue->activeSelf());
+}
+
+TEST_F(CourseGuideTest, TheCameraTakesTheStretchsDirectionAndTheBeaconStandsOnTheNextCheckpoint) {
+  BuildGuide();
+  EXPECT_NEAR(Vector3::Angle(camera->courseForward, Vector3::forward()), 0, 1e-3f);
+  EXPECT_EQ(beacon->transform()->position(), Vector3(0, 0, 30));
+  // Past the last checkpoint the way leads to the final line; the beacon has nothing to mark.
+  player->GetComponent<Respawn>()->SetCheckpoint(manager->Checkpoints()[1].get());
+  loop.RunFrame();
+  EXPECT_FALSE(beacon->activeSelf());
+  EXPECT_NEAR(Vector3::Angle(guide->CourseForward(), Vector3::forward()), 0, 1e-3f);
+  Finish(player);
+  loop.RunFrame();
+  EXPECT_FALSE(cue->activeSelf());
 }

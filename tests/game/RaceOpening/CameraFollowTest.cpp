@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +227,108 @@ TEST_F(CameraFollowTest, StoppedRacerKeepsTheLastHeadingAndTurnsOnAtTheMinimumRa
       EXPECT_NEAR(Yaw(), 90, 0.5f);  // still turning toward the last direction of travel
     ExpectFraming("stopped");
   }
+}
+
+TEST_F(CameraFollowTest, AKnockBackwardsNeverTurnsTheHeadingPastItsBoundOfTheCourse) {
+  struct Case {
+    const char* name;
+    Vector3 course;
+    Vector3 knock;
+  };
+  const Case cases[] = {
+      {"straight back", {0, 0, 1}, {0, 0, -7}},
+      {"back and to the left", {0, 0, 1}, {-5, 0, -5}},
+      {"square to the side", {0, 0, 1}, {8, 0, 0}},
+      {"back along a course that runs along x", {1, 0, 0}, {-6, 0, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build();
+    follow->maxHeadingOffset = 50;
+    follow->courseForward = c.course;
+    follow->speed = 2;  // turns fast: it would reach the knock's direction well within the run
+    const float courseYaw = std::atan2(c.course.x, c.course.z) * Mathf::Rad2Deg;
+    Begin();
+    for (int frame = 0; frame < 200; ++frame) {
+      body->SetVelocity(frame < 20 ? c.course * 3 : c.knock);
+      loop.RunFrame();
+      ASSERT_LE(std::fabs(Mathf::DeltaAngle(courseYaw, Yaw())), 50 + 1e-2f) << "frame " << frame;
+      ExpectFraming("bounded");
+    }
+    EXPECT_NEAR(std::fabs(Mathf::DeltaAngle(courseYaw, Yaw())), 50, 0.5f) << "it waits at the bound";
+    follow->FaceHeading(-c.course);  // put back facing the start: the bound holds there too
+    loop.RunFrame();
+    EXPECT_LE(std::fabs(Mathf::DeltaAngle(courseYaw, Yaw())), 50 + 1e-2f);
+  }
+
+  // Unbounded, as a new camera is, the same knock turns it right round.
+  Build();
+  follow->speed = 2;
+  TurnOnce({0, 0, -7});
+  loop.RunFrames(200);
+  EXPECT_NEAR(std::fabs(Mathf::DeltaAngle(0, Yaw())), 180, 0.5f);
+}
+
+TEST_F(CameraFollowTest, WithAReferenceRateTheTurnTakesTheSameTimeAtEveryFrameRate) {
+  // A quarter turn at rate 8 and speed 3 (a factor of 0.4 per sixtieth of a second), looked at
+  // 0.1 s in, at several frame rates.
+  auto yawAfter = [&](double step, float referenceRate) {
+    Build();
+    clock.SetStep(step);
+    follow->speed = 3;
+    follow->smoothingFrameRate = referenceRate;
+    Begin();
+    body->SetVelocity({0, 0, 8});
+    loop.RunFrame();
+    body->SetVelocity({8, 0, 0});
+    const int frames = static_cast<int>(std::lround(0.1 / step));
+    for (int i = 0; i < frames; ++i) loop.RunFrame();
+    return Yaw();
+  };
+  const float at60 = yawAfter(1.0 / 60, 60);
+  EXPECT_NEAR(at60, yawAfter(1.0 / 60, 0), 1e-3f) << "at the reference rate it is the per-frame blend";
+  ASSERT_GT(at60, 60);
+  ASSERT_LT(at60, 89);
+  for (double step : {1.0 / 30, 1.0 / 144, 1.0 / 240}) {
+    SCOPED_TRACE(step);
+    EXPECT_NEAR(yawAfter(step, 60), at60, 0.5f);
+  }
+  // The per-frame blend of a new camera turns faster at a lower frame rate.
+  EXPECT_GT(yawAfter(1.0 / 30, 0) - yawAfter(1.0 / 240, 0), 4);
+}
+
+TEST_F(CameraFollowTest, AnUprightWindowWidensTheViewAndSetsTheRacerLowInTheFrame) {
+  struct Case {
+    int width, height;
+    bool upright;
+  };
+  for (const Case c : {Case{1080, 1920, true}, Case{1920, 1080, false}}) {
+    SCOPED_TRACE(c.width);
+    Build();
+    Screen::SetSize(c.width, c.height);
+    auto* view = follow->gameObject()->AddComponent<Camera>();
+    view->fieldOfView = 66;
+    follow->minHorizontalFov = 58;
+    follow->uprightTilt = 12;
+    Begin();
+    body->SetVelocity({0, 0, 4});
+    loop.RunFrames(3);
+    const float across =
+        2 * std::atan(std::tan(view->fieldOfView * 0.5f * Mathf::Deg2Rad) * view->aspect()) * Mathf::Rad2Deg;
+    const Vector3 onScreen = view->WorldToViewportPoint(follow->target->position());
+    const float pitch = camera()->eulerAngles().x;
+    if (c.upright) {
+      EXPECT_NEAR(across, 58, 0.1f);
+      EXPECT_NEAR(pitch, kPitch - 12, 1e-3f);
+      EXPECT_LT(onScreen.y, 0.4f) << "more of the way ahead is in sight";
+      EXPECT_GT(onScreen.y, 0.15f);
+    } else {
+      EXPECT_NEAR(view->fieldOfView, 66, 1e-3f) << "a wide window is wide enough already";
+      ExpectFraming("landscape");
+      EXPECT_NEAR(onScreen.y, 0.5f, 1e-3f);
+    }
+    EXPECT_NEAR(onScreen.x, 0.5f, 1e-3f);
+    EXPECT_NEAR((follow->target->position() - camera()->position()).magnitude(), kDistance, 1e-3f);
+  }
+  Screen::Reset();
 }

@@ -1,0 +1,141 @@
+#include "game/Race/OccluderFade.h"
+
+#include "game/Racers/GameMechanic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using namespace roll;
+
+namespace {
+
+/// Whether the segment from `a` to `b` meets the box (slab test).
+bool SegmentHitsBox(Vector3 a, Vector3 b, Vector3 lo, Vector3 hi) {
+  float enter = 0, leave = 1;
+  const Vector3 d = b - a;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(d[axis]) < 1e-8f) {
+      if (a[axis] < lo[axis] || a[axis] > hi[axis]) return false;
+      continue;
+    }
+    float t0 = (lo[axis] - a[axis]) / d[axis];
+    float t1 = (hi[axis] - a[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = Mathf::Max(enter, t0);
+    leave = Mathf::Min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OccluderFade::Blocks(const MeshRenderer& renderer, Vector3 from) const {
+  if (!target) return false;
+  const Vector3 centre = target->position();
+  const Vector3 toTarget = centre - from;
+  if (toTarget.magnitude() <= 1e-4f) return false;
+  // Side and top points square to the line of sight.
+  const Vector3 side = Vector3::Cross(Vector3::up(), toTarget).normalized() * targetRadius;
+  const Vector3 top = Vector3::Cross(toTarget, side).normalized() * targetRadius;
+  const Vector3 ends[] = {centre, centre + side, centre - side, centre + top};
+
+  // A cheap world-box test first, then the mesh's own box in its local space.
+  Bounds reach(from, Vector3::zero());
+  for (const Vector3& e : ends) reach.Encapsulate(e);
+  const Bounds world = renderer.bounds();
+  const Vector3 wlo = world.min(), whi = world.max(), rlo = reach.min(), rhi = reach.max();
+  for (int axis = 0; axis < 3; ++axis)
+    if (whi[axis] < rlo[axis] || wlo[axis] > rhi[axis]) return false;
+
+  const auto* filter = renderer.GetComponent<MeshFilter>();
+  if (!filter || !filter->sharedMesh()) return false;
+  const Bounds local = filter->sharedMesh()->bounds();
+  const Matrix4x4 toLocal = renderer.transform()->worldToLocalMatrix();
+  const Vector3 a = toLocal.MultiplyPoint3x4(from);
+  for (const Vector3& e : ends)
+    if (SegmentHitsBox(a, toLocal.MultiplyPoint3x4(e), local.min(), local.max())) return true;
+  return false;
+}
+
+bool OccluderFade::MayFade(const MeshRenderer& renderer) {
+  const Ref<MeshRenderer> key(const_cast<MeshRenderer*>(&renderer));
+  auto known = mayFade_.find(key);
+  if (known != mayFade_.end()) return known->second;
+  // The racers' own looks (on any layer) never fade: only scenery hides the ball.
+  const bool may = occluderLayers.Contains(renderer.gameObject()->layer()) &&
+                   !renderer.gameObject()->GetComponentInParent<GameMechanic>(true);
+  mayFade_.emplace(key, may);
+  return may;
+}
+
+void OccluderFade::Apply(MeshRenderer& renderer, Faded& state) const {
+  Material* material = renderer.material();
+  Color c = material->color();
+  c.a = state.baseAlpha * state.share;
+  material->SetColor(c);
+}
+
+void OccluderFade::Refresh() {
+  if (!target) return;
+  const Vector3 from = transform()->position();
+  const float step = fadeTime > 0 ? Time::deltaTime() / fadeTime : 1;
+  const float low = Mathf::Clamp01(fadedAlpha);
+
+  std::vector<MeshRenderer*> blocking;
+  for (MeshRenderer* renderer : MeshRenderer::all())
+    if (renderer && MayFade(*renderer) && Blocks(*renderer, from)) blocking.push_back(renderer);
+
+  for (MeshRenderer* renderer : blocking) {
+    auto [it, added] = faded_.try_emplace(Ref<MeshRenderer>(renderer));
+    if (added) it->second.baseAlpha = renderer->material()->color().a;
+  }
+  for (auto it = faded_.begin(); it != faded_.end();) {
+    MeshRenderer* renderer = it->first.get();
+    if (!renderer) {
+      it = faded_.erase(it);
+      continue;
+    }
+    const bool inTheWay = std::find(blocking.begin(), blocking.end(), renderer) != blocking.end();
+    Faded& state = it->second;
+    state.share = Mathf::MoveTowards(state.share, inTheWay ? low : 1.0f, step);
+    Apply(*renderer, state);
+    if (!inTheWay && state.share >= 1)
+      it = faded_.erase(it);
+    else
+      ++it;
+  }
+}
+
+float OccluderFade::FadeOf(const MeshRenderer* renderer) const {
+  auto it = faded_.find(Ref<MeshRenderer>(const_cast<MeshRenderer*>(renderer)));
+  return it == faded_.end() ? 1.0f : it->second.share;
+}
+
+void OccluderFade::OnDisable() {
+  // Whatever was faded stands whole again.
+  for (auto& [ref, state] : faded_)
+    if (MeshRenderer* renderer = ref.get()) {
+      state.share = 1;
+      Apply(*renderer, state);
+    }
+  faded_.clear();
+}
+
+void OccluderFade::Reflect(TypeBuilder<OccluderFade>& t) {
+  t.Field("target", &OccluderFade::target).Required()
+      .Field("occluderLayers", &OccluderFade::occluderLayers)
+      .Field("fadedAlpha", &OccluderFade::fadedAlpha).Range(0, 1)
+      .Field("fadeTime", &OccluderFade::fadeTime).Min(0)
+      .Field("targetRadius", &OccluderFade::targetRadius).Min(0);
+}
+
+ROLL_COMPONENT(OccluderFade, roll::Component)
