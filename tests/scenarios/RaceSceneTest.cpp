@@ -117,7 +117,8 @@ TEST(RaceDeterminism, SameSeedSameResultByteForByte) {
 TEST(RaceProgress, AWinSendsTheNextRaceToTheNextWorld) {
   auto store = KeyValueStore::OpenInMemory();
   std::optional<RaceResult> won;
-  for (std::uint32_t seed = 1; seed <= 10 && !won; ++seed) {
+  // The autopilot wins about one race in ten: thirty seeds find a win whatever the tuning.
+  for (std::uint32_t seed = 1; seed <= 30 && !won; ++seed) {
     store->SetInt("CurrentLevel", 0);
     RaceResult r = Race(seed, std::nullopt, store.get());
     ASSERT_EQ(r.world, 1);
@@ -128,7 +129,7 @@ TEST(RaceProgress, AWinSendsTheNextRaceToTheNextWorld) {
       EXPECT_EQ(store->GetInt("CurrentLevel"), 0) << "a lost race leaves the stored level";
     }
   }
-  ASSERT_TRUE(won) << "the autopilot won none of ten races";
+  ASSERT_TRUE(won) << "the autopilot won none of thirty races";
   EXPECT_EQ(won->level_after, 1);
   EXPECT_EQ(store->GetInt("CurrentLevel"), 1);
   const RaceResult next = Race(1, std::nullopt, store.get());
