@@ -20,6 +20,15 @@ void SleepUntil(double seconds) {
 
 }  // namespace
 
+int ChooseFrameRate(int targetFrameRate, bool vSyncInEffect, int refreshRate, bool unpaced) {
+  if (unpaced) return 0;
+  if (targetFrameRate > 0) return targetFrameRate;
+  // Vertical sync already holds the frames to the refresh; pacing to the same rate only catches
+  // a driver that takes the swap interval but does not wait.
+  if (vSyncInEffect && refreshRate > 0) return refreshRate;
+  return kDefaultFrameRate;
+}
+
 FramePacer::FramePacer() : FramePacer(SteadyNow, SleepUntil) {}
 
 FramePacer::FramePacer(NowFunction now, SleepFunction sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}

@@ -144,6 +144,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   log::Info("platform", "window {}x{} on '{}', OpenGL {} ({})", size.width, size.height,
             SDL_GetCurrentVideoDriver(), w->glVersion_, w->glRenderer_);
 
+  w->offscreen_ = offscreen;
   w->RefreshSize();
   w->ApplyVSync();
   gCurrent = w.get();
@@ -168,10 +169,25 @@ void Window::ApplyVSync() {
   const int wanted = Application::vSyncCount() > 0 ? Application::vSyncCount() : 0;
   if (wanted == vSyncApplied_) return;
   vSyncApplied_ = wanted;
-  if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted > 1) {
+  int result = SDL_GL_SetSwapInterval(wanted);
+  if (result != 0 && wanted > 1) {
     // Not every driver takes intervals above 1.
-    SDL_GL_SetSwapInterval(1);
+    result = SDL_GL_SetSwapInterval(1);
   }
+  // An offscreen window has no display to wait for, whatever its driver accepts.
+  vSyncInEffect_ = wanted > 0 && result == 0 && !offscreen_ && SDL_GL_GetSwapInterval() != 0;
+}
+
+int Window::refreshRate() const {
+  if (offscreen_) return 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(sdl_->window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+int Window::frameRate() const {
+  return ChooseFrameRate(Application::targetFrameRate(), vSyncInEffect_, vSyncInEffect_ ? refreshRate() : 0, unpaced_);
 }
 
 bool Window::fullscreen() const {
@@ -241,7 +257,7 @@ void Window::ShowFrame() {
   ApplyVSync();
   SDL_GL_SwapWindow(sdl_->window);
   ++framesShown_;
-  pacer_.Wait(Application::targetFrameRate());
+  pacer_.Wait(frameRate());
 }
 
 }  // namespace roll

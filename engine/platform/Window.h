@@ -56,12 +56,21 @@ public:
   /// (`AppLifecycle::paused`) it waits up to a tenth of a second for an event.
   void PumpEvents();
   /// Hands over the frame drawn into the default framebuffer. The window shows it at the start of
-  /// the next `PumpEvents`, applying `Application::vSyncCount` and then waiting as
-  /// `Application::targetFrameRate` asks, so between the two the frame can still be read back
+  /// the next `PumpEvents`, applying `Application::vSyncCount` and then waiting to `frameRate`,
+  /// so between the two the frame can still be read back
   /// (screenshots); a frame not yet shown when the window closes is never shown.
   void Present();
   /// Frames shown so far.
   int framesShown() const { return framesShown_; }
+
+  /// The refresh rate of the window's display in Hz; 0 when unknown (offscreen windows).
+  int refreshRate() const;
+  /// True while the swap waits for the display's vertical blank (never for an offscreen window).
+  bool vSyncInEffect() const { return vSyncInEffect_; }
+  /// The frames per second `Present` holds the frames to (see `ChooseFrameRate`).
+  int frameRate() const;
+  /// Benchmarks: no pacing wait at all, whatever the game asks.
+  void SetUnpaced(bool unpaced) { unpaced_ = unpaced; }
 
 private:
   Window() = default;
@@ -78,6 +87,9 @@ private:
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   int vSyncApplied_ = -1;
+  bool vSyncInEffect_ = false;
+  bool offscreen_ = false;
+  bool unpaced_ = false;
   bool framePending_ = false;
   int framesShown_ = 0;
   bool gles_ = false;

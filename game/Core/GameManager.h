@@ -16,8 +16,9 @@ public:
   /// Global time scale 0.
   void StopGame();
 
-  static void Reflect(roll::TypeBuilder<GameManager>& t);
+  /// The frame settings; the app applies them too, so a run that starts past the boot scene
+  /// paces its frames like a normal launch.
+  static void Settings();
 
-private:
-  void Settings();
+  static void Reflect(roll::TypeBuilder<GameManager>& t);
 };

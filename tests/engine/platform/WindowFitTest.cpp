@@ -12,7 +12,8 @@ TEST(WindowFit, AWindowTooBigForTheDisplayKeepsItsShapeAndFits) {
       {{540, 960}, {1920, 1080}, {540, 960}},    // fits
       {{540, 960}, {1280, 720}, {372, 662}},     // a 720-pixel-high laptop: scaled down
       {{540, 960}, {1366, 728}, {376, 669}},     // the same with a task bar
-      {{2000, 900}, {1280, 1024}, {1177, 529}},  // too wide
+      {{2000, 900}, {1280, 1024}, {1280, 576}},  // too wide
+      {{1280, 720}, {1280, 1024}, {1280, 720}},  // as wide as the display: it fits
       {{540, 960}, {0, 0}, {540, 960}},          // no display information
   };
   for (const Case& c : cases) {

@@ -52,3 +52,25 @@ TEST(FramePacer, NoTargetMeansNoWaitingAndARateChangeRestartsTheSchedule) {
   t.Frame(0.001, 60);
   EXPECT_NEAR(t.Frame(0.001, 60), 1.0 / 60 - 0.001, 1e-9);
 }
+
+TEST(FramePacer, AWindowIsPacedToTheWishTheRefreshOrTheDefaultButNeverUncapped) {
+  struct Case {
+    int target;
+    bool vSync;
+    int refresh;
+    bool unpaced;
+    int rate;
+  };
+  const Case cases[] = {
+      {60, false, 0, false, 60},     // the game's own target
+      {30, true, 144, false, 30},    // a wish wins over the display
+      {-1, true, 144, false, 144},   // no wish, vertical sync on a known display
+      {-1, true, 0, false, kDefaultFrameRate},   // refresh unknown
+      {-1, false, 120, false, kDefaultFrameRate},  // no vertical sync (an offscreen window)
+      {0, false, 0, false, kDefaultFrameRate},
+      {60, true, 60, true, 0},       // a benchmark runs unpaced
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseFrameRate(c.target, c.vSync, c.refresh, c.unpaced), c.rate)
+        << c.target << " " << c.vSync << " " << c.refresh << " " << c.unpaced;
+}
