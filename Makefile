@@ -14,7 +14,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b; done
+	@set -- $(BUILD)/bench/*/*_bench; n=$$#; i=0; for b in "$$@"; do i=$$((i + 1)); \
+	  echo "== [$$i/$$n] $$b (started $$(date +%T))"; $$b; done
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)

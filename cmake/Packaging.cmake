@@ -16,6 +16,7 @@ add_custom_target(roll_icon ALL DEPENDS ${ROLL_ICON_PNG})
 install(FILES ${ROLL_ROOT}/dist/rollrace.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ROLL_ROOT}/dist/rollrace.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${ROLL_ICON_PNG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${ROLL_ROOT}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/rollrace)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rollrace)
@@ -32,8 +33,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the binary links are found by dpkg-shlibdeps; the fonts are read at run time.
+# The libraries the binary links are found by dpkg-shlibdeps; the fonts and the GL libraries
+# (libepoxy and SDL open them at run time) are not, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-comfortaa, fonts-droid-fallback")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libglx-mesa0, fonts-dejavu-core, fonts-comfortaa, fonts-droid-fallback")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)

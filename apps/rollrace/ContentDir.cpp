@@ -11,19 +11,16 @@ bool HasContent(const fs::path& dir) {
 }
 }  // namespace
 
-fs::path FindContentDir(const fs::path& source, const fs::path& installed) {
+fs::path FindContentDir(const fs::path& exe, const fs::path& buildDir, const fs::path& source, fs::path* looked) {
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    // Installed: PREFIX/bin/rollrace beside PREFIX/share/rollrace/content, wherever PREFIX is.
-    if (fs::path share = exe.parent_path().parent_path() / "share" / "rollrace" / "content"; HasContent(share))
-      return share;
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-      if (HasContent(dir / "content")) return dir / "content";
-      if (dir == dir.root_path()) break;
-    }
+  // The binary the build made plays the repository's content.
+  if (!exe.empty() && fs::equivalent(exe.parent_path(), buildDir, ec)) {
+    if (looked) *looked = source;
+    return HasContent(source) ? source : fs::path();
   }
-  if (HasContent(source)) return source;
-  if (HasContent(installed)) return installed;
-  return {};
+  // Anywhere else it is an installed game, PREFIX/bin/rollrace beside PREFIX/share/rollrace/content
+  // wherever PREFIX is, and it plays that content only.
+  const fs::path installed = exe.parent_path().parent_path() / "share" / "rollrace" / "content";
+  if (looked) *looked = installed;
+  return HasContent(installed) ? installed : fs::path();
 }

@@ -1,10 +1,13 @@
 // rollrace: the game's executable. Parses the command line, picks the backends, opens the
 // store and the content, and runs the frame loop.
 #include "apps/rollrace/ContentDir.h"
+#include "apps/rollrace/OutputFile.h"
 #include "apps/rollrace/TriggerVolumes.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
+#include "game/Core/GameManager.h"
+#include "game/Core/GameSceneManager.h"
 #include "game/Race/RaceRunner.h"
 
 #include "engine/core/Application.h"
@@ -33,20 +36,20 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include <charconv>
-#include <csignal>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
-#include <vector>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace roll;
@@ -56,6 +59,9 @@ namespace {
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitContent = 3;
+constexpr int kExitOutput = 4;  // a result or screenshot that cannot be written
+// Seconds a race may last at most after its start.
+constexpr double kLongestTimeLimit = 3600;
 
 struct Options {
   bool headless = false;
@@ -98,6 +104,37 @@ CLI::Validator WholeNumber(int low = 0, int high = std::numeric_limits<int>::max
         return "'" + text + "' is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
       },
       "N");
+}
+
+// A seed: 0 to 2^32 - 1 in decimal digits.
+CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::uint32_t value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return {};
+        return "'" + text + "' is not a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint32_t>::max());
+      },
+      "N");
+}
+
+// Seconds above 0 and at most `most`; not a number and infinity are refused.
+CLI::Validator Seconds(double most) {
+  return CLI::Validator(
+      [most](std::string& text) -> std::string {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0 &&
+            value <= most)
+          return {};
+        return "'" + text + "' is not a number of seconds above 0 and at most " + fmt::format("{:g}", most);
+      },
+      "S");
+}
+
+// A path option given as "" would quietly mean its default; it is refused instead.
+CLI::Validator NotEmpty() {
+  return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "an empty path" : ""; }, "PATH");
 }
 
 // The file a --scene-file names: a content path when the content folder has it, else a path
@@ -207,6 +244,14 @@ bool OpenBackends(const Options& o, Backends& b) {
   return true;
 }
 
+// Writes a result or a screenshot where the command line says; false, with the reason printed.
+bool WriteOutput(const char* option, const std::string& path, std::string_view bytes) {
+  std::string error;
+  if (WriteOutputFile(path, bytes, error)) return true;
+  std::cerr << "rollrace: " << option << " " << path << ": cannot write it: " << error << "\n";
+  return false;
+}
+
 // Plays one race on the autopilot, prints the ranking and writes the result file.
 int RunRace(const Options& o, Backends& backends) {
   FixedStepClock fixed(1.0 / o.fps);
@@ -222,7 +267,10 @@ int RunRace(const Options& o, Backends& backends) {
   FrameTimes times;
   int frame = 0;
   std::chrono::steady_clock::time_point frameStart;
+  int framesRun = 0;
   settings.beforeFrame = [&] {
+    // --frames ends the race there, like a closed window.
+    if (o.frames && framesRun++ == *o.frames) return false;
     if (benchmark) {
       // A frame runs from one call to the next; the first call starts the first frame.
       if (frame > 0) {
@@ -230,47 +278,60 @@ int RunRace(const Options& o, Backends& backends) {
         times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
       }
       if (frame++ == o.benchmarkFrames) return false;
-      Application::SetTargetFrameRate(-1);
       Application::SetVSyncCount(0);
     }
     if (backends.window) backends.window->PumpEvents();
     if (benchmark) frameStart = std::chrono::steady_clock::now();
     return !Application::quitRequested();
   };
-  const RaceResult result = RaceRunner::Run(settings, loop);
+  RaceResult result;
+  try {
+    result = RaceRunner::Run(settings, loop);
+  } catch (const WorldNotListed& e) {
+    std::cerr << "rollrace: --world " << *o.world << ": " << e.what() << "\nRun 'rollrace --help' to see the options.\n";
+    return kExitUsage;
+  }
   std::cout << result.RankingText() << std::flush;
   if (benchmark) times.Print(std::cout);
-  if (o.result.empty()) return 0;
-  const fs::path file(o.result);
-  const fs::path partial = file.string() + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << result.ToJson();
-    if (!out) {
-      std::cerr << "rollrace: cannot write " << partial.string() << "\n";
-      return 1;
-    }
-  }
-  std::error_code ec;
-  fs::rename(partial, file, ec);
-  if (ec) {
-    std::cerr << "rollrace: cannot write " << file.string() << ": " << ec.message() << "\n";
-    return 1;
-  }
+  if (!o.result.empty() && !WriteOutput("--result", o.result, result.ToJson())) return kExitOutput;
   return 0;
+}
+
+// Faults of the command line that only show together, found before anything starts.
+std::string UsageError(const Options& o) {
+  if (o.headless && !o.screenshot.empty())
+    return "--screenshot needs a window; run without --headless (SDL_VIDEODRIVER=offscreen draws without a display)";
+  if (!o.screenshot.empty() && !o.frames && !o.race)
+    return "--screenshot needs an end to the run: give --frames N (or --race)";
+  if (o.headless && o.benchmarkFrames > 0 && !o.race)
+    return "--benchmark-frames times drawn frames: run it with a window (SDL_VIDEODRIVER=offscreen draws without a "
+           "display), or time a headless race with --race";
+  return {};
 }
 
 int Run(const Options& o) {
   Application::SetHeadless(o.headless);
-  if (o.headless && !o.screenshot.empty()) {
-    std::cerr << "rollrace: --screenshot needs a window; run without --headless (SDL_VIDEODRIVER=offscreen draws without a display)\n";
-    return kExitUsage;
+  // An output that cannot be written is found now, not after the whole run.
+  for (auto [option, path] : {std::pair{"--result", &o.result}, std::pair{"--screenshot", &o.screenshot}}) {
+    if (path->empty()) continue;
+    if (std::string why = CheckOutputFile(*path); !why.empty()) {
+      std::cerr << "rollrace: " << option << " " << *path << ": cannot write it: " << why << "\n";
+      return kExitOutput;
+    }
   }
 
-  fs::path content = o.contentDir.empty() ? FindContentDir(ROLL_SOURCE_CONTENT_DIR, ROLL_INSTALLED_CONTENT_DIR)
-                                          : fs::path(o.contentDir);
+  fs::path content(o.contentDir);
   if (content.empty()) {
-    std::cerr << "rollrace: no content folder found; give one with --content DIR\n";
+    std::error_code ec;
+    fs::path looked;
+    content = FindContentDir(fs::read_symlink("/proc/self/exe", ec), ROLL_BUILD_BINARY_DIR, ROLL_SOURCE_CONTENT_DIR, &looked);
+    if (content.empty()) {
+      std::cerr << "rollrace: no content in " << looked.string() << "; give the content folder with --content DIR\n";
+      return kExitContent;
+    }
+  }
+  if (std::error_code ec; !fs::is_directory(content, ec)) {
+    std::cerr << "rollrace: the content folder " << content.string() << " does not exist (or is not a folder)\n";
     return kExitContent;
   }
   log::Debug("app", "content folder {}", content.string());
@@ -291,6 +352,12 @@ int Run(const Options& o) {
 
   Backends backends;
   if (!o.headless && !OpenBackends(o, backends)) return kExitCannotStart;
+  if (backends.window) {
+    // The boot scene sets the game's frame settings; a run that starts at another scene (or a
+    // race) gets the same ones from here. A benchmark alone runs unpaced.
+    GameManager::Settings();
+    backends.window->SetUnpaced(o.benchmarkFrames > 0);
+  }
   // The race autopilot steers through the scripted source, in a window too.
   if (o.headless || !o.inputScript.empty() || o.race) Input::SetSource(&script);
   DebugDraw::SetEnabled(o.debugDraw);
@@ -307,6 +374,12 @@ int Run(const Options& o) {
     ContentLoader::Init(content);
     Physics::LoadCollisionMatrix();
     JsonSceneSource scenes(content);
+    // The game moves between these scenes by index; an index without them would stall it.
+    constexpr int kGameScenes = GameSceneManager::kGameplayScene + 1;
+    if (scenes.sceneCount() < kGameScenes)
+      throw ContentError("scenes/index.json", "/scenes",
+                         fmt::format("{} scene{} listed; the game needs {}: start-up, boot, main menu and race",
+                                     scenes.sceneCount(), scenes.sceneCount() == 1 ? "" : "s", kGameScenes));
     SceneManager::SetSource(&scenes);
     if (o.race) {
       code = RunRace(o, backends);
@@ -319,8 +392,12 @@ int Run(const Options& o) {
       } else {
         ContentLoader::Get().LoadSceneFile(file);
       }
-    } else if (!SceneManager::LoadSceneNow(o.scene)) {
+    } else if (o.scene >= scenes.sceneCount()) {
+      std::cerr << "rollrace: --scene " << o.scene << ": the build index has scenes 0 to " << scenes.sceneCount() - 1
+                << "\nRun 'rollrace --help' to see the options.\n";
       code = kExitUsage;
+    } else if (!SceneManager::LoadSceneNow(o.scene)) {
+      code = kExitContent;
     }
     if (code == 0 && o.headless && !o.frames && !o.race) {
       // Nothing else ends a headless run of a scene that never quits; stop it cleanly.
@@ -341,11 +418,8 @@ int Run(const Options& o) {
     for (int frame = 0; code == 0 && !o.race && (!frames || frame < *frames); ++frame) {
       if (backends.window) backends.window->PumpEvents();
       if (Application::quitRequested() || gStopSignal) break;
-      if (benchmark) {
-        // As fast as it goes: no vertical sync, no frame-rate cap, whatever the scene asks.
-        Application::SetTargetFrameRate(-1);
-        Application::SetVSyncCount(0);
-      }
+      // As fast as it goes: no vertical sync, whatever the scene asks.
+      if (benchmark) Application::SetVSyncCount(0);
       const auto start = std::chrono::steady_clock::now();
       loop.RunFrame();
       if (benchmark) {
@@ -355,7 +429,12 @@ int Run(const Options& o) {
     }
     if (benchmark) times.Print(std::cout);
     if (gStopSignal) log::Info("app", "stopped by signal {}", static_cast<int>(gStopSignal));
-    if (code == 0 && !o.screenshot.empty() && !Renderer::Screenshot(o.screenshot)) code = 1;
+    if (code == 0 && !o.screenshot.empty()) {
+      std::vector<std::uint8_t> png;
+      if (!Renderer::ScreenshotPng(png) ||
+          !WriteOutput("--screenshot", o.screenshot, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+        code = kExitOutput;
+    }
     World::Get().Reset();
     SceneManager::SetSource(nullptr);
   } catch (const ContentError& e) {
@@ -381,14 +460,18 @@ int main(int argc, char** argv) {
                  "Frames per second of a run on fixed frames (headless, --frames, --input-script, "
                  "--benchmark-frames): each frame steps 1/N s of game time (10 to 1000, default 60)")
       ->check(WholeNumber(10, 1000));
-  app.add_option("--seed", o.seed, "Seed of the random generator (same seed, same race)");
+  app.add_option("--seed", o.seed, "Seed of the random generator (same seed, same race)")->check(SeedNumber());
   app.add_option("--frames", o.frames, "Stop after this many frames (fixed frames, 1/60 s unless --fps)")->check(WholeNumber());
-  app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rollrace)");
+  app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rollrace)")
+      ->check(NotEmpty());
   app.add_option("--scene", o.scene, "Start at this build index")->check(WholeNumber());
-  app.add_option("--scene-file", o.sceneFile, "Open this scene file instead of the build table");
-  app.add_option("--content", o.contentDir, "The content folder (default: the repository's or the installed one)");
-  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE on exit (with --frames)");
-  app.add_option("--input-script", o.inputScript, "Play recorded input from FILE (fixed frames, 1/60 s unless --fps)");
+  app.add_option("--scene-file", o.sceneFile, "Open this scene file instead of the build table")->check(NotEmpty());
+  app.add_option("--content", o.contentDir, "The content folder (default: the repository's, or the installed game's own)")
+      ->check(NotEmpty());
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE on exit (with --frames or --race)")
+      ->check(NotEmpty());
+  app.add_option("--input-script", o.inputScript, "Play recorded input from FILE (fixed frames, 1/60 s unless --fps)")
+      ->check(NotEmpty());
   app.add_option("--quality", o.quality, "low or high drawing quality (default: low on a software renderer or a phone)")
       ->check(CLI::IsMember({"low", "high"}));
   app.add_option("--benchmark-frames", o.benchmarkFrames,
@@ -405,11 +488,11 @@ int main(int argc, char** argv) {
                "(progress is kept only with --data-dir)");
   app.add_option("--world", o.world,
                  "With --race: race this world (1 = the first of the level list), starting at level W - 1")
-      ->check(CLI::PositiveNumber)
+      ->check(WholeNumber(1))
       ->needs(race);
-  app.add_option("--result", o.result, "With --race: write the race result to FILE as JSON")->needs(race);
-  app.add_option("--time-limit", o.timeLimit, "With --race: seconds of game time after the start (default 180)")
-      ->check(CLI::PositiveNumber)
+  app.add_option("--result", o.result, "With --race: write the race result to FILE as JSON")->check(NotEmpty())->needs(race);
+  app.add_option("--time-limit", o.timeLimit, "With --race: seconds of game time after the start (at most 3600, default 180)")
+      ->check(Seconds(kLongestTimeLimit))
       ->needs(race);
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
@@ -418,6 +501,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
     std::cerr << "rollrace: " << e.what() << "\nRun 'rollrace --help' to see the options.\n";
+    return kExitUsage;
+  }
+  if (std::string usage = UsageError(o); !usage.empty()) {
+    std::cerr << "rollrace: " << usage << "\nRun 'rollrace --help' to see the options.\n";
     return kExitUsage;
   }
   log::Level level;

@@ -8,6 +8,7 @@
 
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -156,21 +157,37 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
   return true;
 }
 
-bool Renderer::Screenshot(const std::string& path) {
+bool Renderer::ScreenshotPng(std::vector<std::uint8_t>& png) {
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   if (!ReadPixels(rgba, w, h)) {
-    log::Error("render", "no frame to save as '{}' (the renderer is not drawing, or the window has shown the frame)",
-               path);
+    log::Error("render", "no frame to save (the renderer is not drawing, or the window has shown the frame)");
     return false;
   }
   // Blended surfaces may leave alpha below 1 in the frame; the picture on screen is opaque.
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-    log::Error("render", "cannot write the screenshot '{}'", path);
+  png.clear();
+  auto append = [](void* out, void* data, int size) {
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    static_cast<std::vector<std::uint8_t>*>(out)->insert(static_cast<std::vector<std::uint8_t>*>(out)->end(), bytes,
+                                                         bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+    log::Error("render", "cannot encode the frame as PNG");
     return false;
   }
   return true;
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+  std::vector<std::uint8_t> png;
+  if (!ScreenshotPng(png)) return false;
+  // Every write is checked: a full disk must not pass for a saved picture.
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) log::Error("render", "cannot write the screenshot '{}'", path);
+  return ok;
 }
 
 const RenderStats& Renderer::stats() { return gStats; }

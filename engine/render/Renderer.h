@@ -75,6 +75,9 @@ public:
   /// Writes the last drawn frame to a PNG file. False (and a logged error) without a frame,
   /// once the window has shown it, or when the file cannot be written.
   static bool Screenshot(const std::string& path);
+  /// The last drawn frame as the bytes of a PNG file (opaque); false, with a logged error,
+  /// without a frame, as for `Screenshot`.
+  static bool ScreenshotPng(std::vector<std::uint8_t>& png);
   /// The last drawn frame: RGBA, 4 bytes per pixel, top row first. The frame is drawn straight
   /// into the window, so it can be read from the end of its frame until the window shows it
   /// (`Window::PumpEvents` at the start of the next frame); false without a frame or after that.

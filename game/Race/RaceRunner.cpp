@@ -90,11 +90,17 @@ std::string RaceResult::RankingText() const {
                   (timedOut ? " (time limit)" : "") + "; level " + std::to_string(level_before) + " -> " +
                   std::to_string(level_after) + "\n";
   for (const RacerResult& r : racers) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%3d  %-20s %10s  %d respawn%s%s\n", r.position, r.name.c_str(),
-                  r.time ? (Number(*r.time, 2) + " s").c_str() : "-", r.respawns, r.respawns == 1 ? "" : "s",
-                  r.isPlayer ? "  (player)" : "");
-    s += line;
+    // Names are padded by characters, not bytes, so a name in any script keeps the columns.
+    std::string name = r.name;
+    std::size_t characters = 0;
+    for (unsigned char c : name) characters += (c & 0xC0) != 0x80 ? 1 : 0;
+    if (characters < 20) name.append(20 - characters, ' ');
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d  ", r.position);
+    std::string time = r.time ? Number(*r.time, 2) + " s" : "-";
+    if (time.size() < 10) time.insert(0, 10 - time.size(), ' ');
+    s += number + name + " " + time + "  " + std::to_string(r.respawns) + " respawn" + (r.respawns == 1 ? "" : "s") +
+         (r.isPlayer ? "  (player)" : "") + "\n";
   }
   return s;
 }
@@ -121,8 +127,8 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
   if (settings.world) {
     const int count = static_cast<int>(levels->levels.size());
     if (*settings.world < 1 || *settings.world > count)
-      throw ContentError(levels->path(), "/levels",
-                         "no world " + std::to_string(*settings.world) + " (" + std::to_string(count) + " listed)");
+      throw WorldNotListed("no world " + std::to_string(*settings.world) + ": the level list " + levels->path() +
+                           (count == 1 ? " has world 1" : " has worlds 1 to " + std::to_string(count)));
     // The level manager reads the stored level at its first frame.
     Prefs::SetInt("CurrentLevel", *settings.world - 1);
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,20 @@ struct RaceResult {
   std::string RankingText() const;
 };
 
+/// A world to race that the level list does not hold: the caller asked for something that is not
+/// there (the content is fine). The message names the worlds there are.
+struct WorldNotListed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 /// Plays the race scene (build index 3) to its end with the player's racer on the autopilot:
 /// the autopilot rig is built under the player's gyroscope and steers through the scripted
 /// input source, which must be the installed input source. The run ends when every racer has
 /// finished, or `timeLimit` seconds of game time after the start.
 ///
-/// A race that cannot run (no race scene, a world that is not in the level list, a world that
-/// brings no race track) throws a `roll::ContentError` naming the file and the place.
+/// A race that cannot run (no race scene, a world that brings no race track) throws a
+/// `roll::ContentError` naming the file and the place; a world not in the level list throws
+/// `WorldNotListed`.
 class RaceRunner {
 public:
   struct Settings {

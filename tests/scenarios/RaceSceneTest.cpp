@@ -30,6 +30,7 @@
 #include <set>
 #include <string>
 #include <optional>
+#include <vector>
 
 using namespace roll;
 
@@ -112,6 +113,24 @@ TEST(RaceDeterminism, SameSeedSameResultByteForByte) {
   const std::string b = Race(11, std::nullopt).ToJson(false);
   EXPECT_EQ(a, b);
   EXPECT_NE(a.find("\"racers\""), std::string::npos);
+}
+
+TEST(RaceRanking, ALongNameKeepsItsTimeAndWholeCharactersAndShortNamesKeepTheColumns) {
+  RaceResult r;
+  std::string longName;
+  for (int i = 0; i < 60; ++i) longName += "\u00e9";  // 120 bytes of two-byte characters
+  r.racers.push_back({longName + "\u20ac", true, 1, 61.25f, 2});
+  r.racers.push_back({"Ball", false, 2, std::nullopt, 1});
+  r.racers.push_back({"\u00c5sa", false, 3, 9.5f, 0});
+  const std::string text = r.RankingText();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find(longName + "\u20ac    61.25 s  2 respawns  (player)"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "  2  Ball                          -  1 respawn");
+  // "Åsa" is three characters in four bytes, padded to the same column as "Ball".
+  EXPECT_EQ(lines[3], "  3  \u00c5sa                      9.50 s  0 respawns");
 }
 
 TEST(RaceProgress, AWinSendsTheNextRaceToTheNextWorld) {

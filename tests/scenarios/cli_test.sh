@@ -82,7 +82,7 @@ expect 2 "bad log level" "$exe" --headless --log-level loud
 
 mkdir -p "$tmp/bad/scenes"
 cp -r "$content/settings" "$tmp/bad/"
-echo '{ "scenes": [ "scenes/start.json" ] }' >"$tmp/bad/scenes/index.json"
+echo '{ "scenes": [ "scenes/start.json", "scenes/start.json", "scenes/start.json", "scenes/start.json" ] }' >"$tmp/bad/scenes/index.json"
 printf '{ "objects": [\n  { "name": "A", "colour": [1, 0, 0] }\n] }\n' >"$tmp/bad/scenes/start.json"
 expect 3 "unknown field in a scene" "$exe" --headless --frames 1 --data-dir "$tmp/data" --content "$tmp/bad"
 grep -q "start.json:2" "$tmp/out" && grep -q "/objects/0/colour" "$tmp/out" ||
@@ -120,9 +120,8 @@ done
 # --benchmark-frames times the race's first frames and ends the race there.
 expect 0 "a benchmarked race" "$exe" --headless --race --benchmark-frames 30 --content "$content"
 grep -q "^frames 30: median" "$tmp/out" || { echo "FAIL: a benchmarked race printed no frame times"; cat "$tmp/out"; failures=$((failures + 1)); }
-expect 3 "a world that is not in the level list" "$exe" --headless --race --world 9 --content "$content"
-grep -q "levels.json" "$tmp/out" && grep -q "/levels" "$tmp/out" ||
-  { echo "FAIL: the missing world is not named with file and place:"; cat "$tmp/out"; failures=$((failures + 1)); }
+expect 2 "a world that is not in the level list" "$exe" --headless --race --world 4 --content "$content"
+one_error "--world 4" "--world 4: no world 4: the level list assets/levels.json has worlds 1 to 3"
 expect 2 "--world without --race" "$exe" --headless --world 1
 mkdir -p "$tmp/badrace"
 cp -r "$content/." "$tmp/badrace/"
@@ -130,5 +129,73 @@ sed -i 's/"type": "RaceManager"/"type": "RaceManagr"/' "$tmp/badrace/scenes/race
 expect 3 "a broken race scene" "$exe" --headless --race --content "$tmp/badrace"
 grep -q "race.json" "$tmp/out" && grep -q "RaceManagr" "$tmp/out" ||
   { echo "FAIL: the broken race scene is not named:"; cat "$tmp/out"; failures=$((failures + 1)); }
+
+# Bad values of the command line: one line each, saying what was wanted.
+while IFS='|' read -r what args; do
+  eval "set -- $args"
+  expect 2 "$*" "$exe" --headless --frames 1 --data-dir "$tmp/data" "$@"
+  one_error "$*" "$what"
+done <<'TABLE'
+'0' is not a whole number from 1 to 2147483647|--race --world 0
+'0' is not a number of seconds above 0 and at most 3600|--race --time-limit 0
+'nan' is not a number of seconds above 0 and at most 3600|--race --time-limit nan
+'1e39' is not a number of seconds above 0 and at most 3600|--race --time-limit 1e39
+'inf' is not a number of seconds above 0 and at most 3600|--race --time-limit inf
+'-1' is not a whole number from 0 to 4294967295|--seed -1
+'4294967296' is not a whole number from 0 to 4294967295|--seed 4294967296
+--data-dir: an empty path|--data-dir ''
+--content: an empty path|--content ''
+--result: an empty path|--race --result ''
+--scene 9: the build index has scenes 0 to 3|--scene 9
+--screenshot needs a window|--screenshot x.png
+--benchmark-frames times drawn frames|--benchmark-frames 5
+TABLE
+expect 2 "--screenshot without an end" env SDL_VIDEODRIVER=offscreen "$exe" --data-dir "$tmp/data" --screenshot "$tmp/x.png"
+one_error "--screenshot without an end" "--screenshot needs an end to the run: give --frames N (or --race)"
+
+# Content that is not there, or an index without the game's scenes, is named at start.
+expect 3 "a content folder that does not exist" "$exe" --headless --frames 1 --data-dir "$tmp/data" --content "$tmp/nothing"
+grep -qF "the content folder $tmp/nothing does not exist" "$tmp/out" || { echo "FAIL: the missing folder is not named"; cat "$tmp/out"; failures=$((failures + 1)); }
+for scenes in '' '"scenes/start.json", "scenes/start.json"'; do
+  echo "{ \"scenes\": [ $scenes ] }" >"$tmp/bad/scenes/index.json"
+  expect 3 "an index of [$scenes]" timeout 20 "$exe" --headless --frames 5 --data-dir "$tmp/data" --content "$tmp/bad"
+  grep -q "scenes/index.json.*/scenes.*scenes\? listed; the game needs 4" "$tmp/out" ||
+    { echo "FAIL: the short index is not named:"; cat "$tmp/out"; failures=$((failures + 1)); }
+done
+
+# A result or screenshot goes only to a regular file (or a new one): a pipe, a device, a link or
+# a folder is refused at start, untouched, and nothing is left beside it.
+mkdir -p "$tmp/out1"
+mkfifo "$tmp/out1/fifo"
+ln -s "$tmp/out1/linked" "$tmp/out1/link"
+mkdir "$tmp/out1/folder"
+targets="fifo link folder"
+if [ "$(id -u)" = 0 ]; then mknod "$tmp/out1/device" c 1 3 && targets="$targets device"; fi
+for t in $targets; do
+  before=$(stat -c %F "$tmp/out1/$t")
+  expect 4 "--result to a $t" timeout 20 "$exe" --headless --race --frames 10 --result "$tmp/out1/$t" --content "$content"
+  grep -qF -- "--result $tmp/out1/$t: cannot write it: not a regular file" "$tmp/out" || { echo "FAIL: no reason given"; cat "$tmp/out"; failures=$((failures + 1)); }
+  expect 4 "--screenshot to a $t" timeout 20 env SDL_VIDEODRIVER=offscreen "$exe" --frames 2 --scene 3 --data-dir "$tmp/data" --screenshot "$tmp/out1/$t" --content "$content"
+  [ "$(stat -c %F "$tmp/out1/$t")" = "$before" ] || { echo "FAIL: the $t was replaced"; failures=$((failures + 1)); }
+done
+expect 4 "--result in a missing folder" "$exe" --headless --race --frames 10 --result "$tmp/none/r.json" --content "$content"
+[ "$(ls -A "$tmp/out1" | sort | tr '\n' ' ')" = "$(echo "$targets" | tr ' ' '\n' | sort | tr '\n' ' ')" ] ||
+  { echo "FAIL: files left beside the targets:"; ls -la "$tmp/out1"; failures=$((failures + 1)); }
+# A write that fails (here the file size limit, as a full disk would) exits 4 and keeps the old file.
+echo old >"$tmp/out1/shot.png"
+expect 4 "a screenshot that does not fit" bash -c 'trap "" XFSZ; ulimit -f 16; exec "$@"' _ env SDL_VIDEODRIVER=offscreen "$exe" \
+  --frames 2 --scene 3 --data-dir "$tmp/data" --screenshot "$tmp/out1/shot.png" --content "$content"
+grep -qF -- "--screenshot $tmp/out1/shot.png: cannot write it: File too large" "$tmp/out" && [ "$(cat "$tmp/out1/shot.png")" = old ] &&
+  [ "$(ls -A "$tmp/out1" | wc -l)" -eq "$(($(echo $targets | wc -w) + 1))" ] ||
+  { echo "FAIL: the failed screenshot is not reported, or left a file:"; cat "$tmp/out"; ls -la "$tmp/out1"; failures=$((failures + 1)); }
+
+# A windowed game is paced: N frames take at least N/60 s, also without the boot scene.
+for run in "--scene 3" "--race --result $tmp/paced.json"; do
+  start=$(date +%s%N)
+  expect 0 "90 windowed frames of $run" env SDL_VIDEODRIVER=offscreen "$exe" --frames 90 $run --data-dir "$tmp/data" --content "$content"
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  [ "$elapsed" -ge 1500 ] || { echo "FAIL: 90 frames of $run took $elapsed ms, less than 90/60 s"; failures=$((failures + 1)); }
+done
+grep -q '"frames": 90,' "$tmp/paced.json" || { echo "FAIL: --race --frames 90 did not end the race there"; cat "$tmp/paced.json"; failures=$((failures + 1)); }
 
 exit $((failures > 0))
