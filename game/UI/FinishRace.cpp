@@ -36,6 +36,7 @@ void FinishRace::SetPanelAttributes() {
   losePlayerName->SetText(PlayerName::myPlayerName);
   win->SetActive(p == 0);
   lose->SetActive(p != 0);
+  profilSkinImage->SetSprite(playerSkinDatabase->EqquippedSkin().IconSprite());
 }
 
 void FinishRace::OpenAnimation() {
@@ -99,6 +100,8 @@ void FinishRace::Reflect(TypeBuilder<FinishRace>& t) {
       .Field("rewardPanelStartPosition", &FinishRace::rewardPanelStartPosition)
       .Field("claimButtonStartPosition", &FinishRace::claimButtonStartPosition)
       .Field("levelsSO", &FinishRace::levelsSO).Required()
+      .Field("profilSkinImage", &FinishRace::profilSkinImage).Required()
+      .Field("playerSkinDatabase", &FinishRace::playerSkinDatabase).Required()
       .Operation("OnClickClaimButton", &FinishRace::OnClickClaimButton);
 }
 

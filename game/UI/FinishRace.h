@@ -5,9 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Progress/LevelsSO.h"
+#include "game/Progress/PlayerSkinDatabase.h"
 
 /// The finish and reward panel of the main menu, shown once after a race: the win or lose
 /// banner with the player's name, the place as an ordinal and the coins for it. The blocks
@@ -43,6 +45,9 @@ public:
   float claimButtonStartPosition = 864;
   /// Source of the reward table.
   roll::Ref<LevelsSO> levelsSO;
+  /// The racer in the player's picture: shows the icon of the equipped skin.
+  roll::Ref<roll::Image> profilSkinImage;
+  roll::Ref<PlayerSkinDatabase> playerSkinDatabase;
 
   void OnEnable() override;
 

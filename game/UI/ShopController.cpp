@@ -4,10 +4,13 @@
 #include "game/Progress/ResourceManager.h"
 #include "game/UI/Showroom.h"
 #include "game/UI/SkinCardController.h"
+#include "game/UI/UiBurst.h"
 
 #include "engine/content/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/tween/UiShortcuts.h"
 #include "engine/ui/NumberText.h"
 
 using namespace roll;
@@ -18,6 +21,7 @@ Event<int> ShopController::OnSelectAnotherSkinCard;
 void ShopController::Awake() {
   InitiazlieSkinCards();
   audioSource = Ref<AudioSource>(gameObject()->GetComponent<AudioSource>());
+  if (auto* rect = buyButton->gameObject()->GetComponent<RectTransform>()) buyButtonRest = rect->anchoredPosition();
 }
 
 void ShopController::InitiazlieSkinCards() {
@@ -60,9 +64,15 @@ void ShopController::DeselectSkinCard(int skinCardIndex) {
   SetButtons(skinCardIndex);
 }
 
+void ShopController::ShowOwnership() {
+  for (const Ref<SkinCardController>& card : skinCards)
+    if (card) card->ShowOwnership();
+}
+
 void ShopController::SetButtons(int index) {
   if (index < 0 || index >= static_cast<int>(playerSkinDatabase->skins.size())) return;
   const PlayerSkin& skin = playerSkinDatabase->skins[static_cast<std::size_t>(index)];
+  if (shortButton) shortButton->gameObject()->SetActive(false);
   if (skin.IsPurchased()) {
     buyButton->gameObject()->SetActive(false);
     equipButton->gameObject()->SetActive(index != playerSkinDatabase->EquipedSkinIndex());
@@ -74,7 +84,8 @@ void ShopController::SetButtons(int index) {
   const ResourceManager* manager = ResourceManager::instance();
   const bool affordable = manager && manager->money.GetResource() >= skin.Cost();
   buyButton->SetInteractable(affordable);
-  costText->SetColor(affordable ? Color(1, 1, 1, 1) : Color(1, 0, 0, 1));
+  costText->SetColor(affordable ? costColor : shortCostColor);
+  if (shortButton) shortButton->gameObject()->SetActive(!affordable);
 }
 
 void ShopController::Play(AudioClip* clip) {
@@ -99,6 +110,19 @@ void ShopController::OnClickBuyButton() {
   }
   skin.SetIsPurchased(true);
   SetButtons(selectSkinCardIndex);
+  ShowOwnership();
+  if (UiBurst* burst = purchaseBurst.get()) burst->Play();
+}
+
+void ShopController::OnClickShortButton() {
+  Play(errorClip.get());
+  if (HapticManager* haptics = HapticManager::instance()) haptics->VibrateMedium();
+  auto* rect = buyButton->gameObject()->GetComponent<RectTransform>();
+  if (!rect) return;
+  // Every tap shakes from the resting place, however many come during a shake.
+  Tweens::Kill(rect);
+  rect->SetAnchoredPosition(buyButtonRest);
+  tween::DOShakeAnchorPos(rect, 0.45f, Vector2(36, 0), 24, 0);
 }
 
 void ShopController::OnClickEquipButton() {
@@ -109,6 +133,7 @@ void ShopController::OnClickEquipButton() {
   if (HapticManager* haptics = HapticManager::instance()) haptics->VibrateSoft();
   playerSkinDatabase->SetEquipedSkinIndex(selectSkinCardIndex);
   SetButtons(selectSkinCardIndex);
+  ShowOwnership();
 }
 
 void ShopController::Reflect(TypeBuilder<ShopController>& t) {
@@ -120,8 +145,14 @@ void ShopController::Reflect(TypeBuilder<ShopController>& t) {
       .Field("costText", &ShopController::costText).Required()
       .Field("buyClip", &ShopController::buyClip)
       .Field("equipClip", &ShopController::equipClip)
+      .Field("costColor", &ShopController::costColor)
+      .Field("shortCostColor", &ShopController::shortCostColor)
+      .Field("shortButton", &ShopController::shortButton)
+      .Field("errorClip", &ShopController::errorClip)
+      .Field("purchaseBurst", &ShopController::purchaseBurst)
       .Operation("OnClickBuyButton", &ShopController::OnClickBuyButton)
-      .Operation("OnClickEquipButton", &ShopController::OnClickEquipButton);
+      .Operation("OnClickEquipButton", &ShopController::OnClickEquipButton)
+      .Operation("OnClickShortButton", &ShopController::OnClickShortButton);
 }
 
 ROLL_COMPONENT(ShopController, roll::Component)

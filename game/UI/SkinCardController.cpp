@@ -6,6 +6,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/NumberText.h"
 
 using namespace roll;
 
@@ -14,6 +15,17 @@ void SkinCardController::Awake() { audioSource = Ref<AudioSource>(gameObject()->
 void SkinCardController::Initialize(int id) {
   skinID = id;
   iconImage->SetSprite(playerSkinDatabase->skins[static_cast<std::size_t>(id)].IconSprite());
+  ShowOwnership();
+}
+
+void SkinCardController::ShowOwnership() {
+  const PlayerSkin& skin = playerSkinDatabase->skins[static_cast<std::size_t>(skinID)];
+  const bool equipped = skinID == playerSkinDatabase->EquipedSkinIndex();
+  const bool owned = skin.IsPurchased();
+  if (equippedMark) equippedMark->SetActive(equipped);
+  if (ownedMark) ownedMark->SetActive(owned && !equipped);
+  if (priceTag) priceTag->SetActive(!owned);
+  if (priceText) priceText->SetText(NumberToText(skin.Cost()));
 }
 
 void SkinCardController::OnSelect() {
@@ -37,6 +49,10 @@ void SkinCardController::Reflect(TypeBuilder<SkinCardController>& t) {
       .Field("select", &SkinCardController::select).Required()
       .Field("deselect", &SkinCardController::deselect).Required()
       .Field("selectClip", &SkinCardController::selectClip)
+      .Field("priceTag", &SkinCardController::priceTag)
+      .Field("priceText", &SkinCardController::priceText)
+      .Field("ownedMark", &SkinCardController::ownedMark)
+      .Field("equippedMark", &SkinCardController::equippedMark)
       .Operation("OnSelect", &SkinCardController::OnSelect)
       .Operation("OnDeselect", &SkinCardController::OnDeselect)
       .Operation("OnClickSkinCard", &SkinCardController::OnClickSkinCard);

@@ -9,6 +9,8 @@
 #include "game/Race/RaceActions.h"
 #include "game/UI/MainMenuUIController.h"
 #include "game/UI/PopupNameUIController.h"
+#include "game/UI/ShopController.h"
+#include "game/UI/SkinCardController.h"
 
 #include "RealScenesFixture.h"
 
@@ -176,4 +178,47 @@ TEST_F(MenuClickThrough, StartUpMenuNamePopupRaceAndBack) {
   EXPECT_FALSE(menu->popupNameUI->gameObject()->activeInHierarchy());
   EXPECT_EQ(menu->playerName->text(), " Ann ");
   Shot("8-back-in-menu");
+}
+
+// The screens around a race as a player who wears a bought skin meets them: the reward panel of
+// a win, then the shop with owned, equipped and priced skins, a purchase and a tap on a skin the
+// coins do not reach. The screenshots are for looking at; the checks are what they must show.
+TEST_F(MenuClickThrough, RewardPanelAndShop) {
+  Prefs::SetString("Player Name", "Ann");
+  Prefs::SetInt("Is Tutorial Finished", 1);
+  Prefs::SetFloat("Money", 160);
+  Prefs::SetInt("Cherry", 1);
+  Prefs::SetInt("Player Skin Index", 1);
+  RaceActions::isFinishRace = true;
+  RaceActions::finishPosition = 0;
+  SceneManager::LoadSceneNow(1);
+  ASSERT_TRUE(RunUntil([] { return Shown(GameSceneManager::kMainMenuScene); }, 300));
+  Frames(75);
+  Shot("reward-win");
+  Tap(Rect("/Menu Canvas/Finish Race Panel/Claim Button"));
+  Frames(90);
+  EXPECT_FALSE(RaceActions::isFinishRace);
+  Shot("reward-claimed");
+
+  Tap(Rect("/Menu Canvas/Shop Button"));
+  Frames(30);
+  Shot("shop-open");
+  auto* shop = FindObjectOfType<ShopController>();
+  ASSERT_NE(shop, nullptr);
+  auto card = [shop](int skin) { return shop->skinCards[static_cast<std::size_t>(skin)]->GetComponent<RectTransform>(); };
+  Tap(card(2));  // 150 of the 260 coins
+  Frames(40);
+  Shot("shop-affordable");
+  Tap(Rect("/Menu Canvas/Shop Panel/Bottom/Buy Button"));
+  EXPECT_TRUE(shop->skinCards[2]->ownedMark->activeSelf());
+  Frames(10);
+  Shot("shop-purchase-burst");
+  Frames(60);
+  Tap(card(6));  // 500: out of reach
+  Frames(40);
+  Shot("shop-short");
+  Tap(Rect("/Menu Canvas/Shop Panel/Bottom/Buy Button"));
+  Frames(3);
+  Shot("shop-short-tapped");
+  EXPECT_FALSE(shop->skinCards[6]->ownedMark->activeSelf());
 }

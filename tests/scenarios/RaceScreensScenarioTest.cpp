@@ -32,6 +32,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
@@ -95,6 +96,7 @@ TEST_F(RaceScreensFlow, TheTableListsEveryFinisherInOrderAndATapGoesBackToTheMen
                              60 * 240))
       << "not every bot finished";
   loop_.RunFrames(100);  // past the glide
+  EXPECT_TRUE(BlobShadow::all().empty()) << "a finished racer leaves no shadow on the line";
 
   const auto& records = race->FinishedRacers();
   const auto& cards = table->cards();

@@ -220,7 +220,9 @@ class World:
                 mesh("Lamp Right", "Sphere", self.look["lamp"], (2.75, 4.1, 0), (0.6, 0.6, 0.6), smooth=0.3,
                      emission=self.look["lamp_glow"])]
         for side, x, (start, open_wait, close_wait) in (("Left", -2.75, timings[0]), ("Right", 2.75, timings[1])):
-            kids.append(node(side + " Gate", (x, 0, 0), children=[node("Door", (0, 1.5, 0), layer="Obstacle", components=[
+            # The lowered door sinks below the deck into a housing, which hides it from below.
+            housing = mesh("Housing", "Cube", self.look["dark"], (0, -2.15, 0), (4.8, 2.3, 1.0), smooth=0.3)
+            kids.append(node(side + " Gate", (x, 0, 0), children=[housing, node("Door", (0, 1.5, 0), layer="Obstacle", components=[
                 {"type": "Mover", "objectTransform": "%s/%s Gate/Door" % (p, side), "startPosition": start,
                  "moveVector": [0, -3.1, 0], "moveSpeed": speed, "loopType": "Restart",
                  "openGateWaitTime": open_wait, "closeGateWaitTime": close_wait}], children=[
@@ -462,12 +464,13 @@ class World:
         self.side_walls("Home", z0, zf + run_out)
         self.walls.append(mesh("End Wall", "Cube", self.look["wall"], (0, 1.2, zf + run_out + 0.25), (12.5, 2.4, 0.5),
                                layer="Wall", collider=True, smooth=0.35))
+        # Two rows of squares across the track, edge to edge, over the lane lines.
         checks = []
         for i in range(24):
             col, row = i % 12, i // 12
             black = (col + row) % 2 == 1
-            checks.append(mesh("Check %d" % i, "Cube", "#22242A" if black else "#FFFFFF",
-                               (-5.5 + col, 0.01, 0.5 * ((col + row) % 2)), (1, 0.02, 1), shadows=False))
+            checks.append(mesh("Check %d" % i, "Cube", "#2A2D36" if black else "#FFFFFF",
+                               (-5.5 + col, 0.03, row - 0.5), (1, 0.02, 1), smooth=0.1, shadows=False))
         self.finish_obj = node("Finish", (0, 0, zf), children=[
             node("Line", (0, 2, 0), layer="Finish", components=[
                 {"type": "BoxCollider", "isTrigger": True, "size": [2 * HALF, 4, 1]},
@@ -735,12 +738,12 @@ MEADOW = {
 
 CANYON = {
     "sky": "#F7B989", "ambient": "#8C7468", "fog_start": 80, "fog_end": 300,
-    "floors": ["#E9D3A9", "#D9A36A", "#E9D3A9", "#C98B5A", "#EBC58E"], "line": "#FFF3DD", "wall": "#B5653C",
+    "floors": ["#F4E6C8", "#E8C99A", "#F4E6C8", "#DDB88A", "#F0D9AE"], "line": "#FFFFFF", "wall": "#9A4A2A",
     "obstacle": ["#2E8C88", "#3FB5A8"], "accent_light": "#FFE9C2", "dark": "#5A3A2C", "post": "#F2E2C4",
     "lamp": "#FFB020", "lamp_glow": "#6A3A00", "gate": "#2E8C88", "stripe": "#FFE9C2", "frame": "#8F3B2A",
     "frame_light": "#B4553A", "weight": "#3A2A24", "rod": "#E8D2B0", "wood": "#C48A52", "wood_dark": "#8A5A33",
     "disc": "#E3734B", "disc_dark": "#9E4128", "blade": "#FFF0D6", "banner": "#2E8C88", "banner_glow": "#0A2A28",
-    "water": "#C2542E", "grid_rows": 7.0, "rock": "#C7683E", "rock_band": "#E59A62", "cactus": "#5E9A4A", "trunk": "#6B4A30",
+    "water": "#1E5560", "grid_rows": 7.0, "rock": "#C7683E", "rock_band": "#E59A62", "cactus": "#5E9A4A", "trunk": "#6B4A30",
     "hill": "#D58A52", "cloud": "#FFE3C8",
 }
 

@@ -114,3 +114,23 @@ TEST_F(RewardPanel, BlocksSlideInToTheirLayoutPlaces) {
   EXPECT_FLOAT_EQ(panel->positionPanelCanvasGroup->alpha(), 1);
   EXPECT_FLOAT_EQ(panel->rewardPanelCanvasGroup->alpha(), 1);
 }
+
+TEST_F(RewardPanel, TheAvatarIsTheEquippedSkin) {
+  // The starter skin, and a bought skin worn in the race just run.
+  for (int equipped : {0, 3}) {
+    SCOPED_TRACE(equipped);
+    if (equipped) {
+      Prefs::SetInt("Bumble", 1);
+      Prefs::SetInt(PlayerSkinDatabase::playerSkinIndex, equipped);
+    }
+    FinishRace* panel = OpenAfterRace(2);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(skins->EquipedSkinIndex(), equipped);
+    const Sprite* icon = skins->skins[static_cast<std::size_t>(equipped)].IconSprite();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(panel->profilSkinImage->sprite(), icon);
+    EXPECT_TRUE(panel->profilSkinImage->transform()->IsChildOf(panel->profilImage->transform()))
+        << "the avatar slides in with the picture";
+    Clean();
+  }
+}

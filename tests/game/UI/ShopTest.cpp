@@ -4,9 +4,14 @@
 #include "game/UI/ShopController.h"
 #include "game/UI/Showroom.h"
 #include "game/UI/SkinCardController.h"
+#include "game/UI/UiBurst.h"
 
 #include "engine/ui/NumberText.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <cmath>
+#include <tuple>
 
 using namespace roll;
 
@@ -53,14 +58,13 @@ TEST_F(Shop, ButtonsFollowTheSelectedSkin) {
     int skin;
     const char* what;
     bool buy, equip, buyable;
-    Color price;
   };
   const Case cases[] = {
-      {0, "equipped", false, false, false, {}},
-      {2, "owned", false, true, false, {}},
-      {1, "affordable (100)", true, false, true, Color(1, 1, 1, 1)},
-      {6, "unaffordable (500)", true, false, false, Color(1, 0, 0, 1)},
-      {2, "owned again", false, true, false, {}},
+      {0, "equipped", false, false, false},
+      {2, "owned", false, true, false},
+      {1, "affordable (100)", true, false, true},
+      {6, "unaffordable (500)", true, false, false},
+      {2, "owned again", false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,8 +75,9 @@ TEST_F(Shop, ButtonsFollowTheSelectedSkin) {
     if (c.buy) {
       EXPECT_EQ(shop->buyButton->interactable(), c.buyable);
       EXPECT_EQ(shop->costText->text(), NumberToText(skins->skins[static_cast<std::size_t>(c.skin)].cost));
-      EXPECT_EQ(shop->costText->color(), c.price);
+      EXPECT_EQ(shop->costText->color(), c.buyable ? shop->costColor : shop->shortCostColor);
     }
+    EXPECT_EQ(shop->shortButton->gameObject()->activeSelf(), c.buy && !c.buyable) << "only a skin out of reach";
     // A shown button is drawn opaque, pressable or not: the "EQUIPPED" line under it stays hidden.
     for (Button* b : {shop->buyButton.get(), shop->equipButton.get()}) {
       if (!Shown(b)) continue;
@@ -221,4 +226,76 @@ TEST_F(Shop, ShowroomSlidesModelsInFromTheSideOfTheList) {
   Seconds(0.7f);
   EXPECT_EQ(ModelsX(), std::vector<float>{0});
   EXPECT_EQ(Stage()->modelIndex, 4);
+}
+
+TEST_F(Shop, CardsMarkTheEquippedAndOwnedSkinsAndPriceTheRest) {
+  Prefs::SetInt("Tennis Ace", 1);
+  ShopController* shop = OpenShop(250);
+  ASSERT_NE(shop, nullptr);
+  // Per card: equipped mark, owned mark, price tag.
+  auto marks = [&](int skin) {
+    const SkinCardController* card = shop->skinCards[static_cast<std::size_t>(skin)].get();
+    return std::tuple{card->equippedMark->activeSelf(), card->ownedMark->activeSelf(), card->priceTag->activeSelf()};
+  };
+  using Marks = std::tuple<bool, bool, bool>;
+  EXPECT_EQ(marks(0), Marks(true, false, false)) << "equipped";
+  EXPECT_EQ(marks(2), Marks(false, true, false)) << "owned";
+  for (int skin : {1, 3, 4, 5, 6, 7}) {
+    EXPECT_EQ(marks(skin), Marks(false, false, true)) << skin;
+    EXPECT_EQ(shop->skinCards[static_cast<std::size_t>(skin)]->priceText->text(),
+              NumberToText(skins->skins[static_cast<std::size_t>(skin)].cost))
+        << skin;
+  }
+
+  // Buying skin 3 takes its price off its card; equipping it moves the equipped mark.
+  Click(shop, 3);
+  shop->OnClickBuyButton();
+  EXPECT_EQ(marks(3), Marks(false, true, false));
+  shop->OnClickEquipButton();
+  EXPECT_EQ(marks(3), Marks(true, false, false));
+  EXPECT_EQ(marks(0), Marks(false, true, false));
+}
+
+TEST_F(Shop, APurchaseCelebratesAndATapOutOfReachAnswers) {
+  ShopController* shop = OpenShop(250);
+  ASSERT_NE(shop, nullptr);
+  auto* coins = Find("Shop Panel/Header/Coins/Amount")->GetComponent<Text>();
+  auto* buyRect = shop->buyButton->GetComponent<RectTransform>();
+  const Vector2 rest = buyRect->anchoredPosition();
+
+  // 250 coins buy Bumble (200): its sound, the burst, the counter.
+  Click(shop, 3);
+  audio.Clear();
+  shop->OnClickBuyButton();
+  ASSERT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).size(), 1u);
+  EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot)[0].clip, shop->buyClip.get());
+  EXPECT_TRUE(shop->purchaseBurst->IsPlaying());
+  EXPECT_TRUE(shop->purchaseBurst->gameObject()->activeSelf());
+  loop.RunFrame();
+  EXPECT_EQ(coins->text(), "50");
+  Seconds(1);
+  EXPECT_FALSE(shop->purchaseBurst->gameObject()->activeSelf()) << "the sparks are gone";
+
+  // 50 coins do not reach Cherry (100): a tap shakes the button and sounds the error, twice
+  // over, buying nothing; the button comes back to its place.
+  Click(shop, 1);
+  ASSERT_TRUE(shop->shortButton->gameObject()->activeInHierarchy());
+  audio.Clear();
+  float moved = 0;
+  for (int tap = 0; tap < 2; ++tap) {
+    shop->OnClickShortButton();
+    for (int f = 0; f < 10; ++f) {
+      loop.RunFrame();
+      moved = std::max(moved, std::abs(buyRect->anchoredPosition().x - rest.x));
+    }
+  }
+  EXPECT_GT(moved, 5) << "the buy button shakes";
+  Seconds(0.5f);
+  EXPECT_EQ(buyRect->anchoredPosition(), rest);
+  const auto sounds = audio.Calls(AudioCall::Op::PlayOneShot);
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[1].clip, shop->errorClip.get());
+  EXPECT_FLOAT_EQ(Money(), 50);
+  EXPECT_FALSE(skins->skins[1].IsPurchased());
+  EXPECT_FALSE(shop->purchaseBurst->gameObject()->activeSelf());
 }
