@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/tween/UiShortcuts.h"
+#include "engine/ui/Utf8.h"
 
 using namespace roll;
 
@@ -36,7 +37,11 @@ void PopupNameUIController::Refuse(const std::string& message) {
 }
 
 void PopupNameUIController::OnClickOkayButton() {
-  const std::string typed = playerNameField->text();
+  std::string typed = playerNameField->text();
+  // The field keeps to the limit while it is typed in; a field whose limit was lifted since
+  // still gives no more than a name holds.
+  const auto limit = static_cast<std::size_t>(NameLimit());
+  if (utf8::Length(typed) > limit) typed.resize(utf8::OffsetOf(typed, limit));
   if (IsBlank(typed)) {
     Refuse(inputFieldEmptyMessage);
     return;

@@ -36,7 +36,7 @@ public:
   roll::Ref<roll::AudioSource> audioSource;
   roll::Ref<roll::AudioClip> errorSound;
 
-  /// Bound to the confirm button.
+  /// Bound to the confirm button. Takes at most `NameLimit()` characters of the field.
   void OnClickOkayButton();
   /// Bound to the field's selection: hides the error line.
   void OnSelectInputField();

@@ -234,6 +234,11 @@ TEST_F(MainMenu, ALongStoredNameShowsCutToTheFieldsLimit) {
   EXPECT_EQ(popup->NameLimit(), static_cast<int>(PlayerName::kMaxLength));
   menu->HandlePlayerNamePanel();
   EXPECT_EQ(menu->playerName->text(), std::string(PlayerName::kMaxLength, 'n'));
+  // Nor is a name typed into it kept whole.
+  popup->gameObject()->SetActive(true);
+  Confirm(std::string(10000, 'm'));
+  EXPECT_EQ(Prefs::GetString("Player Name"), std::string(PlayerName::kMaxLength, 'm'));
+  EXPECT_EQ(menu->playerName->text(), std::string(PlayerName::kMaxLength, 'm'));
 }
 
 TEST_F(MainMenu, ANoticeSaysSoWhenProgressIsNotKept) {
