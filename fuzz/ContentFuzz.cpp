@@ -3,6 +3,7 @@
 // woken and run for a few frames. Whatever the bytes, the result is a load or a ContentError
 // naming the file, never a crash, an assertion or a hang.
 #include "game/Core/GameState.h"
+
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
@@ -61,9 +62,7 @@ void Write(const fs::path& file, std::string_view text) {
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void Clean() {
-  ResetGameState();
-}
+void Clean() { ResetGameState(); }
 
 void Run() {
   FixedStepClock clock;

@@ -39,9 +39,7 @@ struct RaceRun {
   std::vector<log::Record> log;
 };
 
-void Clean() {
-  ResetGameState();
-}
+void Clean() { ResetGameState(); }
 
 /// Loads the course with a seed and runs it until every bot has finished or two minutes of
 /// game time (from loading) have gone by.

@@ -89,9 +89,7 @@ protected:
   AnimatorTest() { Clean(); }
   ~AnimatorTest() override { Clean(); }
 
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 
   /// An object with an event log and an animator playing `ctl` (checked first); `build` adds
   /// what the animator should find when it is enabled.

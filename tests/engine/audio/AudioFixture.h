@@ -26,9 +26,7 @@ protected:
   }
   ~AudioTest() override { Clean(); }
 
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 
   /// An audio source on a new object, its fields set before the object wakes up.
   roll::AudioSource* AddSource(roll::AudioClip* clip, bool playOnAwake = true, bool loop = false) {

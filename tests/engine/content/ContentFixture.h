@@ -27,9 +27,7 @@ protected:
     Clean();
     roll::ContentLoader::Shutdown();
   }
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 
   static roll::ContentLoader& Loader() { return roll::ContentLoader::Get(); }
 

@@ -18,9 +18,7 @@ protected:
   CoreTest() { Clean(); }
   ~CoreTest() override { Clean(); }
 
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 
   roll::FixedStepClock clock;
   roll::PlayerLoop loop{clock};

@@ -25,9 +25,7 @@ protected:
   PhysicsTest() { Clean(); }
   ~PhysicsTest() override { Clean(); }
 
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 
   void Steps(int n) { loop.RunFrames(n); }
 

@@ -42,9 +42,7 @@ protected:
     counter = GameObject::Create("Counter")->AddComponent<StepCounter>();
   }
   ~AppLifecycleTest() override { Clean(); }
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 
   RecordingAudioBackend backend;
   JumpClock clock;

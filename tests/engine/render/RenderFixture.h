@@ -12,7 +12,5 @@ protected:
   RenderTest() { Clean(); }
   ~RenderTest() override { Clean(); }
 
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 };

@@ -19,9 +19,7 @@ protected:
   TweenTest() { Clean(); }
   ~TweenTest() override { Clean(); }
 
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 
   /// A linear float tween of `value` (by reference) to `end`.
   static roll::TweenHandle Linear(float& value, float end, float duration) {

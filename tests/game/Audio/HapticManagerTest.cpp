@@ -1,6 +1,6 @@
 #include "game/Audio/HapticManager.h"
-
 #include "game/Core/GameState.h"
+
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"

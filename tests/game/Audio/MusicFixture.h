@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/Audio/AmbianceMusicController.h"
-
 #include "game/Core/GameState.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

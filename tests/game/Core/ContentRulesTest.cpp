@@ -1,4 +1,5 @@
 #include "game/Core/GameState.h"
+
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonFile.h"

@@ -68,9 +68,7 @@ class InstanceTest : public ::testing::Test {
 protected:
   InstanceTest() { Clean(); }
   ~InstanceTest() override { Clean(); }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
   FixedStepClock clock;
   PlayerLoop loop{clock};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Core/GameState.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/PlayerLoop.h"
@@ -34,9 +35,7 @@ protected:
     Clean();
     roll::Layers::Clear();
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   /// A weightless ball of mass 1 that stays where it is put until something moves it.
   roll::Rigidbody* MakeBall(roll::Vector3 position, int layer = 0, const char* name = "Ball") {

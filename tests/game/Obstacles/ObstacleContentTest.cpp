@@ -47,9 +47,7 @@ protected:
     Clean();
     ContentLoader::Shutdown();
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 };
 
 }  // namespace

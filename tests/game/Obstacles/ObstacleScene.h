@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Core/GameState.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -18,9 +19,7 @@ class ObstacleScene : public ::testing::Test {
 protected:
   ObstacleScene() { Clean(); }
   ~ObstacleScene() override { Clean(); }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   roll::Rigidbody* MakeBall(roll::Vector3 position, roll::Vector3 velocity, int layer = 0) {
     auto* go = roll::GameObject::Create("Ball");

@@ -41,9 +41,7 @@ protected:
     ContentLoader::Shutdown();
     Prefs::Use(nullptr);
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   /// Names of the root objects of the active scene.
   static std::vector<std::string> Roots() {

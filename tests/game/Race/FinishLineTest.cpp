@@ -48,9 +48,7 @@ protected:
     recorder = GameObject::Create("Recorder")->AddComponent<FinishRecorder>();
   }
   ~FinishLineTest() override { Clean(); }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   /// A body gliding toward the line at x, whose sphere sits on a child on `layer`.
   Rigidbody* MakeRunner(float x, int layer, bool withRacer, int spheres = 1) {

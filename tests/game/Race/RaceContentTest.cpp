@@ -46,9 +46,7 @@ protected:
     Clean();
     ContentLoader::Shutdown();
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 };
 
 }  // namespace

@@ -95,9 +95,7 @@ protected:
     Clean();
     Prefs::Use(nullptr);
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   GameObject* Layout(int spawns, Transform* parent = nullptr) {
     auto* root = GameObject::Create("Track", parent);

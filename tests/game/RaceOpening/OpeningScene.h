@@ -73,9 +73,7 @@ protected:
     Clean();
     roll::Prefs::Use(nullptr);
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   /// Runs frames until the game time has reached `seconds` (the frame that reaches it included).
   void RunTo(double seconds) {

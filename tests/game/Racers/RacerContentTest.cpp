@@ -50,9 +50,7 @@ protected:
     Clean();
     ContentLoader::Shutdown();
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
   std::vector<GameObject*> Load(const char* json) {
     Scene* scene = World::Get().CreateScene("test", "test.json", -1);
     World::Get().SetActiveScene(scene);

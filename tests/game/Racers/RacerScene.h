@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Core/GameState.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -28,9 +29,7 @@ protected:
   }
   ~RacerScene() override { Clean(); }
 
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   /// A 40 × 1 × 40 slab whose top is at y = 0. As a trigger it is found by the ground checks
   /// and the rays but touches nothing, so bodies glide without friction.

@@ -38,9 +38,7 @@ protected:
     swipe = GameObject::Create("Player")->AddComponent<SwipeControls>();
   }
   ~SwipeControlsTest() override { Clean(); }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
   Flags Read() const { return {swipe->SwipeLeft(), swipe->SwipeRight(), swipe->SwipeUp(), swipe->SwipeDown()}; }
   /// Runs frames up to and including `frame` (frames are numbered from 1).
   void RunTo(std::int64_t frame) { loop.RunFrames(static_cast<int>(frame - Time::frameCount())); }

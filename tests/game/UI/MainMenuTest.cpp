@@ -8,7 +8,6 @@
 #include "game/UI/PlayerResourceUIController.h"
 #include "game/UI/PopupNameUIController.h"
 
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"

@@ -9,7 +9,6 @@
 #include "game/Race/RaceActions.h"
 #include "game/UI/MainMenuUIController.h"
 
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ContentLoader.h"
