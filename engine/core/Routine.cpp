@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 #include <exception>
@@ -30,6 +31,14 @@ void Wait::await_suspend(Routine::Handle h) {
   RoutineTask* task = h.promise().task;
   ROLL_ASSERT(task, "a routine must be started with StartRoutine before it can wait");
   World::Get().SuspendRoutine(task, std::move(*this), h);
+}
+
+Routine FixedSeconds(float seconds) {
+  // A hair of slack, so that an interval of whole steps is not rounded up to one more.
+  const double until = Time::fixedTimeAsDouble() + seconds - 1e-6;
+  do {
+    co_await NextFixedStep();
+  } while (Time::fixedTimeAsDouble() < until);
 }
 
 }  // namespace roll

@@ -102,6 +102,9 @@ inline Wait EndOfFrame() { return Wait(WaitKind::EndOfFrame); }
 inline Wait Seconds(float seconds) { return Wait(WaitKind::Seconds, seconds); }
 /// Like `Seconds`, in unscaled time.
 inline Wait SecondsRealtime(float seconds) { return Wait(WaitKind::SecondsRealtime, seconds); }
+/// Resumes after the first physics step at which `seconds` of physics time have passed since the
+/// call, and after one step at least: a rhythm kept in physics steps is the same at any frame rate.
+Routine FixedSeconds(float seconds);
 /// Resumes on the first frame (from the next one on) at which `predicate` holds; tested once per frame.
 /// Capture only pointers (or `this`) in a lambda written inside the `co_await` expression: GCC 12
 /// destroys such temporaries twice, which a capture that owns something (a shared_ptr) does not survive.

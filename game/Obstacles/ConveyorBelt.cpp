@@ -56,15 +56,16 @@ Routine ConveyorBelt::ApplyMovement(Ref<Transform> racer) {
   Ref<Rigidbody> body = racer ? racer->GetComponent<Rigidbody>() : nullptr;
   if (!body) co_return;
   Ref<GameMechanic> mechanic = racer->GetComponent<GameMechanic>();
+  // The belt carries and pushes once per physics step, so it runs as fast at any frame rate.
   while (true) {
-    co_await EndOfFrame();
+    co_await NextFixedStep();
     // A racer destroyed while on the belt ends its own routine and leaves the list.
     if (!racer || !body) {
       routineDictionary.erase(racer);
       co_return;
     }
     const Vector3 forward = transform()->forward();
-    racer->SetPosition(racer->position() + forward * (movingSpeed * Time::deltaTime()));
+    racer->SetPosition(racer->position() + forward * (movingSpeed * Time::fixedDeltaTime()));
     // Only a racer that lets go is pushed as well; one that steers is only carried.
     if (mechanic && mechanic->RelativeInput() == Vector3::zero()) body->AddForce(forward * force, ForceMode::Force);
   }

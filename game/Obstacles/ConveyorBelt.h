@@ -17,7 +17,7 @@ class ConveyorBelt : public roll::Component {
 public:
   /// World units per second at which a racer's position is carried.
   float movingSpeed = 1;
-  /// Continuous force added along the belt on frames the racer does not steer.
+  /// Continuous force added along the belt in physics steps in which the racer does not steer.
   float force = 1;
   roll::Ref<roll::MeshRenderer> meshRenderer;
   /// Texture units per second along the texture's v axis.

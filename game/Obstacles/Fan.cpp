@@ -23,9 +23,10 @@ void Fan::StopAirflow(Collider* other) {
 }
 
 Routine Fan::ApplyAirFlow(Ref<Rigidbody> body) {
+  // One push per physics step, so the stream is as strong at any frame rate.
   while (body) {
     body->AddForce(transform()->forward() * fanSpeed, ForceMode::Force);
-    co_await NextFrame();
+    co_await NextFixedStep();
   }
 }
 

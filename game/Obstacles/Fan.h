@@ -13,7 +13,7 @@
 /// per rendered frame, so the push per second grows with the frame rate.
 class Fan : public roll::Component {
 public:
-  /// Continuous force added along the fan's forward axis each frame.
+  /// Continuous force added along the fan's forward axis each physics step.
   float fanSpeed = 10;
 
   /// Starts pushing the body above `other`, keyed by the collider's own transform: two

@@ -7,7 +7,16 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace roll;
+
+namespace {
+
+constexpr double kStrokeStepSeconds = 1.0 / 60.0;
+
+}  // namespace
 
 class PlayerAutopilot::Brain : public BotMechanic {
 public:
@@ -54,12 +63,12 @@ void PlayerAutopilot::OnDisable() { StopAllRoutines(); }
 
 Routine PlayerAutopilot::AutopilotRoutine() {
   co_await Until([this] { return !driven || driven->isActiveAndEnabled(); });
+  // Like a bot, it keeps its rhythm in physics steps, so it drives the same at any frame rate.
   while (driven && driven->FinishRacePosition() == -1) {
     brain->Sense();
-    co_await EndOfFrame();
     const Vector2 decision = brain->Decide();
     Swipe(decision.x, decision.y);
-    co_await Seconds(brain->Interval());
+    co_await FixedSeconds(brain->Interval());
   }
 }
 
@@ -82,12 +91,17 @@ void PlayerAutopilot::Swipe(float x, float y) {
   const float sx = across > kStraight ? 1.0f : (across < -kStraight ? -1.0f : (alternate ? 1.0f : -1.0f));
   const float sy = along > kStraight ? 1.0f : (along < -kStraight ? -1.0f : (alternate ? 1.0f : -1.0f));
 
+  // The finger goes down about 1/60 s after the decision and moves 1/60 s later, however short
+  // the frames are, so the push lands as late at 240 fps as at 60 (a frame is the least).
+  const float frameTime = Time::unscaledDeltaTime();
+  const std::int64_t gap =
+      frameTime > 0 ? std::max<std::int64_t>(1, std::llround(kStrokeStepSeconds / frameTime)) : 1;
   const std::int64_t frame = Time::frameCount();
   const Vector2 from(200, 300);
   const Vector2 to = from + Vector2(sx * swipeLength, sy * swipeLength);
-  script->Press(frame + 1, from);
-  script->Move(frame + 2, to);
-  script->Release(frame + 3, to);
+  script->Press(frame + gap, from);
+  script->Move(frame + 2 * gap, to);
+  script->Release(frame + 2 * gap + 1, to);
   ++swipes;
 }
 

@@ -35,7 +35,9 @@ void BotMechanic::SetBotInput(bool isActive) {
     StopAllRoutines();
 }
 
-void BotMechanic::HandleInputs() { CalculateRelativeInput(gyroscope.get()); }
+// The relative input is made at each decision, in the routine: a frame step would see the
+// gyroscope rolled by however many physics steps the frame rate put since the last frame.
+void BotMechanic::HandleInputs() {}
 
 void BotMechanic::Move() { SpeedLimit(); }
 
@@ -60,14 +62,19 @@ void BotMechanic::DrawDebug() {
 }
 
 Routine BotMechanic::BotInputRoutine() {
+  // The rhythm is kept in physics steps, never in frames, so a bot drives the same at any frame
+  // rate: a cycle runs after a physics step, with the bodies where that step left them and the
+  // gyroscope turned by that one step's roll (it stands upright again before every step). The
+  // first cycle runs as the bot is enabled, from wherever the gyroscope stands: it is levelled.
+  Gyro();
   for (;;) {
     ObstacleSensorController();
     GroundSensorController();
-    co_await EndOfFrame();
-    DecideInputs();
-    // Pushes with the relative input of the latest frame step: a decision acts one cycle later.
+    // Pushes with the relative input of the previous decision: a decision acts one cycle later.
     ApplyPush();
-    co_await Seconds(inputTimer);
+    DecideInputs();
+    CalculateRelativeInput(gyroscope.get());
+    co_await FixedSeconds(inputTimer);
   }
 }
 

@@ -30,6 +30,9 @@ void GameMechanic::DrawDebug() {
 }
 
 void GameMechanic::FixedUpdate() {
+  // Upright before every step as after every frame: what looks from the gyroscope after a step
+  // sees it turned by that step's roll alone, at any frame rate.
+  Gyro();
   CheckerGround();
   Move();
 }
@@ -60,8 +63,8 @@ void GameMechanic::CalculateRelativeInput(const Transform* reference) {
   relativeInput = d.normalized();
 }
 
-void GameMechanic::ApplyPush() {
-  if (isOnGround) myBody->AddForce(relativeInput * moveSpeed, forceMode);
+void GameMechanic::PushAlong(Vector3 direction) {
+  if (isOnGround) myBody->AddForce(direction * moveSpeed, forceMode);
 }
 
 void GameMechanic::FinishRace(int position) {

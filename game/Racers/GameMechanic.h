@@ -46,7 +46,8 @@ protected:
   virtual void Move() = 0;
   /// Each frame: sets `horizontalInput`, `verticalInput` and `relativeInput`.
   virtual void HandleInputs() = 0;
-  /// After each frame: turns the gyroscope back to the identity rotation.
+  /// After each frame and before each physics step: turns the gyroscope back to the identity
+  /// rotation.
   virtual void Gyro();
   /// Each frame while debug drawing is on: the ground-check sphere (green on the ground).
   virtual void DrawDebug();
@@ -56,7 +57,9 @@ protected:
   /// Sets `relativeInput` from the two inputs, on the flattened axes of `reference`.
   void CalculateRelativeInput(const roll::Transform* reference);
   /// Adds `moveSpeed` × `relativeInput` when on the ground.
-  void ApplyPush();
+  void ApplyPush() { PushAlong(relativeInput); }
+  /// Adds `moveSpeed` × `direction` when on the ground.
+  void PushAlong(roll::Vector3 direction);
 
   float horizontalInput = 0;
   float verticalInput = 0;

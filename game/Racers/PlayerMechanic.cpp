@@ -41,12 +41,25 @@ void PlayerMechanic::Inputs() {
 
 void PlayerMechanic::HandleInputs() {
   Inputs();
+  // A frame without a press leaves the last push in force until a physics step has pushed it.
+  if (horizontalInput == 0 && verticalInput == 0) return;
   CalculateRelativeInput(mainCamera ? mainCamera->transform() : nullptr);
+  if (relativeInput != Vector3::zero()) pendingPushes.push_back(relativeInput);
 }
 
 void PlayerMechanic::Move() {
-  ApplyPush();
+  // The relative input is the push of this step: zero again in the step after the one that
+  // pushed, so a belt sees the racer steer for one step per press at any frame rate.
+  if (pendingPushes.empty()) relativeInput = Vector3::zero();
+  for (const Vector3& push : pendingPushes) PushAlong(push);
+  pendingPushes.clear();
   SpeedLimit();
+}
+
+void PlayerMechanic::OnDisable() {
+  // A press seen before the racer was held is not kept for when it is released.
+  pendingPushes.clear();
+  relativeInput = Vector3::zero();
 }
 
 void PlayerMechanic::Reflect(TypeBuilder<PlayerMechanic>& t) {

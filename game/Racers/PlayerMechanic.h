@@ -5,8 +5,14 @@
 
 #include "engine/render/Camera.h"
 
+#include <vector>
+
 /// The player's racer: each swipe (or, on a desktop, each press of A, D, W or S) becomes one
 /// push in a direction seen from the main camera.
+///
+/// A press is seen in a frame step and pushed in the next physics step, exactly once, however
+/// many physics steps (none, one or several) the frame rate puts between two frames: the same
+/// press gives the same push at 30 fps and at 240 fps.
 class PlayerMechanic : public GameMechanic {
 public:
   roll::Ref<SwipeControls> swipe;
@@ -18,6 +24,7 @@ public:
 
   void Awake() override;
   void Start() override;
+  void OnDisable() override;
 
   static void Reflect(roll::TypeBuilder<PlayerMechanic>& t);
 
@@ -27,6 +34,9 @@ protected:
 
 private:
   void Inputs();
+
+  /// Directions of the presses seen since the last physics step, pushed together in the next.
+  std::vector<roll::Vector3> pendingPushes;
 
   roll::Ref<roll::Camera> mainCamera;
 };

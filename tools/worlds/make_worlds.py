@@ -322,7 +322,7 @@ class World:
         self.obstacles.append(mesh(self.unique("Lane Divider"), "Cube", self.look["gate"], (0, 0.6, z),
                                    (1.2, 1.2, 1.2), rot=(0, 45, 0), layer="Obstacle", collider=True, smooth=0.4))
 
-    def belt(self, name, x, zc, length, backward, speed, outer_rail=False, width=5.2, force=3):
+    def belt(self, name, x, zc, length, backward, speed, outer_rail=False, width=5.2, force=3.6):
         name = self.unique(name)
         p = self.obstacle_path(name)
         kids = [mesh("Surface", "Cube", "#FFFFFF", (0, -0.15, 0), (width, 0.3, length), layer="Ground",
@@ -395,7 +395,7 @@ class World:
         self.kinds.update(["RotatingPlatform", "Rotator"])
         self.z += length
 
-    def fans(self, spots, length=17, speed=6, reach=8.0, wall_height=2.4):
+    def fans(self, spots, length=17, speed=7.2, reach=8.0, wall_height=2.4):
         """Fans beside the track blowing across it, with a high wall on the far side so that a
         blown racer is slowed, not thrown off. `spots` holds (side, dz): side -1 stands on the
         left and blows right, +1 on the right blowing left."""
@@ -776,7 +776,7 @@ def world1():
     w.z += 3
     w.turntable(speed=28)
     w.checkpoint("Fans Ahead", w.z + 1.5, 0)
-    w.fans([(1, 4.5), (-1, 12)], speed=6, reach=7)
+    w.fans([(1, 4.5), (-1, 12)], speed=7.2, reach=7)
     w.tile_checkpoint("Tiles Ahead", ["FRRR", "RRRF", "FRRF"])
     w.checkpoint("Home Straight", w.z + 3.5, 1)
     w.finish(run_in=15, run_out=10)
@@ -816,7 +816,7 @@ def world2():
     w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRRF", "FRRR", "FRRF"], lead=3)
     w.checkpoint("Fans Ahead", w.z + 1, 0)
     # Fans in pairs, facing each other across the track.
-    w.fans([(-1, 5), (1, 5), (-1, 15), (1, 15)], length=20, speed=7, reach=7.5)
+    w.fans([(-1, 5), (1, 5), (-1, 15), (1, 15)], length=20, speed=8.4, reach=7.5)
     w.checkpoint("Home Straight", w.z + 1, 0)
     w.finish(run_in=12, run_out=10)
     w.check()
@@ -856,7 +856,7 @@ def world3():
     w.bouncers([(-3.8, 4), (3.8, 4), (0, 11)], length=16)
     w.tile_checkpoint("Tiles Ahead", ["FRRF", "FRRF", "RRRF", "FRRF", "FRRR"], lead=3)
     w.checkpoint("Fans Ahead", w.z + 1, 0)
-    w.fans([(-1, 4), (1, 4), (-1, 13), (1, 13), (-1, 22), (1, 22)], length=26, speed=7.5, reach=8)
+    w.fans([(-1, 4), (1, 4), (-1, 13), (1, 13), (-1, 22), (1, 22)], length=26, speed=9, reach=8)
     w.checkpoint("Home Straight", w.z + 1, 0)
     w.finish(run_in=10, run_out=10)
     w.check()

@@ -10,6 +10,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <vector>
+
 using namespace roll;
 
 namespace {
@@ -77,7 +79,7 @@ TEST_F(MovingGroundTest, BeltCarriesARacerOneUnitPerSecondWhateverItsOwnSpeed) {
   EXPECT_LT(Vector3::Distance(BodyOf(racer)->velocity(), {0, 0, 2}), 1e-5f);
 }
 
-TEST_F(MovingGroundTest, BeltPushesOnlyOnFramesWithoutSteeringAndOnlyRacers) {
+TEST_F(MovingGroundTest, BeltPushesOnlyInStepsWithoutSteeringAndOnlyRacers) {
   ConveyorBelt* belt = MakeBelt(0, 10);
   SteeredRacer* racer = MakeRacer({0, 0, 0});
   Rigidbody* crate = MakeBall({0, 0, 5}, 0, "Crate");
@@ -85,12 +87,13 @@ TEST_F(MovingGroundTest, BeltPushesOnlyOnFramesWithoutSteeringAndOnlyRacers) {
   belt->EnterMovingGround(ColliderOf(racer));
   belt->EnterMovingGround(ColliderOf(crate));
 
-  // Each push is 10 N on 1 kg for one 0.02 s step, applied at the step after the frame.
+  // Each push is 10 N on 1 kg for one 0.02 s step, added after a step and applied at the next.
   loop.RunFrames(10);
   EXPECT_NEAR(BodyOf(racer)->velocity().x, 9 * 0.2f, 1e-4f);
+  // The steering set now is seen by the racer's next frame step, after that frame's step.
   racer->steering = {0, 0, -1};
   loop.RunFrames(10);
-  EXPECT_NEAR(BodyOf(racer)->velocity().x, 10 * 0.2f, 1e-4f);
+  EXPECT_NEAR(BodyOf(racer)->velocity().x, 11 * 0.2f, 1e-4f);
   racer->steering = Vector3::zero();
   loop.RunFrames(5);
   EXPECT_NEAR(BodyOf(racer)->velocity().x, 14 * 0.2f, 1e-4f);
@@ -159,27 +162,30 @@ TEST_F(MovingGroundTest, BeltSurfaceScrollsToItsVerticalTilingThenStartsOver) {
   EXPECT_EQ(surface->mainTextureOffset(), Vector2(0, 1.0f / 64));
 }
 
-TEST_F(MovingGroundTest, FanPushesAtOnceAndThenOncePerFrame) {
+TEST_F(MovingGroundTest, FanPushesOncePerPhysicsStepAtAnyFrameRate) {
+  // 10 N on 1 kg for 0.02 s per push, one push per physics step: a body in the stream has the
+  // same speed and has come as far after a second of game time, whatever the frame rate.
   struct Case {
-    double frame;
-    int frames;
-    float speedAfterOneFrame;
-    float speedAfterOneSecond;
+    int fps;
+    float speed;
+    float distance;
   };
-  // 10 N on 1 kg for 0.02 s per push: twice the frames, twice the push per second. At 50
-  // frames a second the push of the call alone reaches the first physics step.
-  const Case cases[] = {{0.02, 50, 0.2f, 10}, {0.01, 100, 0, 20}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.frame);
+  std::vector<Case> cases;
+  for (int fps : {30, 60, 120, 240}) {
+    SCOPED_TRACE(fps);
     Clean();
-    clock.SetStep(c.frame);
+    clock.SetStep(1.0 / fps);
     Fan* fan = MakeFan(10);
     Rigidbody* body = MakeBall({0, 0, 0});
     fan->StartAirflow(ColliderOf(body));
-    loop.RunFrame();
-    EXPECT_NEAR(body->velocity().x, c.speedAfterOneFrame, 1e-4f);
-    loop.RunFrames(c.frames - 1);
-    EXPECT_NEAR(body->velocity().x, c.speedAfterOneSecond, 1e-3f);
+    loop.RunFrames(fps);
+    cases.push_back({fps, body->velocity().x, body->transform()->position().x});
+    // The push of the call and then one per step: 50 steps in the second.
+    EXPECT_NEAR(cases.back().speed, 10, 1e-3f);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fps);
+    EXPECT_NEAR(c.distance, cases[1].distance, 0.05f);
   }
 }
 

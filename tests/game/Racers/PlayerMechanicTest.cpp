@@ -149,3 +149,35 @@ TEST_F(PlayerMechanicTest, SwipeWhileAirborneIsLost) {
   Run(5);
   ExpectNear(player->myBody->velocity(), Vector3::zero());
 }
+
+TEST_F(PlayerMechanicTest, EachPressIsOnePushAtAnyFrameRate) {
+  // Frames far shorter than a physics step (no step in most frames) and far longer (two steps
+  // in some): each press still gives one push of moveSpeed (1), never none and never two.
+  for (int fps : {30, 60, 120, 240}) {
+    SCOPED_TRACE(fps);
+    Clean();
+    Input::SetSource(&script);
+    clock.SetStep(1.0 / fps);
+    auto* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetRotation(Quaternion::Euler(35, 90, 0));
+    cam->AddComponent<Camera>();
+    MakeGround(true);
+    auto* player = MakePlayer();
+    player->gameObject()->SetActive(true);
+    // Three presses of D, a quarter of a second apart, each held for a few frames.
+    const int apart = fps / 4;
+    for (int press = 0; press < 3; ++press) {
+      const std::int64_t at = Time::frameCount() + 2 + press * apart;
+      script.KeyDown(at, KeyCode::D);
+      script.KeyUp(at + 3, KeyCode::D);
+    }
+    for (int press = 1; press <= 3; ++press) {
+      Run(apart);
+      ExpectNear(player->myBody->velocity(), kCameraRight * static_cast<float>(press));
+    }
+    Run(fps);
+    ExpectNear(player->myBody->velocity(), kCameraRight * 3.0f);
+    EXPECT_EQ(player->RelativeInput(), Vector3::zero());
+  }
+}
