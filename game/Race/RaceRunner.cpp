@@ -20,6 +20,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
+#include <map>
 
 using namespace roll;
 
@@ -52,6 +54,38 @@ std::string Number(double v, int decimals) {
   return buf;
 }
 
+/// Nearer the final line by this much (world units) counts as progress.
+constexpr float kProgressStep = 1;
+
+/// Watches one racer's way to the final line for its longest stretch without progress.
+struct StallWatch {
+  float best = std::numeric_limits<float>::max();
+  float since = 0;
+  Vector3 sinceAt;
+  float longest = 0;
+  float from = 0;
+  Vector3 at;
+
+  int respawns = 0;
+
+  /// A way back to the checkpoint (a fall, or a rescue) starts the count again from there.
+  void Observe(float distance, float now, Vector3 position, int respawnCount) {
+    if (respawnCount != respawns) {
+      respawns = respawnCount;
+      best = std::numeric_limits<float>::max();
+    }
+    if (distance < best - kProgressStep) {
+      best = distance;
+      since = now;
+      sinceAt = position;
+    } else if (now - since > longest) {
+      longest = now - since;
+      from = since;
+      at = sinceAt;
+    }
+  }
+};
+
 std::string ScenePath() {
   SceneSource* source = SceneManager::source();
   return source && kRaceScene < source->sceneCount() ? source->PathOf(kRaceScene) : "scenes/index.json";
@@ -72,7 +106,9 @@ std::string RaceResult::ToJson(bool withWallTime) const {
     s += i ? ",\n    " : "\n    ";
     s += "{\"name\": " + Quoted(r.name) + ", \"isPlayer\": " + (r.isPlayer ? "true" : "false") +
          ", \"position\": " + std::to_string(r.position) + ", \"time\": " + (r.time ? Number(*r.time, 4) : "null") +
-         ", \"respawns\": " + std::to_string(r.respawns) + "}";
+         ", \"respawns\": " + std::to_string(r.respawns) + ", \"longest_stall\": " + Number(r.longestStall, 2) +
+         ", \"stall_from\": " + Number(r.stallFrom, 2) + ", \"stall_at\": [" + Number(r.stallAt.x, 1) + ", " +
+         Number(r.stallAt.y, 1) + ", " + Number(r.stallAt.z, 1) + "]}";
   }
   s += racers.empty() ? "],\n" : "\n  ],\n";
   s += "  \"frames\": " + std::to_string(frames) + ",\n";
@@ -163,7 +199,22 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
       throw ContentError(scenePath, "", "the opening never started the race");
     open = step();
   }
+  std::map<const GameMechanic*, StallWatch> stalls;
+  auto watch = [&] {
+    const Transform* line = manager->finalLine.get();
+    if (!line) return;
+    const float now = Time::time() - manager->StartTime();
+    for (const auto& racer : manager->Racers()) {
+      if (!racer || racer->FinishRacePosition() != -1) continue;
+      Vector3 to = line->position() - racer->transform()->position();
+      to.y = 0;
+      const Respawn* respawn = racer->GetComponent<Respawn>();
+      stalls[racer.get()].Observe(to.magnitude(), now, racer->transform()->position(),
+                                  respawn ? respawn->RespawnCount() : 0);
+    }
+  };
   while (open) {
+    watch();
     if (static_cast<int>(manager->FinishedRacers().size()) >= manager->TotalRacer()) break;
     if (Time::time() - manager->StartTime() >= settings.timeLimit) {
       result.timedOut = true;
@@ -204,6 +255,11 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
       if (!record.Unfinished()) r.time = record.Time();
     }
     if (auto* respawn = racer->GetComponent<Respawn>()) r.respawns = respawn->RespawnCount();
+    if (auto it = stalls.find(racer.get()); it != stalls.end()) {
+      r.longestStall = it->second.longest;
+      r.stallFrom = it->second.from;
+      r.stallAt = it->second.at;
+    }
     result.racers.push_back(r);
   }
   levels->Initialize();

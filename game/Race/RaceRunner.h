@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +22,12 @@ struct RacerResult {
   /// Seconds of game time from race start to the finish; empty for a racer still on the course.
   std::optional<float> time;
   int respawns = 0;
+  /// The longest stretch of game time in which the racer came no nearer the final line (by a
+  /// unit at least): its length, when it began (seconds after the start) and where the racer
+  /// was then. A racer still on the course at the end is stalled up to the end.
+  float longestStall = 0;
+  float stallFrom = 0;
+  roll::Vector3 stallAt;
 };
 
 /// What one whole race came to.

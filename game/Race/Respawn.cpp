@@ -25,6 +25,10 @@ bool Respawn::SetCheckpoint(Checkpoint* checkpoint) {
 
 void Respawn::OnCollisionEnter(const Collision& collision) {
   if (!collision.gameObject || !killerMasks.Contains(collision.gameObject->layer())) return;
+  PutBack();
+}
+
+void Respawn::PutBack() {
   // A racer that has no checkpoint yet stays where it is.
   if (!currentCheckpoint) return;
   currentCheckpoint->Respawn(gameObject(), rb.get());

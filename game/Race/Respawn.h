@@ -28,6 +28,10 @@ public:
   /// A racer was put back on its checkpoint (after the pose and velocities were reset).
   static roll::Event<Respawn*> OnRespawned;
 
+  /// Puts the racer back on its checkpoint at rest, as a touch of a kill layer does; a racer
+  /// without a checkpoint yet stays where it is.
+  void PutBack();
+
   /// How many times this racer was put back on a checkpoint.
   int RespawnCount() const { return respawnCount; }
 

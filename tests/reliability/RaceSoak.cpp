@@ -14,6 +14,7 @@
 // named with its seed).
 #include "game/Core/GameState.h"
 #include "game/Progress/LevelsSO.h"
+#include "game/Race/StuckRescue.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/RaceRunner.h"
 #include "game/Racers/GameMechanic.h"
@@ -82,6 +83,9 @@ struct RaceView {
     int frames = 0;
     /// Respawns as the racers' own respawn components counted them; -1 when unknown.
     int respawns = -1;
+    /// Of those, the rescues of racers stuck on the course: a rescue close to the checkpoint
+    /// is no jump the frame check could see.
+    int rescues = 0;
   };
   using FrameCheck = std::function<void(const std::vector<Ref<GameMechanic>>& racers, int frame)>;
   virtual Outcome Run(std::uint32_t seed, const FrameCheck& onFrame) = 0;
@@ -171,6 +175,10 @@ public:
     if (RaceManager* manager = RaceManager::instance()) {
       onFrame(manager->Racers(), out.frames);
       out.racers = manager->Racers();
+      for (const auto& r : out.racers)
+        if (r)
+          for (const StuckRescue* rescue : r->gameObject()->GetComponentsInChildren<StuckRescue>())
+            out.rescues += rescue->RescueCount();
     }
     out.respawns = 0;
     for (const RacerResult& r : result.racers) {
@@ -287,9 +295,9 @@ bool SoakRace(RaceView& view, std::uint32_t seed, bool verbose, Totals& totals) 
     if (static_cast<int>(out.finishes.size()) + out.unfinished != static_cast<int>(out.racers.size()))
       fault("racers unaccounted for: " + std::to_string(out.racers.size()) + " racers, " +
             std::to_string(out.finishes.size()) + " finished, " + std::to_string(out.unfinished) + " still racing");
-    if (out.respawns >= 0 && out.respawns != respawns)
-      fault("the racers counted " + std::to_string(out.respawns) + " respawns, but " + std::to_string(respawns) +
-            " were seen");
+    if (out.respawns >= 0 && (respawns > out.respawns || out.respawns > respawns + out.rescues))
+      fault("the racers counted " + std::to_string(out.respawns) + " respawns (" + std::to_string(out.rescues) +
+            " of them rescues), but " + std::to_string(respawns) + " were seen");
     totals.finishes += static_cast<int>(out.finishes.size());
     totals.unfinished += out.unfinished;
     totals.timedOut += out.timedOut ? 1 : 0;

@@ -1,0 +1,58 @@
+#include "game/Race/StuckRescue.h"
+
+#include "game/Race/RaceManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+using namespace roll;
+
+void StuckRescue::Awake() {
+  racer = GetComponentInParent<GameMechanic>();
+  respawn = GetComponentInParent<Respawn>();
+}
+
+void StuckRescue::OnEnable() {
+  Restart();
+  Respawn::OnRespawned.Subscribe(this, &StuckRescue::RacerRespawned);
+}
+
+void StuckRescue::OnDisable() { Respawn::OnRespawned.Unsubscribe(this, &StuckRescue::RacerRespawned); }
+
+void StuckRescue::Restart() {
+  best = std::numeric_limits<float>::max();
+  since = Time::fixedTimeAsDouble();
+}
+
+// Any way back to the checkpoint (a fall, or this rescue) starts the count again from there.
+void StuckRescue::RacerRespawned(Respawn* who) {
+  if (who && who == respawn.get()) Restart();
+}
+
+void StuckRescue::FixedUpdate() {
+  // Only a racer on the course is watched: held before the start, or finished, it waits.
+  const RaceManager* manager = RaceManager::instance();
+  if (!racer || !respawn || !racer->isActiveAndEnabled() || !manager || !manager->finalLine ||
+      !respawn->CurrentCheckpoint()) {
+    Restart();
+    return;
+  }
+  Vector3 to = manager->finalLine->position() - racer->transform()->position();
+  to.y = 0;
+  const float distance = to.magnitude();
+  const double now = Time::fixedTimeAsDouble();
+  if (distance < best - progressStep) {
+    best = distance;
+    since = now;
+  } else if (now - since > rescueAfter) {
+    ++rescues;
+    respawn->PutBack();
+  }
+}
+
+void StuckRescue::Reflect(TypeBuilder<StuckRescue>& t) {
+  t.Field("rescueAfter", &StuckRescue::rescueAfter).Positive()
+      .Field("progressStep", &StuckRescue::progressStep).Positive();
+}
+
+ROLL_COMPONENT(StuckRescue, roll::Component)
