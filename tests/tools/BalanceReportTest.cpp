@@ -86,7 +86,8 @@ TEST(BalanceSummary, FiguresPerWorldWithSlotsAndFailedRaces) {
   races.push_back(Read(R"({"racers":[{"isPlayer":true,"position":2,"time":90,"slot":1,"respawns":3},
       {"position":0,"time":70},{"position":1,"time":80}]})", 0, 2));
   races.push_back(Read(R"({"racers":[{"isPlayer":true,"position":1,"time":45,"startSlot":0},
-      {"position":-1,"respawns":6},{"position":0,"time":44}]})", 0, 3));
+      {"name":"Stuck","position":-1,"respawns":6,"longest_stall":31.5,"stall_from":12,"stall_at":[1,0.5,33]},
+      {"position":0,"time":44,"longest_stall":15}]})", 0, 3));
   RaceResult failed;
   failed.world = 0;
   failed.error = "the game exited with 3";
@@ -113,14 +114,56 @@ TEST(BalanceSummary, FiguresPerWorldWithSlotsAndFailedRaces) {
   EXPECT_EQ(s.slots[1].races, 1);
   EXPECT_EQ(s.slots[1].wins, 0);
 
+  EXPECT_EQ(s.playerFinishes, 3);
+  EXPECT_NEAR(s.botRespawnsPerRacer, 8.0 / 6.0, 1e-9);
+  // Only a stall of more than 15 s is a racer stuck; where and when it began is kept.
+  ASSERT_EQ(s.stuck.size(), 1u);
+  EXPECT_EQ(s.stuck[0].seed, 3u);
+  EXPECT_EQ(s.stuck[0].name, "Stuck");
+  EXPECT_DOUBLE_EQ(s.stuck[0].from, 12);
+  EXPECT_DOUBLE_EQ(s.stuck[0].at[2], 33);
+  EXPECT_EQ(s.racesWithStuckRacer, 1);
+
   const auto j = SummaryJson({s});
   const auto& w = j["worlds"][0];
   EXPECT_FALSE(w["targets_met"]["finish_rate"].get<bool>());
   EXPECT_TRUE(w["targets_met"]["median_race_length"].get<bool>());
-  // Fair is 1/3: slot 0 wins half its races (1/3 + 1/6, the edge, still fair), slot 1 none.
-  EXPECT_FALSE(w["targets_met"]["fair_start_slots"].get<bool>());
-  EXPECT_TRUE(w["player"]["by_start_slot"][0]["within_half_of_fair"].get<bool>());
-  EXPECT_FALSE(w["player"]["by_start_slot"][1]["within_half_of_fair"].get<bool>());
+  EXPECT_FALSE(w["targets_met"]["no_racer_stuck"].get<bool>());
+  // The player wins 1 in 3: slot 0 wins half its races (1/3 + 1/6, the edge of the band), slot 1
+  // none; but three races say nothing, so the slots are not judged.
+  EXPECT_TRUE(w["player"]["by_start_slot"][0]["within_half_of_overall"].get<bool>());
+  EXPECT_FALSE(w["player"]["by_start_slot"][1]["within_half_of_overall"].get<bool>());
+  EXPECT_FALSE(w["player"]["slots_judged"].get<bool>());
+  EXPECT_TRUE(w["targets_met"]["fair_start_slots"].is_null());
+}
+
+TEST(BalanceSummary, StartSlotsAreJudgedOnceTheirIntervalsAreNarrowerThanTheBand) {
+  struct Case {
+    const char* name;
+    int races;
+    int slot1WinsPerTen;
+    nlohmann::json fair;
+  };
+  // Slot 0 wins 3 races in 10; slot 1 as many, or none.
+  const Case cases[] = {{"few races: not judged", 20, 3, nullptr},
+                        {"many races, equal slots: fair", 1000, 3, true},
+                        {"many races, a slot that never wins: unfair", 1000, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RaceResult> races;
+    for (int i = 0; i < c.races; ++i) {
+      const int slot = i % 2;
+      const bool win = (i / 2) % 10 < (slot == 0 ? 3 : c.slot1WinsPerTen);
+      races.push_back(Read(std::string(R"({"player_start_slot":)") + std::to_string(slot) +
+                           R"(,"racers":[{"isPlayer":true,"position":)" + (win ? "0" : "1") +
+                           R"(,"time":40},{"position":)" + (win ? "1" : "0") + R"(,"time":41}]})"));
+    }
+    const auto w = SummaryJson({Summarize(0, races)})["worlds"][0];
+    EXPECT_EQ(nlohmann::json(w["targets_met"]["fair_start_slots"]), c.fair);
+    const auto& ci = w["player"]["by_start_slot"][0]["win_rate_ci95"];
+    EXPECT_LT(ci[0].get<double>(), 0.3);
+    EXPECT_GT(ci[1].get<double>(), 0.3);
+  }
 }
 
 TEST(BalanceCsv, FieldsAreQuotedAndFailedRacesKeepARow) {
@@ -136,6 +179,9 @@ TEST(BalanceCsv, FieldsAreQuotedAndFailedRacesKeepARow) {
   EXPECT_EQ(row.rfind("2,7,3,the game exited with 3,", 0), 0u) << row;
   const std::string header = CsvHeader();
   EXPECT_EQ(std::count(row.begin(), row.end(), ','), std::count(header.begin(), header.end(), ','));
+  // Places count from 1 here, as in the game's result.
+  const std::string won = CsvRows(Read(R"({"racers":[{"name":"W","isPlayer":true,"position":1,"time":30}]})", 2, 7));
+  EXPECT_NE(won.find(",W,1,,1,1,30.000,"), std::string::npos) << won;
 }
 
 // The whole tool against a stand-in game: its report, its handling of failed races and the

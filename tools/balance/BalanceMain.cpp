@@ -30,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+/// Races per world at most: the queue of a run is held in memory.
+constexpr int kMostRaces = 100000;
+
 struct Job {
   int world = 0;
   std::uint32_t seed = 0;
@@ -56,7 +59,7 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 
 // Starts the game without a shell: the argument list goes to the program as it stands, and
 // its output goes to the job's log file.
-bool Spawn(Job& job, const std::vector<std::string>& args, std::string& error) {
+bool Spawn(Job& job, const std::vector<std::string>& args, std::string& error, const fs::path& folder = {}) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -66,6 +69,8 @@ bool Spawn(Job& job, const std::vector<std::string>& args, std::string& error) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  const std::string dir = folder.string();
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   const int rc = posix_spawn(&job.pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
@@ -91,20 +96,11 @@ int CountWorlds(const fs::path& content, std::string& error) {
   return static_cast<int>(j["levels"].size());
 }
 
-// A string for a gnuplot single-quoted literal, in which a quote is written twice.
-std::string GnuplotString(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
-
 bool Chart(const fs::path& out, const std::vector<Balance::WorldSummary>& worlds, std::string& error) {
+  // The script names its files relative to the report folder, where gnuplot runs: no path given
+  // on the command line ever becomes part of a gnuplot command.
   const fs::path data = out / "balance.dat";
   const fs::path script = out / "balance.gp";
-  const fs::path png = out / "balance.png";
   std::ostringstream d;
   d << "# world median_length p90_length finish_rate_percent\n";
   for (const auto& w : worlds)
@@ -112,17 +108,17 @@ bool Chart(const fs::path& out, const std::vector<Balance::WorldSummary>& worlds
       << "\n";
   std::ostringstream g;
   g << "set terminal pngcairo size 1100,480 font 'DejaVu Sans,11'\n"
-    << "set output " << GnuplotString(png.string()) << "\n"
+    << "set output 'balance.png'\n"
     << "set multiplot layout 1,2 title 'Rollrace: headless races per world'\n"
     << "set style fill solid 0.8 border -1\nset boxwidth 0.6\nset grid ytics\nset key below horizontal\n"
     << "set title 'Race length (time of the last finish)'\nset ylabel 'seconds of game time'\nset yrange [0:*]\n"
     << "set object 1 rect from graph 0, first 40 to graph 1, first 90 fc rgb '#DDEEDD' fs solid 0.5 noborder behind\n"
-    << "plot " << GnuplotString(data.string())
+    << "plot 'balance.dat'"
     << " using 0:2:xtic(1) with boxes lc rgb '#4C8BD6' title 'median', '' using 0:3 with points pt 7 ps 1.6 "
        "lc rgb '#D6504C' title 'p90'\n"
     << "unset object 1\n"
     << "set title 'Racers that finish'\nset ylabel 'percent'\nset yrange [0:105]\n"
-    << "plot " << GnuplotString(data.string())
+    << "plot 'balance.dat'"
     << " using 0:4:xtic(1) with boxes lc rgb '#4CC38A' title 'finish rate', 95 with lines dt 2 lc rgb '#555555' "
        "title '95 %'\n"
     << "unset multiplot\n";
@@ -139,7 +135,7 @@ bool Chart(const fs::path& out, const std::vector<Balance::WorldSummary>& worlds
       gnuplot = std::string(dir) + "/gnuplot";
       break;
     }
-  if (!Spawn(job, {gnuplot, script.string()}, error)) return false;
+  if (!Spawn(job, {gnuplot, "balance.gp"}, error, out)) return false;
   int status = 0;
   while (waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -163,7 +159,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> extra;
 
   CLI::App app{"Races the worlds headless and reports how they play.", "rollrace-balance"};
-  app.add_option("--races", races, "Races per world")->required()->check(CLI::PositiveNumber);
+  std::optional<int> fps;
+  app.add_option("--races", races, "Races per world")->required()->check(CLI::Range(1, kMostRaces));
+  app.add_option("--fps", fps, "Frames per second of the headless races (the game's --fps; default 60)")
+      ->check(CLI::Range(10, 1000));
   app.add_option("--world", onlyWorld, "Race only this world (1 = the first of the level list)")
       ->check(CLI::PositiveNumber);
   app.add_option("--jobs", jobs, "Races run at the same time")->check(CLI::Range(1, 64));
@@ -178,6 +177,10 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
 
+  if (outDir.empty()) {
+    std::cerr << "rollrace-balance: --out: the report folder must be named\n";
+    return 2;
+  }
   std::string error;
   const int worldCount = CountWorlds(content, error);
   if (worldCount <= 0) {
@@ -192,11 +195,15 @@ int main(int argc, char** argv) {
   for (int w = 1; w <= worldCount; ++w)
     if (!onlyWorld || *onlyWorld == w) worlds.push_back(w);
 
-  const fs::path out = fs::absolute(outDir);
   std::error_code ec;
-  for (const char* sub : {"results", "logs", "data"}) fs::create_directories(out / sub, ec);
+  const fs::path out = fs::absolute(outDir, ec);
+  if (!ec)
+    for (const char* sub : {"results", "logs", "data"}) {
+      fs::create_directories(out / sub, ec);
+      if (ec) break;
+    }
   if (ec) {
-    std::cerr << "rollrace-balance: cannot make " << out << ": " << ec.message() << "\n";
+    std::cerr << "rollrace-balance: cannot make the report folder " << outDir << ": " << ec.message() << "\n";
     return 1;
   }
 
@@ -242,6 +249,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> args = {game,   "--headless", "--race", "--seed", std::to_string(job.seed), "--world",
                                        std::to_string(job.world), "--result", job.result.string(), "--data-dir",
                                        job.dataDir.string()};
+      if (fps) args.insert(args.end(), {"--fps", std::to_string(*fps)});
       args.insert(args.end(), extra.begin(), extra.end());
       if (!Spawn(job, args, error)) {
         std::cerr << "rollrace-balance: " << error << "\n";
@@ -297,12 +305,18 @@ int main(int argc, char** argv) {
   }
 
   for (const auto& s : summaries) {
+    const int ok = s.races - s.failedRaces;
+    const double percent = ok > 0 ? 100.0 / ok : 0;
     std::printf("world %d: %d races (%d failed), %.1f %% of racers finish, race length median %.1f s, p90 %.1f s, "
-                "%.2f respawns per racer, player wins %d",
-                s.world, s.races, s.failedRaces, 100 * s.finishRate, s.medianLength, s.p90Length, s.respawnsPerRacer,
-                s.playerWins);
-    for (const auto& slot : s.slots) std::printf(", slot %d %d/%d", slot.slot, slot.wins, slot.races);
-    std::printf("\n");
+                "%.2f respawns per bot, player finishes %.1f %%, wins %.1f %% (%d)",
+                s.world, s.races, s.failedRaces, 100 * s.finishRate, s.medianLength, s.p90Length, s.botRespawnsPerRacer,
+                percent * s.playerFinishes, percent * s.playerWins, s.playerWins);
+    for (const auto& slot : s.slots)
+      std::printf(", slot %d %d/%d [%.0f-%.0f %%]", slot.slot, slot.wins, slot.races, 100 * slot.low, 100 * slot.high);
+    std::printf("; %zu racers stuck over %.0f s\n", s.stuck.size(), Balance::kStuckSeconds);
+    for (const auto& r : s.stuck)
+      std::printf("  stuck: seed %u, %s%s, %.1f s from %.1f s at (%.1f, %.1f, %.1f)\n", r.seed, r.name.c_str(),
+                  r.isPlayer ? " (player)" : "", r.seconds, r.from, r.at[0], r.at[1], r.at[2]);
   }
   int code = 0;
   if (!Chart(out, summaries, error)) {

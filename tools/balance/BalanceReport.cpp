@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <tuple>
 
 namespace Balance {
 
@@ -85,6 +86,11 @@ void ReadResult(const std::string& text, RaceResult& race) {
     if (out.position && !Number(r, "time")) out.position.reset();
     if (auto s = Int(r, "respawns"); s && *s >= 0) out.respawns = *s;
     out.slot = SlotOf(r);
+    if (auto v = Number(r, "longest_stall"); v && *v >= 0) out.longestStall = *v;
+    if (auto v = Number(r, "stall_from"); v && *v >= 0) out.stallFrom = *v;
+    if (auto at = r.find("stall_at"); at != r.end() && at->is_array() && at->size() == 3)
+      for (std::size_t k = 0; k < 3; ++k)
+        if ((*at)[k].is_number() && std::isfinite((*at)[k].get<double>())) out.stallAt[k] = (*at)[k].get<double>();
     if (!out.slot && out.isPlayer) out.slot = raceSlot;
     race.racers.push_back(std::move(out));
   }
@@ -105,6 +111,16 @@ void ReadResult(const std::string& text, RaceResult& race) {
   if (auto w = Number(j, "wall_seconds")) race.wallSeconds = *w;
 }
 
+std::pair<double, double> WilsonInterval(int successes, int trials) {
+  if (trials <= 0) return {0, 1};
+  constexpr double z = 1.959964;
+  const double n = trials;
+  const double p = static_cast<double>(successes) / n;
+  const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+  const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
+  return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
 double Quantile(std::vector<double> values, double q) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -121,6 +137,8 @@ WorldSummary Summarize(int world, const std::vector<RaceResult>& races) {
   std::map<int, int> sizes;
   std::map<int, WorldSummary::Slot> slots;
   int respawns = 0;
+  int bots = 0;
+  int botRespawns = 0;
   for (const RaceResult& race : races) {
     if (race.world != world) continue;
     ++s.races;
@@ -131,14 +149,22 @@ WorldSummary Summarize(int world, const std::vector<RaceResult>& races) {
     ++sizes[static_cast<int>(race.racers.size())];
     double winner = std::numeric_limits<double>::infinity();
     bool playerWon = false;
+    bool stuck = false;
     for (const RacerResult& r : race.racers) {
       ++s.racers;
       respawns += r.respawns;
+      if (!r.isPlayer) ++bots, botRespawns += r.respawns;
+      if (r.longestStall > kStuckSeconds) {
+        s.stuck.push_back({race.seed, r.name, r.isPlayer, r.longestStall, r.stallFrom, r.stallAt});
+        stuck = true;
+      }
       if (!r.position) continue;
+      if (r.isPlayer) ++s.playerFinishes;
       ++s.finished;
       winner = std::min(winner, r.time);
       if (r.isPlayer && *r.position == 0) playerWon = true;
     }
+    s.racesWithStuckRacer += stuck;
     if (auto length = race.Length()) lengths.push_back(*length);
     if (std::isfinite(winner)) winners.push_back(winner);
     s.playerWins += playerWon;
@@ -158,11 +184,13 @@ WorldSummary Summarize(int world, const std::vector<RaceResult>& races) {
   s.p90Length = Quantile(lengths, 0.9);
   s.medianWinnerTime = Quantile(winners, 0.5);
   s.respawnsPerRacer = s.racers > 0 ? static_cast<double>(respawns) / s.racers : 0;
+  s.botRespawnsPerRacer = bots > 0 ? static_cast<double>(botRespawns) / bots : 0;
   int most = 0;
   for (const auto& [size, count] : sizes)
     if (count > most) most = count, s.racersPerRace = size;
   for (auto& [slot, entry] : slots) {
     entry.winRate = entry.races > 0 ? static_cast<double>(entry.wins) / entry.races : 0;
+    std::tie(entry.low, entry.high) = WilsonInterval(entry.wins, entry.races);
     s.slots.push_back(entry);
   }
   return s;
@@ -172,7 +200,8 @@ nlohmann::ordered_json SummaryJson(const std::vector<WorldSummary>& worlds) {
   nlohmann::ordered_json out;
   out["targets"] = {{"finish_rate_at_least", 0.95},
                     {"median_race_length_seconds", {40, 90}},
-                    {"slot_win_rate_within_of_fair", 0.5}};
+                    {"no_racer_stuck_longer_than_seconds", kStuckSeconds},
+                    {"slot_win_rate_within_of_overall", 0.5}};
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const WorldSummary& s : worlds) {
     nlohmann::ordered_json w;
@@ -186,30 +215,54 @@ nlohmann::ordered_json SummaryJson(const std::vector<WorldSummary>& worlds) {
                                 {"measured_as", "time of the last finish"}};
     w["winner_time_median_seconds"] = Round(s.medianWinnerTime, 1e-3);
     w["respawns_per_racer"] = Round(s.respawnsPerRacer, 1e-3);
+    w["bot_respawns_per_racer"] = Round(s.botRespawnsPerRacer, 1e-3);
+    nlohmann::ordered_json stuck = nlohmann::ordered_json::array();
+    for (const auto& r : s.stuck)
+      stuck.push_back({{"seed", r.seed},
+                       {"racer", r.name},
+                       {"is_player", r.isPlayer},
+                       {"seconds", Round(r.seconds, 1e-2)},
+                       {"from", Round(r.from, 1e-2)},
+                       {"at", {Round(r.at[0], 0.1), Round(r.at[1], 0.1), Round(r.at[2], 0.1)}}});
+    w["stuck_racers"] = stuck;
+    w["races_with_a_stuck_racer"] = s.racesWithStuckRacer;
     w["racers_per_race"] = s.racersPerRace;
     const double fair = s.racersPerRace > 0 ? 1.0 / s.racersPerRace : 0;
     const int okRaces = s.races - s.failedRaces;
     nlohmann::ordered_json player;
+    const double overall = okRaces > 0 ? static_cast<double>(s.playerWins) / okRaces : 0.0;
+    player["finishes"] = s.playerFinishes;
+    player["finish_rate"] = okRaces > 0 ? Round(static_cast<double>(s.playerFinishes) / okRaces, 1e-4) : 0.0;
     player["wins"] = s.playerWins;
-    player["win_rate"] = okRaces > 0 ? Round(static_cast<double>(s.playerWins) / okRaces, 1e-4) : 0.0;
+    player["win_rate"] = Round(overall, 1e-4);
+    player["win_rate_ci95"] = {Round(WilsonInterval(s.playerWins, okRaces).first, 1e-4),
+                               Round(WilsonInterval(s.playerWins, okRaces).second, 1e-4)};
     player["fair_win_rate"] = Round(fair, 1e-4);
     nlohmann::ordered_json slots = nlohmann::ordered_json::array();
-    bool slotsFair = !s.slots.empty() && s.racesWithoutSlot == 0;
+    // The band a fair slot's rate keeps: half of the overall rate either way. The slots can be
+    // judged only once each interval is narrower than the band.
+    const double band = 0.5 * overall;
+    bool judged = !s.slots.empty() && s.racesWithoutSlot == 0 && overall > 0;
+    bool slotsFair = judged;
     for (const auto& slot : s.slots) {
-      const bool fairSlot = std::abs(slot.winRate - fair) <= 0.5 * fair + 1e-12;
-      slotsFair = slotsFair && fairSlot;
+      const bool inBand = std::abs(slot.winRate - overall) <= band + 1e-12;
+      judged = judged && slot.high - slot.low < 2 * band;
+      slotsFair = slotsFair && inBand;
       slots.push_back({{"slot", slot.slot},
                        {"races", slot.races},
                        {"wins", slot.wins},
                        {"win_rate", Round(slot.winRate, 1e-4)},
-                       {"within_half_of_fair", fairSlot}});
+                       {"win_rate_ci95", {Round(slot.low, 1e-4), Round(slot.high, 1e-4)}},
+                       {"within_half_of_overall", inBand}});
     }
     player["by_start_slot"] = slots;
+    player["slots_judged"] = judged;
     player["races_without_slot"] = s.racesWithoutSlot;
     w["player"] = player;
     w["targets_met"] = {{"finish_rate", s.racers > 0 && s.finishRate >= 0.95},
                         {"median_race_length", s.medianLength >= 40 && s.medianLength <= 90},
-                        {"fair_start_slots", slotsFair}};
+                        {"no_racer_stuck", s.stuck.empty()},
+                        {"fair_start_slots", judged ? nlohmann::ordered_json(slotsFair) : nlohmann::ordered_json()}};
     list.push_back(w);
   }
   out["worlds"] = list;
@@ -227,8 +280,8 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string CsvHeader() {
-  return "world,seed,exit_code,error,racer,is_player,start_slot,position,finished,time,respawns,frames,game_seconds,"
-         "wall_seconds\n";
+  return "world,seed,exit_code,error,racer,is_player,start_slot,position,finished,time,respawns,longest_stall,frames,"
+         "game_seconds,wall_seconds\n";
 }
 
 std::string CsvRows(const RaceResult& race) {
@@ -236,12 +289,12 @@ std::string CsvRows(const RaceResult& race) {
                            std::to_string(race.exitCode) + "," + CsvField(race.error) + ",";
   const std::string tail = "," + std::to_string(race.frames) + "," + Format(race.gameSeconds) + "," +
                            Format(race.wallSeconds) + "\n";
-  if (!race.ok() || race.racers.empty()) return head + ",,,,,," + tail;
+  if (!race.ok() || race.racers.empty()) return head + ",,,,,,," + tail;
   std::string out;
   for (const RacerResult& r : race.racers) {
     out += head + CsvField(r.name) + "," + (r.isPlayer ? "1" : "0") + "," + (r.slot ? std::to_string(*r.slot) : "") +
-           "," + (r.position ? std::to_string(*r.position) : "") + "," + (r.position ? "1" : "0") + "," +
-           (r.position ? Format(r.time) : "") + "," + std::to_string(r.respawns) + tail;
+           "," + (r.position ? std::to_string(*r.position + 1) : "") + "," + (r.position ? "1" : "0") + "," +
+           (r.position ? Format(r.time) : "") + "," + std::to_string(r.respawns) + "," + Format(r.longestStall) + tail;
   }
   return out;
 }

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,15 @@ struct RacerResult {
   int respawns = 0;
   /// The spawn point the racer started on, when the result says.
   std::optional<int> slot;
+  /// The racer's longest stretch without progress toward the line: seconds, when it began
+  /// (seconds after the start) and where the racer was.
+  double longestStall = 0;
+  double stallFrom = 0;
+  std::array<double, 3> stallAt{};
 };
+
+/// More game time than this without progress along the track is a racer stuck.
+constexpr double kStuckSeconds = 15;
 
 /// One race: what the game wrote, or why nothing usable came back.
 struct RaceResult {
@@ -68,11 +78,30 @@ struct WorldSummary {
   /// Racers per race (the most common count), and so 1/N for a fair start.
   int racersPerRace = 0;
   int playerWins = 0;
+  /// Races in which the player's racer finished.
+  int playerFinishes = 0;
+  /// Respawns per bot (the player left out).
+  double botRespawnsPerRacer = 0;
+  /// Every racer that went without progress for more than `kStuckSeconds`, in race order.
+  struct Stuck {
+    std::uint32_t seed = 0;
+    std::string name;
+    bool isPlayer = false;
+    double seconds = 0;
+    double from = 0;
+    std::array<double, 3> at{};
+  };
+  std::vector<Stuck> stuck;
+  /// Races with at least one stuck racer.
+  int racesWithStuckRacer = 0;
   struct Slot {
     int slot = 0;
     int races = 0;
     int wins = 0;
     double winRate = 0;
+    /// The 95 % Wilson interval of the win rate.
+    double low = 0;
+    double high = 0;
   };
   /// By start slot, in slot order; empty when the results do not give the player's slot.
   std::vector<Slot> slots;
@@ -80,17 +109,23 @@ struct WorldSummary {
   int racesWithoutSlot = 0;
 };
 
+/// The 95 % Wilson score interval of a rate of `successes` in `trials` (0 to 1 each end).
+std::pair<double, double> WilsonInterval(int successes, int trials);
+
 /// The value below which `q` (0 to 1) of the sorted values lie, interpolated between ranks.
 double Quantile(std::vector<double> values, double q);
 
 WorldSummary Summarize(int world, const std::vector<RaceResult>& races);
 
 /// The summary file: one entry per world with the figures and whether each target is met
-/// (at least 95 % of racers finish, a median race of 40 to 90 s, every slot's win rate
-/// within half of 1/N either way).
+/// (at least 95 % of racers finish, a median race of 40 to 90 s, no racer stuck, fair start
+/// slots). A start slot is fair when its win rate lies within half of the player's overall
+/// win rate either way; the judgement is made only once every slot's 95 % interval is
+/// narrower than that band, and is `null` (too few races) before.
 nlohmann::ordered_json SummaryJson(const std::vector<WorldSummary>& worlds);
 
 /// The header and one row per racer per race (a failed race gets one row with its error).
+/// Places count from 1, as in the game's result.
 std::string CsvHeader();
 std::string CsvRows(const RaceResult& race);
 /// A field quoted for CSV when it holds a comma, a quote or a line break.
