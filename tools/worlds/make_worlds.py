@@ -110,10 +110,10 @@ class World:
 
     # --- track pieces -------------------------------------------------------------------------
 
-    def floor(self, name, z0, z1, x0=-HALF, x1=HALF, color=None, lines=True):
+    def floor(self, name, z0, z1, x0=-HALF, x1=HALF, color=None, lines=True, depth=1.0):
         color = color or self.look["floors"][len(self.floors) % len(self.look["floors"])]
         cx, cz, w, l = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
-        self.floors.append(mesh(self.unique(name), "Cube", color, (cx, -0.5, cz), (w, 1, l), layer="Ground",
+        self.floors.append(mesh(self.unique(name), "Cube", color, (cx, -depth / 2, cz), (w, depth, l), layer="Ground",
                                 collider=True, smooth=0.15))
         if lines and w >= 11.9:
             for x in (-2, 2):
@@ -202,7 +202,8 @@ class World:
     def gates(self, length=12, timings=((0, 1.0, 1.6), (-3.1, 1.4, 1.2)), speed=2.4):
         """Two doors side by side that sink into the floor and rise again: movers."""
         z0 = self.z
-        self.floor("Gate Yard", z0, z0 + length)
+        # Deep enough to take the doors whole when they are down.
+        self.floor("Gate Yard", z0, z0 + length, depth=3.4)
         self.side_walls("Gate Yard", z0, z0 + length)
         name = self.unique("Gates")
         p = self.obstacle_path(name)
@@ -220,9 +221,7 @@ class World:
                 mesh("Lamp Right", "Sphere", self.look["lamp"], (2.75, 4.1, 0), (0.6, 0.6, 0.6), smooth=0.3,
                      emission=self.look["lamp_glow"])]
         for side, x, (start, open_wait, close_wait) in (("Left", -2.75, timings[0]), ("Right", 2.75, timings[1])):
-            # The lowered door sinks below the deck into a housing, which hides it from below.
-            housing = mesh("Housing", "Cube", self.look["dark"], (0, -2.15, 0), (4.8, 2.3, 1.0), smooth=0.3)
-            kids.append(node(side + " Gate", (x, 0, 0), children=[housing, node("Door", (0, 1.5, 0), layer="Obstacle", components=[
+            kids.append(node(side + " Gate", (x, 0, 0), children=[node("Door", (0, 1.5, 0), layer="Obstacle", components=[
                 {"type": "Mover", "objectTransform": "%s/%s Gate/Door" % (p, side), "startPosition": start,
                  "moveVector": [0, -3.1, 0], "moveSpeed": speed, "loopType": "Restart",
                  "openGateWaitTime": open_wait, "closeGateWaitTime": close_wait}], children=[

@@ -3,6 +3,7 @@
 #include "game/Progress/BotAttributeDatabase.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Race/FinishedRacer.h"
+#include "game/Race/OccluderFade.h"
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/Tutorial.h"
@@ -32,6 +33,8 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -423,4 +426,29 @@ TEST_F(Screens, CardsShowPlaceNameTimeAndOneMedalAndSlideIn) {
   EXPECT_NEAR(player->visual->localPosition().x, 0.0f, 1e-3f);
   EXPECT_NEAR(player->canvasGroup->alpha(), 1.0f, 1e-4f);
   PlayerName::myPlayerName.clear();
+}
+
+TEST_F(RaceScreens, TheCountdownStandsInTheMiddleOfTheViewAndNeverFades) {
+  for (Vector2 window : {Vector2(1080, 1920), Vector2(1280, 720)}) {
+    SCOPED_TRACE(window.x);
+    Reload();
+    Screen::SetSize(static_cast<int>(window.x), static_cast<int>(window.y));
+    loop.RunFrame();
+    Camera* camera = nullptr;
+    for (GameObject* go : SceneManager::GetActiveScene()->GetRootGameObjects())
+      if (go->name() == "Race Camera") camera = go->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    Transform* countdown = camera->transform()->Find("Countdown");
+    ASSERT_NE(countdown, nullptr);
+    // Middle across, and a little above the middle, clear of the ball under it.
+    const Vector3 at = camera->WorldToViewportPoint(countdown->position());
+    EXPECT_NEAR(at.x, 0.5f, 0.01f);
+    EXPECT_GT(at.y, 0.5f);
+    EXPECT_LT(at.y, 0.6f);
+    // The camera fades what stands between it and the ball; the digits stand there on purpose.
+    const auto* fade = camera->GetComponent<OccluderFade>();
+    ASSERT_NE(fade, nullptr);
+    for (const MeshRenderer* digit : countdown->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+      EXPECT_FALSE(fade->occluderLayers.Contains(digit->gameObject()->layer())) << digit->gameObject()->name();
+  }
 }
