@@ -57,7 +57,7 @@ bool AudioClip::Validate(std::string& reason) {
 }
 
 void AudioClip::Reflect(TypeBuilder<AudioClip>& t) {
-  t.Field("file", &AudioClip::file_).Field("stream", &AudioClip::stream_);
+  t.Field("file", &AudioClip::file_).Required().ContentPath().Field("stream", &AudioClip::stream_);
 }
 
 }  // namespace roll

@@ -1,10 +1,10 @@
 #include "engine/audio/OggInfo.h"
 
+#include "engine/content/ContentLoader.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <vector>
 
 namespace roll {
 namespace {
@@ -22,31 +22,35 @@ constexpr std::uint64_t kTailBytes = 70000;
 }  // namespace
 
 bool ReadOggInfo(const std::filesystem::path& file, WavInfo& out, std::string& reason) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    reason = "cannot open the sound file";
+  std::string bytes;
+  try {
+    bytes = ContentLoader::ReadDiskFile(file, file.string());
+  } catch (const ContentError& e) {
+    reason = e.reason();
     return false;
   }
-  in.seekg(0, std::ios::end);
-  const std::uint64_t size = static_cast<std::uint64_t>(in.tellg());
-  in.seekg(0);
+  return ParseOggInfo(bytes, out, reason);
+}
 
-  unsigned char head[kPageHeader + 255];
-  if (!in.read(reinterpret_cast<char*>(head), kPageHeader) || std::memcmp(head, "OggS", 4) != 0) {
+bool ParseOggInfo(std::string_view bytes, WavInfo& out, std::string& reason) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint64_t size = bytes.size();
+  const unsigned char* head = data;
+  if (size < kPageHeader || std::memcmp(head, "OggS", 4) != 0) {
     reason = "not an Ogg file (no OggS page at its start)";
     return false;
   }
   const int segments = head[26];
-  if (!in.read(reinterpret_cast<char*>(head + kPageHeader), segments)) {
+  if (size < kPageHeader + static_cast<std::uint64_t>(segments)) {
     reason = "the Ogg file is cut short";
     return false;
   }
   std::size_t packet = 0;
   for (int i = 0; i < segments; ++i) packet += head[kPageHeader + i];
   // Identification header: type 1, "vorbis", version (4), channels (1), rate (4), ...
-  unsigned char id[30] = {};
-  if (packet < sizeof id || !in.read(reinterpret_cast<char*>(id), sizeof id) || id[0] != 1 ||
-      std::memcmp(id + 1, "vorbis", 6) != 0) {
+  const std::uint64_t idAt = kPageHeader + static_cast<std::uint64_t>(segments);
+  const unsigned char* id = data + idAt;
+  if (packet < 30 || size < idAt + 30 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) {
     reason = "not Ogg Vorbis (the first packet is no Vorbis identification header)";
     return false;
   }
@@ -60,16 +64,11 @@ bool ReadOggInfo(const std::filesystem::path& file, WavInfo& out, std::string& r
   }
 
   const std::uint64_t tail = std::min(size, kTailBytes);
-  std::vector<unsigned char> end(tail);
-  in.seekg(static_cast<std::streamoff>(size - tail));
-  if (!in.read(reinterpret_cast<char*>(end.data()), static_cast<std::streamsize>(tail))) {
-    reason = "cannot read the end of the Ogg file";
-    return false;
-  }
+  const unsigned char* end = data + (size - tail);
   bool found = false;
   for (std::size_t i = tail >= kPageHeader ? tail - kPageHeader + 1 : 0; i-- > 0;) {
-    if (std::memcmp(end.data() + i, "OggS", 4) == 0 && (end[i + 5] & 4)) {  // end-of-stream page
-      const std::uint64_t granule = U64(end.data() + i + 6);
+    if (std::memcmp(end + i, "OggS", 4) == 0 && (end[i + 5] & 4)) {  // end-of-stream page
+      const std::uint64_t granule = U64(end + i + 6);
       if (granule != ~std::uint64_t{0}) {
         info.frames = granule;
         found = true;

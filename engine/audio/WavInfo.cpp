@@ -1,9 +1,10 @@
 #include "engine/audio/WavInfo.h"
 
+#include "engine/content/ContentLoader.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 
 namespace roll {
 namespace {
@@ -18,18 +19,21 @@ std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[
 }  // namespace
 
 bool WavInfo::Read(const std::filesystem::path& file, WavInfo& out, std::string& reason) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    reason = "cannot open the sound file";
+  std::string bytes;
+  try {
+    bytes = ContentLoader::ReadDiskFile(file, file.string());
+  } catch (const ContentError& e) {
+    reason = e.reason();
     return false;
   }
-  in.seekg(0, std::ios::end);
-  const std::uint64_t fileSize = static_cast<std::uint64_t>(in.tellg());
-  in.seekg(0);
+  return Parse(bytes, out, reason);
+}
 
-  unsigned char riff[12];
-  if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
-      std::memcmp(riff + 8, "WAVE", 4) != 0) {
+bool WavInfo::Parse(std::string_view bytes, WavInfo& out, std::string& reason) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint64_t fileSize = bytes.size();
+  const unsigned char* riff = data;
+  if (fileSize < 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
     reason = "not a WAV file (no RIFF WAVE header)";
     return false;
   }
@@ -39,9 +43,7 @@ bool WavInfo::Read(const std::filesystem::path& file, WavInfo& out, std::string&
   std::uint16_t blockAlign = 0;
   std::uint64_t pos = 12;
   while (pos + 8 <= fileSize) {
-    unsigned char header[8];
-    in.seekg(static_cast<std::streamoff>(pos));
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) break;
+    const unsigned char* header = data + pos;
     const std::uint32_t size = U32(header + 4);
     const std::uint64_t body = pos + 8;
 
@@ -51,7 +53,7 @@ bool WavInfo::Read(const std::filesystem::path& file, WavInfo& out, std::string&
         return false;
       }
       std::array<unsigned char, 40> fmt{};
-      in.read(reinterpret_cast<char*>(fmt.data()), std::min<std::uint32_t>(size, fmt.size()));
+      std::memcpy(fmt.data(), data + body, std::min<std::size_t>(size, fmt.size()));
       std::uint16_t tag = U16(&fmt[0]);
       info.channels = U16(&fmt[2]);
       info.frequency = static_cast<int>(U32(&fmt[4]));

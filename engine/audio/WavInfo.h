@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace roll {
 
@@ -26,7 +27,10 @@ struct WavInfo {
   /// Reads the header of a RIFF WAVE file: PCM of 8, 16, 24 or 32 bits, or 32/64-bit float,
   /// plain or in the extensible format. False, with the reason, for anything else or a file
   /// cut short.
+  /// The file is read by the content rules (a regular file, of bounded size).
   static bool Read(const std::filesystem::path& file, WavInfo& out, std::string& reason);
+  /// The same from the file's bytes.
+  static bool Parse(std::string_view bytes, WavInfo& out, std::string& reason);
 };
 
 }  // namespace roll

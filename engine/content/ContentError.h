@@ -7,7 +7,8 @@ namespace roll {
 
 /// A fault in a content file: the file, where in it (a JSON pointer such as
 /// "/objects/0/components/1/bounceForce", and the line when known) and what is wrong.
-/// `what()` is "<file>:<line>: <location>: <reason>" (parts that are unknown are left out).
+/// `what()` is "<file>:<line>: <location>: <reason>" (parts that are unknown are left out);
+/// control bytes in any part read as "\xNN".
 class ContentError : public std::runtime_error {
 public:
   ContentError(std::string file, std::string location, std::string reason, int line = 0);

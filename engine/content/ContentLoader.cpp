@@ -9,8 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace roll {
 namespace {
@@ -102,20 +107,37 @@ std::filesystem::path ContentLoader::Resolve(const std::string& path) const {
 }
 
 std::string ContentLoader::ReadDiskFile(const std::filesystem::path& file, const std::string& name) {
-  std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (ec || !std::filesystem::exists(status)) throw ContentError(name, "", "missing file (" + file.string() + ")");
-  if (!std::filesystem::is_regular_file(status)) throw ContentError(name, "", "not a regular file (" + file.string() + ")");
-  auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > kMaxFileBytes)
-    throw ContentError(name, "", "file too large (" + std::to_string(size) + " bytes; at most " +
+  // Opened without blocking and then asked what it is, so a FIFO or a device met in place of a
+  // file is refused at once instead of waiting for a writer; the file read is the one checked.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int error = errno;
+    std::error_code ec;
+    if (error == ENOENT || error == ENOTDIR || !std::filesystem::exists(file, ec))
+      throw ContentError(name, "", "missing file (" + file.string() + ")");
+    throw ContentError(name, "", "cannot open " + file.string() + " (" + std::strerror(error) + ")");
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    throw ContentError(name, "", "not a regular file (" + file.string() + ")");
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
+    throw ContentError(name, "", "file too large (" + std::to_string(info.st_size) + " bytes; at most " +
                                      std::to_string(kMaxFileBytes) + ")");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(name, "", "missing file: cannot open " + file.string());
   std::string text;
+  text.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw ContentError(name, "", "cannot read " + file.string() + " (" + std::strerror(errno) + ")");
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
     if (text.size() > kMaxFileBytes) throw ContentError(name, "", "file too large");
   }
   return text;

@@ -74,8 +74,9 @@ public:
   /// The same for any content folder.
   static bool ResolveInside(const std::filesystem::path& root, const std::string& path, std::filesystem::path& out,
                             std::string& reason);
-  /// Reads a whole file on disk: regular files only, up to kMaxFileBytes; `name` names it in
-  /// errors.
+  /// Reads a whole file on disk: regular files only (a FIFO, device or folder is refused
+  /// without waiting on it), up to kMaxFileBytes; `name` names it in errors. Every content file
+  /// the engine opens (JSON, images, sounds, fonts) is read through here.
   static std::string ReadDiskFile(const std::filesystem::path& file, const std::string& name);
 
   /// Limits of one load (a scene, a template with what it places, or one copy of a template):

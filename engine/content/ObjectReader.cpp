@@ -602,7 +602,9 @@ void ObjectReader::CheckValue(const FieldType& type, const FieldRules& rules, co
         std::string reason;
         if (!loader_.TryResolve(s, disk, reason)) Fail(at, reason);
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(disk, ec)) Fail(at, "missing file '" + s + "'");
+        const auto status = std::filesystem::status(disk, ec);
+        if (!std::filesystem::exists(status)) Fail(at, "missing file '" + s + "'");
+        if (!std::filesystem::is_regular_file(status)) Fail(at, "'" + s + "' is not a regular file");
       }
       return;
     }

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ImageFile.h"
 #include "engine/content/Reflection.h"
 
 #include <filesystem>
@@ -18,11 +19,16 @@ std::unique_ptr<Material> Material::Clone() const {
   return m;
 }
 
-bool Material::Validate(std::string& reason) {
-  if (texture_.empty() || !ContentLoader::initialized()) return true;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(ContentLoader::Get().Resolve(texture_), ec)) return true;
-  reason = "texture '" + texture_ + "' not found";
+bool Material::Validate(std::string& reason) { return CheckTexture(texture_, reason); }
+
+bool Material::CheckTexture(const std::string& texture, std::string& reason) {
+  if (texture.empty() || !ContentLoader::initialized()) return true;
+  std::filesystem::path disk;
+  if (!ContentLoader::Get().TryResolve(texture, disk, reason)) return false;
+  ImageInfo info;
+  std::string why;
+  if (ImageFile::Check(disk, info, why)) return true;
+  reason = "cannot read the texture '" + texture + "': " + why;
   return false;
 }
 

@@ -46,6 +46,9 @@ public:
 
   /// A material asset whose texture file is missing fails to load.
   bool Validate(std::string& reason) override;
+  /// A texture path (empty: none) names a picture that reads, within the size GPUs take; the
+  /// reason names the path otherwise. Materials and mesh renderers check theirs when loaded.
+  static bool CheckTexture(const std::string& texture, std::string& reason);
 
   /// Content fields: "color", "texture", "tiling", "offset", "emission", "smoothness".
   static void Reflect(TypeBuilder<Material>& t);

@@ -63,7 +63,8 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
       .Field("emission", &MeshRenderer::emission_)
       .Field("smoothness", &MeshRenderer::smoothness_)
       .Field("castShadows", &MeshRenderer::castShadows)
-      .Field("receiveShadows", &MeshRenderer::receiveShadows);
+      .Field("receiveShadows", &MeshRenderer::receiveShadows)
+      .Check([](const MeshRenderer& m, std::string& why) { return Material::CheckTexture(m.texture_, why); });
 }
 
 }  // namespace roll

@@ -16,8 +16,8 @@ void Button::OnSubmit() {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
   t.Field("onClick", &Button::onClick)
-      .Field("pressScale", &Button::pressScale).Positive()
-      .Field("selectedScale", &Button::selectedScale).Positive();
+      .Field("pressScale", &Button::pressScale).Positive().Max(10)
+      .Field("selectedScale", &Button::selectedScale).Positive().Max(10);
 }
 
 ROLL_COMPONENT(Button, roll::Selectable)

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasScaler.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,8 @@ float CanvasScaler::ScaleFor(int width, int height) const {
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .Field("scaleFactor", &CanvasScaler::scaleFactor).Positive()
-      .Field("referenceResolution", &CanvasScaler::referenceResolution).Positive()
+      .Field("scaleFactor", &CanvasScaler::scaleFactor).Range(0.01, 100)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution).Range(1, kMaxCanvasLength)
       .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Range(0, 1);
 }

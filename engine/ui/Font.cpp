@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/ui/FontFace.h"
@@ -7,21 +8,19 @@
 #include <filesystem>
 
 namespace roll {
-namespace {
 
-/// The file of a face path, or "" when the path leaves the font folder.
-std::string FontFile(const std::string& face) {
+std::string Font::FaceFile(const std::string& face, std::string& reason, const std::filesystem::path& root) {
   namespace fs = std::filesystem;
-  const fs::path root(Font::kFontRoot);
-  fs::path p(face);
-  if (p.is_relative()) p = root / p;
-  p = p.lexically_normal();
-  const auto rel = p.lexically_relative(root);
-  if (rel.empty() || *rel.begin() == "..") return {};
-  return p.string();
+  fs::path p = fs::path(face).lexically_normal();
+  if (p.is_absolute()) p = p.lexically_relative(root);
+  fs::path file;
+  std::string why;
+  if (p.empty() || *p.begin() == ".." || !ContentLoader::ResolveInside(root, p.generic_string(), file, why)) {
+    reason = "the face '" + face + "' is not under " + root.string();
+    return {};
+  }
+  return file.string();
 }
-
-}  // namespace
 
 bool Font::Validate(std::string& reason) {
   chain_.clear();
@@ -30,11 +29,8 @@ bool Font::Validate(std::string& reason) {
     return false;
   }
   for (const std::string& face : faces_) {
-    const std::string file = FontFile(face);
-    if (file.empty()) {
-      reason = "the face '" + face + "' is not under " + kFontRoot;
-      return false;
-    }
+    const std::string file = FaceFile(face, reason);
+    if (file.empty()) return false;
     std::string why;
     FontFace* f = FontFace::Open(file, &why);
     if (!f) {

@@ -2,6 +2,7 @@
 
 #include "engine/content/Asset.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
   /// DejaVu Sans with the CJK fallback, for labels without a font; null when the fonts are
   /// not installed (a logged error; such labels draw nothing).
   static const Font* Default();
+
+  /// The file of a face path: inside `root` once every symbolic link is followed, as content
+  /// paths are kept inside the content folder; "" with the reason otherwise.
+  static std::string FaceFile(const std::string& face, std::string& reason,
+                              const std::filesystem::path& root = kFontRoot);
 
   /// Opens every face; fails on a path outside the font folder or a file FreeType cannot read.
   bool Validate(std::string& reason) override;

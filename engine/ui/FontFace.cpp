@@ -1,5 +1,7 @@
 #include "engine/ui/FontFace.h"
 
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 
 #include <ft2build.h>
@@ -30,6 +32,7 @@ std::map<std::string, std::unique_ptr<FontFace>>& Faces() {
 }  // namespace
 
 struct FontFace::Impl {
+  std::string bytes;  // the font file; FreeType and HarfBuzz read it in place
   FT_Face ft = nullptr;
   hb_font_t* hb = nullptr;
   hb_buffer_t* buffer = nullptr;
@@ -47,22 +50,42 @@ FontFace::~FontFace() = default;
 FontFace* FontFace::Open(const std::string& file, std::string* error) {
   auto& faces = Faces();
   if (auto it = faces.find(file); it != faces.end()) return it->second.get();
+  // Read by the content rules (a regular file of bounded size): FreeType opening a FIFO itself
+  // would wait for ever.
+  std::string bytes;
+  try {
+    bytes = ContentLoader::ReadDiskFile(file, file);
+  } catch (const ContentError& e) {
+    if (error) *error = "cannot read the font file '" + file + "': " + e.reason();
+    return nullptr;
+  }
+  std::unique_ptr<FontFace> face = FromMemory(file, std::move(bytes), error);
+  if (!face) return nullptr;
+  FontFace* raw = face.get();
+  faces.emplace(file, std::move(face));
+  return raw;
+}
+
+std::unique_ptr<FontFace> FontFace::FromMemory(const std::string& name, std::string bytes, std::string* error) {
   FT_Library lib = Library();
   if (!lib) {
     if (error) *error = "FreeType did not start";
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  if (FT_New_Face(lib, file.c_str(), 0, &impl->ft) != 0 || !impl->ft) {
+  impl->bytes = std::move(bytes);
+  const auto* data = reinterpret_cast<const FT_Byte*>(impl->bytes.data());
+  if (FT_New_Memory_Face(lib, data, static_cast<FT_Long>(impl->bytes.size()), 0, &impl->ft) != 0 || !impl->ft) {
     impl->ft = nullptr;
-    if (error) *error = "FreeType cannot read the font file '" + file + "'";
+    if (error) *error = "FreeType cannot read the font file '" + name + "'";
     return nullptr;
   }
   if (!FT_IS_SCALABLE(impl->ft)) {
-    if (error) *error = "the font file '" + file + "' has no outlines";
+    if (error) *error = "the font file '" + name + "' has no outlines";
     return nullptr;
   }
-  hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
+  hb_blob_t* blob = hb_blob_create(impl->bytes.data(), static_cast<unsigned>(impl->bytes.size()),
+                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* hbFace = hb_face_create(blob, 0);
   hb_blob_destroy(blob);
   impl->upem = static_cast<float>(std::max(1u, hb_face_get_upem(hbFace)));
@@ -78,11 +101,9 @@ FontFace* FontFace::Open(const std::string& file, std::string* error) {
   face->ascender_ = static_cast<float>(ft->ascender) / upem;
   face->descender_ = static_cast<float>(ft->descender) / upem;
   face->lineHeight_ = std::max(static_cast<float>(ft->height) / upem, face->ascender_ - face->descender_);
-  face->file_ = file;
+  face->file_ = name;
   face->impl_ = std::move(impl);
-  FontFace* raw = face.get();
-  faces.emplace(file, std::move(face));
-  return raw;
+  return face;
 }
 
 void FontFace::CloseAll() { Faces().clear(); }

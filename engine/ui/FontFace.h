@@ -39,6 +39,9 @@ public:
   /// The face of a font file, opened on first use; null, with the reason, when FreeType cannot
   /// read it.
   static FontFace* Open(const std::string& file, std::string* error = nullptr);
+  /// A face from the bytes of a font file, owned by the caller (fuzzing); `name` names it in
+  /// the reason.
+  static std::unique_ptr<FontFace> FromMemory(const std::string& name, std::string bytes, std::string* error = nullptr);
   /// Closes every face (tests; nothing may hold a face afterwards).
   static void CloseAll();
 

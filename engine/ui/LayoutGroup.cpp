@@ -23,16 +23,16 @@ float Align(int cell, float available, float used) {
 }  // namespace
 
 void RectOffset::Reflect(TypeBuilder<RectOffset>& t) {
-  t.Field("left", &RectOffset::left)
-      .Field("right", &RectOffset::right)
-      .Field("top", &RectOffset::top)
-      .Field("bottom", &RectOffset::bottom);
+  t.Field("left", &RectOffset::left).Range(-kMaxCanvasLength, kMaxCanvasLength)
+      .Field("right", &RectOffset::right).Range(-kMaxCanvasLength, kMaxCanvasLength)
+      .Field("top", &RectOffset::top).Range(-kMaxCanvasLength, kMaxCanvasLength)
+      .Field("bottom", &RectOffset::bottom).Range(-kMaxCanvasLength, kMaxCanvasLength);
 }
 
 void LayoutElement::Reflect(TypeBuilder<LayoutElement>& t) {
   t.Field("ignoreLayout", &LayoutElement::ignoreLayout)
-      .Field("preferredWidth", &LayoutElement::preferredWidth)
-      .Field("preferredHeight", &LayoutElement::preferredHeight);
+      .Field("preferredWidth", &LayoutElement::preferredWidth).Range(-1, kMaxCanvasLength)
+      .Field("preferredHeight", &LayoutElement::preferredHeight).Range(-1, kMaxCanvasLength);
 }
 
 std::vector<RectTransform*> LayoutGroup::Children(RectTransform& self) {
@@ -97,8 +97,8 @@ Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform& child, Vector2
 void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
   const auto children = Children(self);
   const Rect r = self.rect();
-  const Vector2 inner(r.width - static_cast<float>(padding.left + padding.right),
-                      r.height - static_cast<float>(padding.top + padding.bottom));
+  const Vector2 inner(r.width - padding.horizontal(),
+                      r.height - padding.vertical());
   std::vector<Vector2> sizes;
   float along = 0;
   for (RectTransform* c : children) {
@@ -132,7 +132,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize(RectTransform& self, float width) {
   const auto children = Children(self);
-  const Vector2 inner(width - static_cast<float>(padding.left + padding.right), 0);
+  const Vector2 inner(width - padding.horizontal(), 0);
   float along = 0, across = 0;
   for (RectTransform* c : children) {
     const Vector2 s = ChildSize(*c, inner);
@@ -140,13 +140,13 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize(RectTransform& self, floa
     across = std::max(across, vertical_ ? s.x : s.y);
   }
   if (!children.empty()) along += spacing * static_cast<float>(children.size() - 1);
-  const float padX = static_cast<float>(padding.left + padding.right);
-  const float padY = static_cast<float>(padding.top + padding.bottom);
+  const float padX = padding.horizontal();
+  const float padY = padding.vertical();
   return vertical_ ? Vector2(across + padX, along + padY) : Vector2(along + padX, across + padY);
 }
 
 void HorizontalOrVerticalLayoutGroup::Reflect(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t) {
-  t.Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+  t.Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing).Range(-kMaxCanvasLength, kMaxCanvasLength)
       .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
       .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
       .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
@@ -159,9 +159,13 @@ int GridLayoutGroup::Columns(int count, float width) const {
     const int rows = std::max(1, constraintCount);
     return std::max(1, (count + rows - 1) / rows);
   }
-  const float inner = width - static_cast<float>(padding.left + padding.right);
+  const float inner = width - padding.horizontal();
   const float step = cellSize.x + spacing.x;
-  return std::max(1, step > 0 ? static_cast<int>(std::floor((inner + spacing.x) / step + 1e-4f)) : 1);
+  if (!(step > 0)) return 1;
+  // In float until it is known to fit: a wide rect and a tiny cell give more columns than an int holds.
+  const float fit = std::floor((inner + spacing.x) / step + 1e-4f);
+  if (!(fit >= 1)) return 1;
+  return fit >= static_cast<float>(count) ? std::max(1, count) : static_cast<int>(fit);
 }
 
 void GridLayoutGroup::Arrange(RectTransform& self) {
@@ -173,8 +177,8 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
   const int rows = (n + cols - 1) / cols;
   const float usedW = static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;
   const float usedH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
-  const float innerW = r.width - static_cast<float>(padding.left + padding.right);
-  const float innerH = r.height - static_cast<float>(padding.top + padding.bottom);
+  const float innerW = r.width - padding.horizontal();
+  const float innerH = r.height - padding.vertical();
   const float x0 = static_cast<float>(padding.left) + Align(Column(childAlignment), innerW, usedW);
   const float y0 = static_cast<float>(padding.top) + Align(Row(childAlignment), innerH, usedH);
   for (int i = 0; i < n; ++i) {
@@ -186,8 +190,8 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
 
 Vector2 GridLayoutGroup::PreferredSize(RectTransform& self, float width) {
   const int n = static_cast<int>(Children(self).size());
-  const float padX = static_cast<float>(padding.left + padding.right);
-  const float padY = static_cast<float>(padding.top + padding.bottom);
+  const float padX = padding.horizontal();
+  const float padY = padding.vertical();
   if (n == 0) return {padX, padY};
   const int cols = std::min(Columns(n, width), n);
   const int rows = (n + cols - 1) / cols;
@@ -196,10 +200,10 @@ Vector2 GridLayoutGroup::PreferredSize(RectTransform& self, float width) {
 }
 
 void GridLayoutGroup::Reflect(TypeBuilder<GridLayoutGroup>& t) {
-  t.Field("cellSize", &GridLayoutGroup::cellSize).Min(0)
-      .Field("spacing", &GridLayoutGroup::spacing)
+  t.Field("cellSize", &GridLayoutGroup::cellSize).Positive().Max(kMaxCanvasLength)
+      .Field("spacing", &GridLayoutGroup::spacing).Range(-kMaxCanvasLength, kMaxCanvasLength)
       .Field("constraint", &GridLayoutGroup::constraint)
-      .Field("constraintCount", &GridLayoutGroup::constraintCount).Min(1);
+      .Field("constraintCount", &GridLayoutGroup::constraintCount).Range(1, 10000);
 }
 
 ROLL_STRUCT(RectOffset)

@@ -12,6 +12,9 @@ class RectTransform;
 
 struct RectOffset {
   int left = 0, right = 0, top = 0, bottom = 0;
+  /// left + right and top + bottom, summed in float so no padding overflows the sum.
+  float horizontal() const { return static_cast<float>(left) + static_cast<float>(right); }
+  float vertical() const { return static_cast<float>(top) + static_cast<float>(bottom); }
   /// Content fields: "left", "right", "top", "bottom".
   static void Reflect(TypeBuilder<RectOffset>& t);
 };

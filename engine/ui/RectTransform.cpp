@@ -99,10 +99,15 @@ bool RectTransform::ContainsScreenPoint(Vector2 point) const {
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
   t.Field("anchorMin", &RectTransform::anchorMin_)
+      .Range(-kMaxCanvasFraction, kMaxCanvasFraction)
       .Field("anchorMax", &RectTransform::anchorMax_)
+      .Range(-kMaxCanvasFraction, kMaxCanvasFraction)
       .Field("pivot", &RectTransform::pivot_)
+      .Range(-kMaxCanvasFraction, kMaxCanvasFraction)
       .Field("anchoredPosition", &RectTransform::anchoredPosition_)
-      .Field("sizeDelta", &RectTransform::sizeDelta_);
+      .Range(-kMaxCanvasLength, kMaxCanvasLength)
+      .Field("sizeDelta", &RectTransform::sizeDelta_)
+      .Range(-kMaxCanvasLength, kMaxCanvasLength);
 }
 
 ROLL_COMPONENT(RectTransform, roll::Component)

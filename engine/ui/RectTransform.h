@@ -9,6 +9,13 @@
 
 namespace roll {
 
+/// Lengths on a canvas (positions, sizes, paddings, spacings, in canvas units) that content may
+/// give keep within ±kMaxCanvasLength: many screens of the largest canvas, and far below where
+/// float steps would show or sums overflow.
+inline constexpr double kMaxCanvasLength = 100000;
+/// Anchors and pivots are fractions of a rect; content keeps them within ±kMaxCanvasFraction.
+inline constexpr double kMaxCanvasFraction = 100;
+
 template <class>
 class TypeBuilder;
 

@@ -249,10 +249,10 @@ void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
       .Field("horizontal", &ScrollRect::horizontal)
       .Field("vertical", &ScrollRect::vertical)
       .Field("movementType", &ScrollRect::movementType)
-      .Field("elasticity", &ScrollRect::elasticity).Min(0)
+      .Field("elasticity", &ScrollRect::elasticity).Range(0, 100)
       .Field("inertia", &ScrollRect::inertia)
       .Field("decelerationRate", &ScrollRect::decelerationRate).Range(0, 1)
-      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity).Range(-1000, 1000);
 }
 
 ROLL_ENUM(MovementType, {{"Unrestricted", MovementType::Unrestricted},

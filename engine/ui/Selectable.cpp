@@ -96,7 +96,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t) {
   t.Field("interactable", &Selectable::interactable_)
       .Field("targetGraphic", &Selectable::targetGraphic_)
       .Field("colors", &Selectable::colors)
-      .Field("selectionFrameWidth", &Selectable::selectionFrameWidth).Min(0)
+      .Field("selectionFrameWidth", &Selectable::selectionFrameWidth).Range(0, 1000)
       .Field("selectionFrameColor", &Selectable::selectionFrameColor);
 }
 

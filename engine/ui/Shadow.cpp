@@ -5,7 +5,7 @@
 namespace roll {
 
 void Shadow::Reflect(TypeBuilder<Shadow>& t) {
-  t.Field("effectColor", &Shadow::effectColor).Field("effectDistance", &Shadow::effectDistance);
+  t.Field("effectColor", &Shadow::effectColor).Field("effectDistance", &Shadow::effectDistance).Range(-1000, 1000);
 }
 
 ROLL_COMPONENT(Shadow, roll::Component)

@@ -1,9 +1,8 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ImageFile.h"
 #include "engine/content/Reflection.h"
-
-#include <stb_image.h>
 
 #include <filesystem>
 
@@ -44,13 +43,15 @@ bool Sprite::Validate(std::string& reason) {
     reason = "the texture '" + texture_ + "' leaves the content folder";
     return false;
   }
-  const std::string file =
-      ContentLoader::initialized() ? ContentLoader::Get().Resolve(texture_).string() : texture_;
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info(file.c_str(), &w, &h, &channels)) {
-    reason = "cannot read the texture '" + texture_ + "' (" + stbi_failure_reason() + ")";
+  std::filesystem::path file = texture_;
+  if (ContentLoader::initialized() && !ContentLoader::Get().TryResolve(texture_, file, reason)) return false;
+  ImageInfo image;
+  std::string why;
+  if (!ImageFile::Check(file, image, why)) {
+    reason = "cannot read the texture '" + texture_ + "': " + why;
     return false;
   }
+  const int w = image.width, h = image.height;
   textureSize_ = {static_cast<float>(w), static_cast<float>(h)};
   if (rectField_.empty()) {
     rect_ = {0, 0, textureSize_.x, textureSize_.y};
@@ -97,7 +98,7 @@ void Sprite::Reflect(TypeBuilder<Sprite>& t) {
   t.Field("texture", &Sprite::texture_).Required().ContentPath()
       .Field("rect", &Sprite::rectField_)
       .Field("border", &Sprite::border_)
-      .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_).Positive();
+      .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_).Positive().Max(10000);
 }
 
 ROLL_STRUCT(SpriteBorder)

@@ -221,14 +221,14 @@ void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
 void Text::Reflect(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text_)
       .Field("font", &Text::font_)
-      .Field("fontSize", &Text::fontSize).Positive()
+      .Field("fontSize", &Text::fontSize).Range(1, kMaxFontSize)
       .Field("alignment", &Text::alignment)
       .Field("horizontalOverflow", &Text::horizontalOverflow)
       .Field("verticalOverflow", &Text::verticalOverflow)
       .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
-      .Field("resizeTextMinSize", &Text::resizeTextMinSize).Positive()
-      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Positive()
-      .Field("lineSpacing", &Text::lineSpacing).Positive();
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize).Range(1, kMaxFontSize)
+      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Range(1, kMaxFontSize)
+      .Field("lineSpacing", &Text::lineSpacing).Positive().Max(10);
 }
 
 ROLL_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},

@@ -21,6 +21,9 @@ enum class VerticalWrapMode { Truncate, Overflow };
 /// rect changes.
 class Text final : public Graphic {
 public:
+  /// The largest font size content may give (canvas units): several times a phone's height.
+  static constexpr int kMaxFontSize = 1000;
+
   const std::string& text() const { return text_; }
   void SetText(std::string text);
 

@@ -1,9 +1,9 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ImageFile.h"
 #include "engine/core/Log.h"
-
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,28 +71,42 @@ GLuint GlTextureCache::Get(const std::string& path) {
 }
 
 GLuint GlTextureCache::Load(const std::string& path) {
-  std::string file = path;
+  std::filesystem::path file = path;
   if (ContentLoader::initialized()) {
     // Content checks texture paths at load; one set by code is held to the same folder.
-    std::filesystem::path disk;
     std::string reason;
-    if (!ContentLoader::Get().TryResolve(path, disk, reason)) {
+    if (!ContentLoader::Get().TryResolve(path, file, reason)) {
       log::Error("render", "cannot load texture: {}; drawing it white", reason);
       return white_;
     }
-    file = disk.string();
   }
-  int w = 0, h = 0, channels = 0;
-  // GL's first row is the bottom one, so v = 0 is the bottom of the picture.
-  stbi_set_flip_vertically_on_load(1);
-  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
-    log::Error("render", "cannot load texture '{}' ({}); drawing it white", file, stbi_failure_reason());
+  std::vector<unsigned char> pixels;
+  ImageInfo info;
+  std::string reason;
+  try {
+    // GL's first row is the bottom one, so v = 0 is the bottom of the picture.
+    if (!ImageFile::Decode(ContentLoader::ReadDiskFile(file, path), true, pixels, info, reason)) {
+      log::Error("render", "cannot load texture '{}' ({}); drawing it white", path, reason);
+      return white_;
+    }
+  } catch (const ContentError& e) {
+    log::Error("render", "cannot load texture '{}' ({}); drawing it white", path, e.reason());
     return white_;
   }
-  const GLuint id = Make(w, h, pixels);
-  stbi_image_free(pixels);
-  return id;
+  int w = info.width, h = info.height;
+  // A picture larger than this GPU takes is drawn from the first smaller level that fits.
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  if (most > 0 && (w > most || h > most)) {
+    log::Warn("render", "texture '{}' is {}x{} pixels, above this GPU's {}: drawn scaled down", path, w, h, most);
+    while (w > most || h > most) {
+      int dw = 0, dh = 0;
+      pixels = HalfLevel(pixels, w, h, dw, dh);
+      w = dw;
+      h = dh;
+    }
+  }
+  return Make(w, h, pixels.data());
 }
 
 GLuint GlTextureCache::Make(int width, int height, const unsigned char* rgba) {

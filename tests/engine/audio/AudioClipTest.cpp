@@ -3,7 +3,9 @@
 #include "engine/EngineState.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/audio/OggInfo.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -204,14 +206,22 @@ TEST_F(AudioContent, SceneSourcePlaysItsClipAssetWithTheLoadedFields) {
 
 TEST_F(AudioContent, ClipAssetFaultsNameTheAssetFile) {
   Write("audio/cut.wav", WavBytes().Format(kPcm, 1, 8000, 16).Data(10, 5000).Bytes());
+  // Files that are not files: opening a FIFO would wait for a writer for ever.
+  ASSERT_EQ(::mkfifo((dir / "audio/fifo.ogg").c_str(), 0600), 0);
+  fs::create_directories(dir / "audio/folder.wav");
+  fs::create_symlink("/etc/hostname", dir / "audio/outside.wav");
   const struct {
     const char* asset;
     const char* json;
     const char* reason;
   } cases[] = {
-      {"audio/missing.json", R"({"type": "AudioClip", "file": "audio/none.wav"})", "audio/none.wav: cannot open"},
+      {"audio/missing.json", R"({"type": "AudioClip", "file": "audio/none.wav"})", "missing file 'audio/none.wav'"},
       {"audio/cut.json", R"({"type": "AudioClip", "file": "audio/cut.wav"})", "audio/cut.wav: the samples are cut short"},
-      {"audio/nofile.json", R"({"type": "AudioClip"})", "needs \"file\""},
+      {"audio/nofile.json", R"({"type": "AudioClip"})", "'file' must not be empty"},
+      {"audio/fifo.json", R"({"type": "AudioClip", "file": "audio/fifo.ogg"})", "'audio/fifo.ogg' is not a regular file"},
+      {"audio/folder.json", R"({"type": "AudioClip", "file": "audio/folder.wav"})", "not a regular file"},
+      {"audio/outside.json", R"({"type": "AudioClip", "file": "audio/outside.wav"})", "leads out of the content folder"},
+      {"audio/up.json", R"({"type": "AudioClip", "file": "../x.wav"})", "leads out of the content folder"},
   };
   for (const auto& c : cases) {
     Text(c.asset, c.json);
@@ -222,5 +232,18 @@ TEST_F(AudioContent, ClipAssetFaultsNameTheAssetFile) {
       EXPECT_EQ(e.file(), c.asset);
       EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST_F(WavFiles, HeaderReadersRefuseWhatIsNotAFileWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
+  for (const fs::path& p : {dir / "fifo.wav", fs::path("/dev/zero"), dir}) {
+    WavInfo info;
+    std::string reason;
+    EXPECT_FALSE(WavInfo::Read(p, info, reason)) << p;
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+    reason.clear();
+    EXPECT_FALSE(ReadOggInfo(p, info, reason)) << p;
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
   }
 }

@@ -539,3 +539,10 @@ TEST(JsonLines, PointersMapToTheLineOfTheirValue) {
 }
 
 }  // namespace
+
+TEST(ContentErrorText, ControlBytesInAnyPartReadAsEscapes) {
+  const ContentError e(std::string("a\x1b[2Jb.json"), "/x\n", std::string("chunk \x01\x7f unknown"));
+  EXPECT_STREQ(e.what(), "a\\x1B[2Jb.json: /x\\x0A: chunk \\x01\\x7F unknown");
+  EXPECT_EQ(e.reason(), "chunk \\x01\\x7F unknown");
+  EXPECT_EQ(ContentError("f.json", "", "caf\xC3\xA9").reason(), "caf\xC3\xA9");  // UTF-8 stays
+}

@@ -9,7 +9,11 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/Utf8.h"
 
+#include <filesystem>
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace roll;
 
@@ -307,4 +311,44 @@ TEST_F(TextTest, LongLabelDrawsTheGlyphsInViewAsAShortOneDoes) {
   const auto far = DrawLabel(*label, Rect(20, top + 100 * lineHeight - 200000, 1000, 200000));
   ASSERT_GT(near.size(), 0u);
   ExpectSameQuads(far, near, near.size());
+}
+
+TEST_F(TextTest, FontFacesKeepToTheFontFolderAndToFiles) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("roll_fonts_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "truetype");
+  fs::copy_file(Chain().front()->file(), root / "truetype/Sans.ttf");
+  fs::create_symlink(root / "truetype/Sans.ttf", root / "truetype/Alias.ttf");
+  fs::create_symlink("/etc/hostname", root / "truetype/Escape.ttf");
+  ASSERT_EQ(::mkfifo((root / "truetype/Fifo.ttf").c_str(), 0600), 0);
+  const struct {
+    std::string face;
+    bool inside;
+  } cases[] = {
+      {"truetype/Sans.ttf", true},
+      {(root / "truetype/Sans.ttf").string(), true},
+      {"truetype/Alias.ttf", true},  // a link that stays in the folder
+      {"truetype/Escape.ttf", false},
+      {"truetype/../../Sans.ttf", false},
+      {"/etc/hostname", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    const std::string file = Font::FaceFile(c.face, reason, root);
+    EXPECT_EQ(!file.empty(), c.inside) << c.face << ": " << reason;
+    if (!c.inside) {
+      EXPECT_NE(reason.find("is not under"), std::string::npos) << reason;
+    }
+  }
+  // A FIFO, a device or a folder in place of a font file is refused at once.
+  for (const fs::path& p : {root / "truetype/Fifo.ttf", fs::path("/dev/zero"), root / "truetype"}) {
+    std::string reason;
+    EXPECT_EQ(FontFace::Open(p.string(), &reason), nullptr) << p;
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+  }
+  std::string reason;
+  EXPECT_NE(FontFace::Open(Font::FaceFile("truetype/Alias.ttf", reason, root), &reason), nullptr) << reason;
+  fs::remove_all(root);
 }

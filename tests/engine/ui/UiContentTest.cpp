@@ -136,3 +136,64 @@ TEST_F(UiTest, Content_SpritePartsOfAnAtlasCountFromTheTopLeft) {
   EXPECT_FLOAT_EQ(uv.yMax(), 1.0f);
   EXPECT_THROW(ContentLoader::Get().LoadAsset("ui/bad.json"), ContentError);
 }
+
+TEST_F(UiTest, Content_UiNumbersOutOfTheirRangesAreRefused) {
+  TempContent content;
+  const struct {
+    const char* type;
+    const char* field;
+    const char* value;
+  } cases[] = {
+      {"Text", "fontSize", "1000000000"},
+      {"Text", "resizeTextMaxSize", "100000"},
+      {"Text", "lineSpacing", "1e38"},
+      {"CanvasScaler", "scaleFactor", "1e-30"},
+      {"CanvasScaler", "scaleFactor", "1e30"},
+      {"CanvasScaler", "referenceResolution", "[1e30, 1920]"},
+      {"RectTransform", "sizeDelta", "[3e38, 0]"},
+      {"RectTransform", "anchoredPosition", "[0, -3e38]"},
+      {"GridLayoutGroup", "cellSize", "[0, 100]"},
+      {"GridLayoutGroup", "cellSize", "[1e30, 100]"},
+      {"GridLayoutGroup", "padding", R"({"left": 2000000000, "right": 2000000000})"},
+      {"GridLayoutGroup", "constraintCount", "2147483647"},
+      {"VerticalLayoutGroup", "spacing", "1e30"},
+      {"LayoutElement", "preferredWidth", "3e38"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = std::string(c.type) == "RectTransform" ? "" : R"({"type": "RectTransform"}, )";
+    content.Write("scenes/range.json", std::string(R"({"objects": [{"name": "N", "components": [)") + first +
+                                           R"({"type": ")" + c.type + R"(", ")" + c.field + "\": " + c.value + "}]}]}");
+    try {
+      ContentLoader::Get().LoadSceneFile("scenes/range.json");
+      ADD_FAILURE() << c.type << "." << c.field << " = " << c.value << " loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), "scenes/range.json");
+      EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+    }
+    World::Get().Reset();
+  }
+}
+
+TEST_F(UiTest, Content_PicturesThatCannotBeDrawnAreRefusedNamingTheirFile) {
+  TempContent content;
+  content.WritePng("ui/wide.png", 16385, 1);
+  content.WritePng("ui/fine.png", 16384, 1);
+  content.Write("ui/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
+  content.Write("ui/wide.json", R"({"type": "Sprite", "texture": "ui/wide.png"})");
+  content.Write("ui/fine.json", R"({"type": "Sprite", "texture": "ui/fine.png"})");
+  content.Write("ui/broken.json", R"({"type": "Sprite", "texture": "ui/broken.png"})");
+  const std::pair<const char*, const char*> cases[] = {
+      {"ui/wide.json", "cannot read the texture 'ui/wide.png': the picture is 16385x1 pixels"},
+      {"ui/broken.json", "cannot read the texture 'ui/broken.png': a damaged PNG"},
+  };
+  for (auto [asset, reason] : cases) {
+    try {
+      ContentLoader::Get().LoadAsset(asset);
+      ADD_FAILURE() << asset << " loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), asset);
+      EXPECT_NE(e.reason().find(reason), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(ContentLoader::Get().LoadAsset("ui/fine.json"));
+}
