@@ -276,6 +276,9 @@ struct KeyValueStore::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
+  // Inside `Transaction`: whether one of its writes has failed.
+  bool inTransaction = false;
+  bool writeFailed = false;
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -416,6 +419,7 @@ bool KeyValueStore::Impl::Finish(sqlite3_stmt* statement, int bindResult, std::s
                                  std::string_view key) {
   int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
   if (rc == SQLITE_DONE) return true;
+  writeFailed = true;
   log::Error("store", "could not {} '{}' in {}: {}", action, key, Name(),
              bindResult == SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(bindResult));
   return false;
@@ -612,6 +616,32 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
 bool KeyValueStore::DeleteAll() {
   StatementUse use(impl_->removeAll);
   return impl_->Finish(impl_->removeAll, SQLITE_OK, "delete", "every key");
+}
+
+bool KeyValueStore::Transaction(const std::function<bool()>& writes) {
+  if (impl_->inTransaction) return writes();
+  auto exec = [this](const char* sql) { return sqlite3_exec(impl_->db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+  if (!exec("BEGIN IMMEDIATE")) {
+    log::Error("store", "could not begin a write in {}: {}", impl_->Name(), sqlite3_errmsg(impl_->db));
+    return false;
+  }
+  impl_->inTransaction = true;
+  impl_->writeFailed = false;
+  bool wanted = false;
+  try {
+    wanted = writes();
+  } catch (...) {
+    impl_->inTransaction = false;
+    exec("ROLLBACK");
+    throw;
+  }
+  impl_->inTransaction = false;
+  if (wanted && !impl_->writeFailed) {
+    if (exec("COMMIT")) return true;
+    log::Error("store", "could not save the changes in {}: {}", impl_->Name(), sqlite3_errmsg(impl_->db));
+  }
+  exec("ROLLBACK");
+  return false;
 }
 
 const fs::path& KeyValueStore::File() const { return impl_->file; }

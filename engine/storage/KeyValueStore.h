@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,11 @@ public:
   bool HasKey(std::string_view key) const;
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
+
+  /// Runs `writes` as one write: the Set*/Delete* calls made inside are on disk together when
+  /// this returns true, and none of them is kept when `writes` returns false, throws, or one of
+  /// them fails. Reads inside see the writes made so far. A call inside another joins it.
+  bool Transaction(const std::function<bool()>& writes);
 
   /// The file this store lives in; empty for an in-memory store.
   const std::filesystem::path& File() const;

@@ -38,5 +38,6 @@ bool Prefs::SetString(std::string_view key, std::string_view value) { return Cur
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 bool Prefs::DeleteKey(std::string_view key) { return Current().DeleteKey(key); }
 bool Prefs::DeleteAll() { return Current().DeleteAll(); }
+bool Prefs::Transaction(const std::function<bool()>& writes) { return Current().Transaction(writes); }
 
 }  // namespace roll

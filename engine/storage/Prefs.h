@@ -3,6 +3,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ public:
   static bool HasKey(std::string_view key);
   static bool DeleteKey(std::string_view key);
   static bool DeleteAll();
+  /// `KeyValueStore::Transaction` on the current store: the writes inside are kept together or
+  /// not at all.
+  static bool Transaction(const std::function<bool()>& writes);
 
   /// Makes `store` the current one. The caller keeps it alive until it calls `Use` again;
   /// null goes back to the in-memory store.
