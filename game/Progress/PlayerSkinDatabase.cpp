@@ -1,5 +1,7 @@
 #include "game/Progress/PlayerSkinDatabase.h"
 
+#include "game/Race/RaceResult.h"
+
 #include "game/Progress/StoredValue.h"
 
 #include "engine/content/Reflection.h"
@@ -34,11 +36,12 @@ void PlayerSkinDatabase::LoadSelectedSkin() {
 
 bool PlayerSkinDatabase::Validate(std::string& reason) {
   // Every other key the game and its shell keep in the store: the progress, the settings,
-  // the desktop's steering choice and the social platform's count of launches.
+  // the desktop's steering choice, the social platform's count of launches and a race result
+  // waiting for its claim.
   static const std::set<std::string> kReserved = {
       "CurrentLevel",         "Money",         "Gem",                   "Player Name",       "Player Skin Index",
       "Is Tutorial Finished", "SoundSettings", "AmbianceMusicSettings", "VibrationSettings", "Mouse Steering",
-      "Social App Activations"};
+      "Social App Activations", RaceResult::kPendingPlaceKey, RaceResult::kPendingUnfinishedKey};
   std::set<std::string> seen;
   for (std::size_t i = 0; i < skins.size(); ++i) {
     const PlayerSkin& s = skins[i];

@@ -2,6 +2,7 @@
 
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceActions.h"
+#include "game/Race/RaceResult.h"
 #include "game/Race/RaceTrack.h"
 #include "game/Race/Respawn.h"
 
@@ -144,11 +145,11 @@ void RaceManager::RacerFinishRace(GameMechanic* racer) {
   finishedRacers.back().SetPosition(p);
 
   if (isPlayer) {
-    if (p == 0 && levelsSO) levelsSO->LevelUp();
+    // Stored at once with the level it gained: the reward survives the game closing before
+    // the claim.
+    RaceResult::Record(p, p == 0 ? levelsSO.get() : nullptr);
     isPlayerFinishRace = true;
     RaceActions::OnPlayerFinishRace.Raise();
-    RaceActions::isFinishRace = true;
-    RaceActions::finishPosition = p;
   } else if (isPlayerFinishRace) {
     // The record is copied: a handler may finish another racer and grow the list.
     const FinishedRacer record = finishedRacers.back();
@@ -185,11 +186,9 @@ void RaceManager::EndPlayerRaceUnfinished() {
   const int p = static_cast<int>(finishedRacers.size()) - 1;
   player->FinishRace(p);
   finishedRacers.back().SetPosition(p);
+  RaceResult::Record(p, nullptr, true);
   isPlayerFinishRace = true;
-  RaceActions::isPlayerUnfinished = true;
   RaceActions::OnPlayerFinishRace.Raise();
-  RaceActions::isFinishRace = true;
-  RaceActions::finishPosition = p;
 }
 
 void RaceManager::FollowRaceOn() {

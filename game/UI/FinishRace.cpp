@@ -3,6 +3,7 @@
 #include "game/Progress/PlayerName.h"
 #include "game/Progress/ResourceManager.h"
 #include "game/Race/RaceActions.h"
+#include "game/Race/RaceResult.h"
 #include "game/UI/NumberToLetter.h"
 
 #include "engine/content/Reflection.h"
@@ -62,11 +63,8 @@ void FinishRace::OnClickClaimButton() {
   // the first, or a press reaching the button some other way after the claim all do nothing.
   if (claimed || !claimButton->interactable() || !RaceActions::isFinishRace) return;
   claimed = true;
-  if (ResourceSystem::ResourceManager* manager = ResourceSystem::ResourceManager::instance())
-    manager->money.IncreaseResource(RewardFor(RaceActions::finishPosition));
-  RaceActions::isFinishRace = false;
-  RaceActions::isPlayerUnfinished = false;
-  RaceActions::finishPosition = 0;
+  ResourceSystem::ResourceManager* manager = ResourceSystem::ResourceManager::instance();
+  RaceResult::Claim(manager ? &manager->money : nullptr, RewardFor(RaceActions::finishPosition));
   CloseAnimation();
 }
 

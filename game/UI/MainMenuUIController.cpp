@@ -3,6 +3,7 @@
 #include "game/Core/GameSceneManager.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Race/RaceActions.h"
+#include "game/Race/RaceResult.h"
 #include "game/UI/PopupNameUIController.h"
 
 #include "engine/content/Reflection.h"
@@ -41,7 +42,11 @@ void MainMenuUIController::UpdatePlayerNameText() {
   playerName->gameObject()->SetActive(true);
 }
 
-void MainMenuUIController::SetFinishRacePanel() { finishRacePanel->SetActive(RaceActions::isFinishRace); }
+void MainMenuUIController::SetFinishRacePanel() {
+  // A reward left unclaimed when the game last closed is shown now.
+  RaceResult::Restore();
+  finishRacePanel->SetActive(RaceActions::isFinishRace);
+}
 
 void MainMenuUIController::SetProgressNotice() {
   if (progressNotice) progressNotice->SetActive(!Prefs::Persistent());
