@@ -47,6 +47,13 @@ void LevelsSO::LevelUp() {
   roll::Prefs::SetInt(pp_currentLevel, currentLevel);
 }
 
+bool LevelsSO::TakeFirstRaceAtLevel() {
+  if (anyOpened && openedLevel == currentLevel) return false;
+  anyOpened = true;
+  openedLevel = currentLevel;
+  return true;
+}
+
 int LevelsSO::WorldLevel() const {
   ROLL_ASSERT(!levels.empty(), "LevelsSO has no worlds");
   const int worlds = static_cast<int>(levels.size());

@@ -42,6 +42,10 @@ public:
   /// How many times the whole world list has been passed: `currentLevel` / worlds, rounded down.
   int LoopCount() const;
   const std::vector<float>& Rewards() const { return moneyEarnings; }
+  /// True the first time it is asked at the current level in this run, false after: the race
+  /// opening flies over a world the first time it is raced, not again for a restart or a race
+  /// after a loss.
+  bool TakeFirstRaceAtLevel();
 
   /// Refuses an empty world list and a world without a template.
 
@@ -51,4 +55,7 @@ private:
   const Level& CurrentLevel() const;
 
   const std::string pp_currentLevel;
+  /// The level whose first race has been opened in this run; none yet at start.
+  int openedLevel = -1;
+  bool anyOpened = false;
 };

@@ -1,3 +1,4 @@
 #include "game/Race/CameraAnimationActions.h"
 
 constinit roll::Event<> CameraAnimationActions::OnCameraAnimationEnd;
+constinit roll::Event<> CameraAnimationActions::OnCameraAnimationSkipped;

@@ -4,11 +4,13 @@
 #include "game/Race/RaceActions.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/TransformShortcuts.h"
 #include "engine/tween/UiShortcuts.h"
+#include "engine/ui/EventSystem.h"
 
 using namespace roll;
 
@@ -33,9 +35,13 @@ void CameraStartAnimation::PlayCameraAnimation() {
   Transform* path = pathObject->transform();
   Transform* camera = cameraTransform.get();
 
-  if (path->childCount() > 0) {
+  hasEnd = path->childCount() > 0;
+  if (hasEnd) {
     Transform* start = path->GetChild(0);
     camera->SetPositionAndRotation(start->position(), start->rotation());
+    Transform* last = path->GetChild(path->childCount() - 1);
+    endPosition = last->position();
+    endRotation = last->rotation();
   }
   for (int i = 1; i < path->childCount(); ++i) {
     Transform* point = path->GetChild(i);
@@ -45,6 +51,36 @@ void CameraStartAnimation::PlayCameraAnimation() {
     flight.Join(tween::DORotate(camera, angles, duration, RotateMode::Fast).SetEase(ease));
   }
   flight.SetDelay(animationStartDelay).Play();
+  if (GameObject* hint = skipHint.get()) hint->SetActive(true);
+}
+
+void CameraStartAnimation::Update() {
+  if (!flight.IsActive()) return;
+  bool asked = false;
+  if (Input::GetMouseButtonDown(0)) {
+    // A press on a control (the home or restart button, an open popup) is the control's.
+    const Vector3 at = Input::mousePosition();
+    asked = EventSystem::RaycastAt(Vector2(at.x, at.y)) == nullptr;
+  } else if (Input::anyKeyDown() && !Input::GetMouseButtonDown(1) && !Input::GetMouseButtonDown(2)) {
+    // The keys that open a popup or quit keep their own meaning.
+    asked = !Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::GamepadStart) &&
+            !Input::GetKeyDown(KeyCode::GamepadBack);
+  }
+  if (asked) SkipCameraAnimation();
+}
+
+void CameraStartAnimation::SkipCameraAnimation() {
+  if (!flight.IsActive()) return;
+  flight.Kill(false);
+  fade.Kill(false);
+  if (MeshRenderer* image = fadeImage.get()) {
+    Color c = image->material()->color();
+    c.a = 0;
+    image->material()->SetColor(c);
+  }
+  if (hasEnd) cameraTransform->SetPositionAndRotation(endPosition, endRotation);
+  CameraAnimationActions::OnCameraAnimationSkipped.Raise();
+  FinishFlight();
 }
 
 void CameraStartAnimation::FadeIn() {
@@ -52,10 +88,12 @@ void CameraStartAnimation::FadeIn() {
   if (!image) return;
   // A tween made during the tween pass would start at the next one; moving it to the
   // flight's own time keeps the fade in step with the first leg.
-  tween::DOFade(image->material(), 0.0f, duration).Goto(flight.Elapsed(), true);
+  fade = tween::DOFade(image->material(), 0.0f, duration);
+  fade.Goto(flight.Elapsed(), true);
 }
 
 void CameraStartAnimation::FinishFlight() {
+  if (GameObject* hint = skipHint.get()) hint->SetActive(false);
   CameraAnimationActions::OnCameraAnimationEnd.Raise();
   RaceActions::OnStartCountDown.Raise();
   gameObject()->SetActive(false);
@@ -66,7 +104,9 @@ void CameraStartAnimation::Reflect(TypeBuilder<CameraStartAnimation>& t) {
       .Field("duration", &CameraStartAnimation::duration).Min(0)
       .Field("animationStartDelay", &CameraStartAnimation::animationStartDelay).Min(0)
       .Field("ease", &CameraStartAnimation::ease)
-      .Field("fadeImage", &CameraStartAnimation::fadeImage);
+      .Field("fadeImage", &CameraStartAnimation::fadeImage)
+      .Field("skipHint", &CameraStartAnimation::skipHint)
+      .Operation("SkipCameraAnimation", &CameraStartAnimation::SkipCameraAnimation);
 }
 
 ROLL_COMPONENT(CameraStartAnimation, roll::Component)

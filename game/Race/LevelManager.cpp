@@ -7,6 +7,8 @@ void LevelManager::Start() {
   levelSo->LoadlLevel();
   // After the world is placed, so the flight finds the path the world brings.
   cameraStartAnimation->PlayCameraAnimation();
+  // A world raced again in this run (a restart, a race after a loss) needs no tour.
+  if (!levelSo->TakeFirstRaceAtLevel()) cameraStartAnimation->SkipCameraAnimation();
 }
 
 void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {

@@ -1,17 +1,24 @@
 #include "game/Race/StartRaceHelper.h"
 
 #include "game/Core/Delay.h"
+#include "game/Race/CameraAnimationActions.h"
 #include "game/Race/RaceActions.h"
 
 #include "engine/core/GameObject.h"
 
 using namespace roll;
 
-void StartRaceHelper::OnEnable() { RaceActions::OnStartCountDown.Subscribe(this, &StartRaceHelper::OnCameraAnimationEnd); }
+void StartRaceHelper::OnEnable() {
+  RaceActions::OnStartCountDown.Subscribe(this, &StartRaceHelper::OnCameraAnimationEnd);
+  CameraAnimationActions::OnCameraAnimationSkipped.Subscribe(this, &StartRaceHelper::OnCameraAnimationSkipped);
+}
 
 void StartRaceHelper::OnDisable() {
   RaceActions::OnStartCountDown.Unsubscribe(this, &StartRaceHelper::OnCameraAnimationEnd);
+  CameraAnimationActions::OnCameraAnimationSkipped.Unsubscribe(this, &StartRaceHelper::OnCameraAnimationSkipped);
 }
+
+void StartRaceHelper::OnCameraAnimationSkipped() { skipped = true; }
 
 void StartRaceHelper::OnCameraAnimationEnd() {
   const Ref<StartRaceHelper> self(this);
@@ -20,7 +27,7 @@ void StartRaceHelper::OnCameraAnimationEnd() {
       [self] {
         if (StartRaceHelper* s = self.get()) s->StartCountDown();
       },
-      kCountDownDelay);
+      skipped ? kSkippedCountDownDelay : kCountDownDelay);
 }
 
 void StartRaceHelper::StartCountDown() { animator->SetEnabled(true); }

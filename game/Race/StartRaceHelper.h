@@ -11,6 +11,9 @@ class StartRaceHelper : public roll::Component {
 public:
   /// Scaled seconds from the countdown event to the countdown animation.
   static constexpr float kCountDownDelay = 2;
+  /// The same after a skipped flight: long enough for the loading screen to leave after a
+  /// restart, short enough that the skip is felt.
+  static constexpr float kSkippedCountDownDelay = 0.5f;
 
   roll::Ref<roll::Animator> animator;
 
@@ -19,6 +22,8 @@ public:
 
   /// On the countdown event: schedules the countdown animation.
   void OnCameraAnimationEnd();
+  /// On the flight's skip: the countdown then follows after the shorter delay.
+  void OnCameraAnimationSkipped();
   /// Called by the countdown animation at the moment the race begins.
   void StartRace();
   /// Called by the countdown animation at its end: hides the countdown for good.
@@ -28,4 +33,6 @@ public:
 
 private:
   void StartCountDown();
+
+  bool skipped = false;
 };

@@ -6,6 +6,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -202,5 +204,74 @@ TEST_F(RaceOpeningTest, FadeKeepsInStepWithTheFirstLegWhenTheDelayEndsBetweenFra
     const float p = Vector3::Distance(kPath[0].position, camera()->position()) / legLength;
     ASSERT_GT(p, 0);
     EXPECT_NEAR(alpha(), (1 - p) * (1 - p), 1e-3f);  // out-quad, from the same moment as the leg
+  }
+}
+
+// A tap or a key during the flight (its start delay included) skips to the countdown: the
+// camera stands at the last point, the fade is clear, and the countdown animation follows half
+// a second later. The keys that quit or open a popup do not skip.
+TEST_F(RaceOpeningTest, ATapOrAKeySkipsTheFlightToTheCountdown) {
+  struct Case {
+    const char* what;
+    double at;  // seconds after the flight was built
+    bool tap;
+    KeyCode key;
+    bool skips;
+  };
+  const Case cases[] = {
+      {"a tap in the start delay", 0.3, true, KeyCode::None, true},
+      {"a key in the second leg", 3.0, false, KeyCode::W, true},
+      {"the gamepad's A", 6.0, false, KeyCode::GamepadA, true},
+      {"Escape", 3.0, false, KeyCode::Escape, false},
+      {"the gamepad's Start", 3.0, false, KeyCode::GamepadStart, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clean();
+    Input::Reset();
+    ScriptedInputSource script;
+    Input::SetSource(&script);
+    recorder = GameObject::Create("Recorder")->AddComponent<OpeningRecorder>();
+    Build();
+    auto* hint = GameObject::Create("Hint");
+    hint->SetActive(false);
+    flight->skipHint = hint;
+    flight->PlayCameraAnimation();
+    EXPECT_TRUE(hint->activeSelf()) << "the hint shows with the flight";
+    const auto frame = Time::frameCount() + static_cast<std::int64_t>(c.at * 60);
+    if (c.tap) {
+      script.Press(frame, {500, 500});
+      script.Release(frame + 1, {500, 500});
+    } else {
+      script.KeyDown(frame, c.key);
+      script.KeyUp(frame + 1, c.key);
+    }
+    RunTo(c.at + 2 * kFrame);
+    if (!c.skips) {
+      EXPECT_EQ(recorder->Count("StartCountDown"), 0);
+      EXPECT_TRUE(flight->gameObject()->activeSelf());
+      RunTo(8.5);
+      EXPECT_EQ(recorder->Count("StartCountDown"), 1) << "the flight plays through";
+      Input::SetSource(nullptr);
+      continue;
+    }
+    ASSERT_EQ(recorder->Count("StartCountDown"), 1);
+    const double skipped = recorder->TimeOf("StartCountDown");
+    EXPECT_NEAR(skipped, c.at, 2 * kFrame);
+    EXPECT_EQ(recorder->Count("CameraAnimationEnd"), 1);
+    ExpectCameraAtPoint(4, "the last point at once");
+    EXPECT_FLOAT_EQ(alpha(), 0);
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(flight->gameObject()->activeSelf());
+
+    RunTo(skipped + StartRaceHelper::kSkippedCountDownDelay - kFrame);
+    EXPECT_FALSE(countAnimator->enabled());
+    RunTo(skipped + StartRaceHelper::kSkippedCountDownDelay + kFrame);
+    EXPECT_TRUE(countAnimator->enabled());
+    RunTo(skipped + 6);
+    EXPECT_EQ(recorder->Count("StartRace"), 1);
+    EXPECT_EQ(recorder->Count("StartCountDown"), 1) << "the countdown event once";
+    EXPECT_FLOAT_EQ(alpha(), 0) << "no fade left running";
+    Input::SetSource(nullptr);
   }
 }
