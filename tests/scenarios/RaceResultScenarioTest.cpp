@@ -42,6 +42,9 @@ protected:
     ContentLoader::Shutdown();
     ContentLoader::Init(ROLL_CONTENT_DIR);
     Physics::LoadCollisionMatrix();
+    SceneManager::SetSource(scenes_.get());
+    Input::SetSource(&script_);
+    AudioSystem::SetBackend(&audio_);
     OpenStore();
   }
   void ToTheMenu() {
@@ -109,4 +112,21 @@ TEST_F(RaceResultFlow, AStoredPlaceThatIsNoPlaceShowsNoPanelAndIsDropped) {
     EXPECT_FALSE(Prefs::HasKey(RaceResult::kPendingPlaceKey));
     Relaunch();
   }
+}
+
+// A race that ended before the player reached the line (out of time after the last bot)
+// comes back as such: its panel reads "DNF" and pays the last place's reward.
+TEST_F(RaceResultFlow, AnUnfinishedRaceComesBackAsUnfinished) {
+  RaceResult::Record(8, nullptr, true);
+  Relaunch();
+  ToTheMenu();
+  FinishRace* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_EQ(panel->positionText->text(), "DNF");
+  loop_.RunFrames(70);
+  panel->OnClickClaimButton();
+  EXPECT_FALSE(Prefs::HasKey(RaceResult::kPendingPlaceKey));
+  EXPECT_FALSE(Prefs::HasKey(RaceResult::kPendingUnfinishedKey));
+  EXPECT_FALSE(RaceActions::isPlayerUnfinished);
 }
