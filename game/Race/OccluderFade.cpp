@@ -46,11 +46,16 @@ bool OccluderFade::Blocks(const MeshRenderer& renderer, Vector3 from) const {
   // Side and top points square to the line of sight.
   const Vector3 side = Vector3::Cross(Vector3::up(), toTarget).normalized() * targetRadius;
   const Vector3 top = Vector3::Cross(toTarget, side).normalized() * targetRadius;
-  const Vector3 ends[] = {centre, centre + side, centre - side, centre + top};
+  // Parallel lines, so that something coming into the view is seen the same distance ahead of
+  // the centre line near the camera as near the ball.
+  const Vector3 offsets[] = {Vector3::zero(), side, -side, top};
 
   // A cheap world-box test first, then the mesh's own box in its local space.
   Bounds reach(from, Vector3::zero());
-  for (const Vector3& e : ends) reach.Encapsulate(e);
+  for (const Vector3& o : offsets) {
+    reach.Encapsulate(from + o);
+    reach.Encapsulate(centre + o);
+  }
   const Bounds world = renderer.bounds();
   const Vector3 wlo = world.min(), whi = world.max(), rlo = reach.min(), rhi = reach.max();
   for (int axis = 0; axis < 3; ++axis)
@@ -60,9 +65,10 @@ bool OccluderFade::Blocks(const MeshRenderer& renderer, Vector3 from) const {
   if (!filter || !filter->sharedMesh()) return false;
   const Bounds local = filter->sharedMesh()->bounds();
   const Matrix4x4 toLocal = renderer.transform()->worldToLocalMatrix();
-  const Vector3 a = toLocal.MultiplyPoint3x4(from);
-  for (const Vector3& e : ends)
-    if (SegmentHitsBox(a, toLocal.MultiplyPoint3x4(e), local.min(), local.max())) return true;
+  for (const Vector3& o : offsets)
+    if (SegmentHitsBox(toLocal.MultiplyPoint3x4(from + o), toLocal.MultiplyPoint3x4(centre + o), local.min(),
+                       local.max()))
+      return true;
   return false;
 }
 

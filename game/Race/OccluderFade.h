@@ -10,8 +10,9 @@
 
 /// Keeps the followed racer in sight: scenery that stands between this object (the race camera)
 /// and the target fades to `fadedAlpha` of its own opacity, and comes back once the view is
-/// clear. The sight is four lines from the camera to the target's centre, to either side of it
-/// and to its top, `targetRadius` apart; surfaces below the centre (floors, markings) never cut
+/// clear. The sight is four parallel lines from the camera to the target: to its centre, and
+/// `targetRadius` to either side of it and above it, so that what comes into the view fades a
+/// moment before it reaches the centre; surfaces below the centre (floors, markings) never cut
 /// them, so only what really stands in the way fades.
 ///
 /// `Refresh` runs after the camera has taken its place for the frame (the race camera calls it).
@@ -24,7 +25,7 @@ public:
   float fadedAlpha = 0.25f;
   /// Seconds a surface takes to fade out, and again to come back.
   float fadeTime = 0.15f;
-  /// World units from the target's centre to the side and top lines of sight.
+  /// World units from the centre line of sight to the side and top ones.
   float targetRadius = 0.35f;
 
   /// Finds what stands in the way this frame and moves every fading surface one frame on.
