@@ -71,28 +71,36 @@ protected:
 
 }  // namespace
 
-// What the initialiser applies and which icon each toggle shows, for every stored value.
+// What the initialiser applies and which icon each toggle shows, for every stored value. Each
+// case starts the services in the state opposite to the one it expects, or (a foreign value,
+// which changes nothing) in either state, so that a case passes only by what the initialiser did.
 TEST_F(SettingsTest, StartUpAppliesTheStoredValues) {
   struct Case {
     std::optional<int> stored;
+    bool startOff;  // listener at 0, music muted, vibration off before the initialiser
     float listener;
     bool muted;
     bool vibration;
     bool onIconShown;  // the icons are left as they are for a foreign value
   };
   const Case cases[] = {
-      {std::nullopt, 1, false, true, true},
-      {0, 1, false, true, true},
-      {1, 0, true, false, false},
-      {7, 1, false, true, true},
+      {std::nullopt, true, 1, false, true, true}, {0, true, 1, false, true, true},
+      {1, false, 0, true, false, false},          {7, true, 0, true, false, true},
+      {7, false, 1, false, true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : std::string("absent"));
+    SCOPED_TRACE((c.stored ? std::to_string(*c.stored) : std::string("absent")) +
+                 (c.startOff ? ", from off" : ", from on"));
     Clean();
     AudioSystem::SetBackend(&backend);
     for (const char* key : {"SoundSettings", "AmbianceMusicSettings", "VibrationSettings"})
       if (c.stored) Prefs::SetInt(key, *c.stored);
     MakeServices();
+    if (c.startOff) {
+      AudioListener::SetVolume(0);
+      music->MuteSwitch(true);
+      haptics->isVibrationOn = false;
+    }
     GameObject::Create("Settings")->AddComponent<PlayerSettingsInitialize>();
     EXPECT_FLOAT_EQ(AudioListener::volume(), c.listener);
     EXPECT_FLOAT_EQ(backend.masterVolume(), c.listener) << "the sound card gets it too";

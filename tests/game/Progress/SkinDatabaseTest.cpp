@@ -90,23 +90,36 @@ TEST_F(SkinDatabaseTest, FirstRunOwnsTheStarterSkinOnlyAndEquipsIt) {
   }
 }
 
+// A purchase and an equip as the shop makes them, then a real restart: the store file closed
+// and opened again, the database loaded afresh, nothing carried over in memory.
 TEST_F(SkinDatabaseTest, ThePurchaseAndTheEquippedSkinSurviveARestart) {
+  const fs::path file = content.dir() / "prefs.db";
+  auto saved = KeyValueStore::Open(file);
+  ASSERT_NE(saved, nullptr);
+  Prefs::Use(saved.get());
   skins->Initialize();
   skins->skins[2].SetIsPurchased(true);
   skins->SetEquipedSkinIndex(2);
-  // A restart: the flags in memory are gone, the store is read again.
-  skins->skins[2].SetIsPurchased(false);
-  store->SetInt("Third Skin", 1);
-  skins->SetEquipedSkinIndex(0);
-  store->SetInt("Player Skin Index", 2);
-  skins->Initialize();
-  EXPECT_TRUE(skins->skins[2].IsPurchased());
-  EXPECT_EQ(skins->EquipedSkinIndex(), 2);
-  EXPECT_EQ(skins->EqquippedSkin().name, "Third Skin");
-  // SaveSkin writes the store only.
   skins->skins[1].SaveSkin(true);
-  EXPECT_FALSE(skins->skins[1].IsPurchased());
-  EXPECT_EQ(store->GetInt("Second Skin"), 1);
+  EXPECT_FALSE(skins->skins[1].IsPurchased()) << "SaveSkin writes the store only";
+
+  Prefs::Use(nullptr);
+  saved.reset();
+  ResetGameState();
+  ContentLoader::Shutdown();
+  auto reopened = KeyValueStore::Open(file);
+  ASSERT_NE(reopened, nullptr);
+  Prefs::Use(reopened.get());
+  ContentLoader::Init(content.dir());
+  PlayerSkinDatabase* after = ContentLoader::Get().LoadAsset<PlayerSkinDatabase>("assets/three_skins.json");
+  ASSERT_FALSE(after->skins[2].IsPurchased()) << "a fresh database knows nothing yet";
+  after->Initialize();
+  EXPECT_TRUE(after->skins[0].IsPurchased());
+  EXPECT_TRUE(after->skins[1].IsPurchased());
+  EXPECT_TRUE(after->skins[2].IsPurchased());
+  EXPECT_EQ(after->EquipedSkinIndex(), 2);
+  EXPECT_EQ(after->EqquippedSkin().name, "Third Skin");
+  Prefs::Use(store.get());
 }
 
 TEST_F(SkinDatabaseTest, TheStarterSkinIsOwnedEvenIfItsKeyWasCleared) {
@@ -178,8 +191,8 @@ TEST_F(SkinDatabaseTest, NamesCycleFromARandomStartAndEveryRaceDrawsANewOne) {
   EXPECT_EQ(starts.size(), 7u) << "every name can start a race";
   for (int start = 0; start < 7 && bots->RandomNameIndex() != 5; ++start) bots->SetRandomName();
   ASSERT_EQ(bots->RandomNameIndex(), 5);
-  const char* want[] = {"Pepper Legs", "Houston", "3D Waffle", "Hightower", "Papa Smurf", "57 Pixels",
-                        "Hog Butcher", "Pepper Legs"};
+  const char* want[] = {"Pepper Legs", "Houston",   "3D Waffle",   "Hightower",
+                        "Papa Smurf",  "57 Pixels", "Hog Butcher", "Pepper Legs"};
   for (const char* name : want) EXPECT_EQ(bots->GetRandomName(), name);
 }
 

@@ -11,6 +11,7 @@
 #include "game/Race/RaceTrack.h"
 #include "game/Race/Respawn.h"
 #include "game/Racers/GameMechanic.h"
+#include "game/UI/PositionUIController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -24,11 +25,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace roll;
@@ -488,4 +491,66 @@ TEST_F(CourseGuideTest, TheCameraTakesTheStretchsDirectionAndTheBeaconStandsOnTh
   Finish(player);
   loop.RunFrame();
   EXPECT_FALSE(cue->activeSelf());
+}
+
+// Equal keys (racers as far from the line) end in the reverse of their previous order, so two
+// rankings in a row swap them back; the racers around them keep their places.
+TEST_F(RaceManagerTest, RacersAtTheSameDistanceTakeTheReverseOfTheirPreviousOrder) {
+  Random::InitState(1);
+  Build(4);
+  StartRace();
+  std::vector<GameMechanic*> all;
+  for (const auto& r : manager->Racers()) all.push_back(r.get());
+  PlaceAt(all[0], 90);  // nearest the line
+  PlaceAt(all[1], 50);
+  PlaceAt(all[2], 50);
+  PlaceAt(all[3], 10);
+  auto order = [this] {
+    std::vector<GameMechanic*> got;
+    for (const auto& r : manager->Racers()) got.push_back(r.get());
+    return got;
+  };
+  manager->RankRacers();
+  const std::vector<GameMechanic*> first = order();
+  ASSERT_EQ(first.front(), all[0]);
+  ASSERT_EQ(first.back(), all[3]);
+  manager->RankRacers();
+  EXPECT_EQ(order(), (std::vector<GameMechanic*>{all[0], first[2], first[1], all[3]})) << "the tied pair swapped";
+  manager->RankRacers();
+  EXPECT_EQ(order(), first) << "and back";
+}
+
+// The HUD's place label in a race with racers: it follows overtakes both ways, and between
+// them it is left alone (a label rewritten every frame would overwrite the marker below).
+TEST_F(RaceManagerTest, ThePlaceLabelFollowsOvertakesAndIsNotRewrittenBetweenThem) {
+  Random::InitState(1);
+  Build(3);
+  StartRace();
+  GameObject* panel = GameObject::Create("Panel");
+  auto* place = GameObject::Create("Place", panel->transform())->AddComponent<Text>();
+  auto* total = GameObject::Create("Total", panel->transform())->AddComponent<Text>();
+  auto* labels = panel->AddComponent<PositionUIController>();
+  labels->playerPositionText = Ref<Text>(place);
+  labels->totalRacerText = Ref<Text>(total);
+  float botZ = 90;
+  for (const auto& r : manager->Racers())
+    if (r.get() != player) PlaceAt(r.get(), std::exchange(botZ, 20.0f));
+  PlaceAt(player, 50);
+  loop.RunFrames(6);
+  EXPECT_EQ(total->text(), "3");
+  EXPECT_EQ(place->text(), "2");
+
+  place->SetText("unchanged");
+  loop.RunFrames(6);
+  EXPECT_EQ(place->text(), "unchanged") << "the place held, so the label was not written";
+
+  struct Move {
+    float z;
+    const char* shown;
+  };
+  for (const Move& m : {Move{95, "1"}, Move{5, "3"}, Move{60, "2"}}) {
+    PlaceAt(player, m.z);
+    loop.RunFrames(6);
+    EXPECT_EQ(place->text(), m.shown) << "at z " << m.z;
+  }
 }

@@ -7,15 +7,16 @@
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/Tutorial.h"
+#include "game/UI/MainCanvasController.h"
 #include "game/UI/NumberToLetter.h"
 #include "game/UI/PositionUIController.h"
 #include "game/UI/RankCardController.h"
+#include "game/UI/RankingTableUIController.h"
 #include "game/UI/RestartUIController.h"
 #include "game/UI/ScrollViewFocusFunctions.h"
 #include "game/UI/SettingsUIController.h"
 #include "game/UI/TapToContinueAnimation.h"
 #include "game/UI/TimeToLetter.h"
-#include "game/UI/MainCanvasController.h"
 
 #include "game/Core/GameState.h"
 
@@ -39,6 +40,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -50,16 +52,15 @@ using Utility::NumberToLetter;
 using Utility::TimeToLetter;
 
 TEST(NumberToLetter, OrdinalOfAZeroBasedPlace) {
-  const std::pair<int, const char*> cases[] = {{0, "1st"},   {1, "2nd"},   {2, "3rd"},   {3, "4th"},
-                                               {10, "11th"}, {11, "12th"}, {20, "21th"}, {21, "22th"},
-                                               {22, "23th"}, {100, "101th"}};
+  const std::pair<int, const char*> cases[] = {{0, "1st"},   {1, "2nd"},   {2, "3rd"},   {3, "4th"},   {10, "11th"},
+                                               {11, "12th"}, {20, "21th"}, {21, "22th"}, {22, "23th"}, {100, "101th"}};
   for (auto [position, text] : cases) EXPECT_EQ(NumberToLetter::PositionString(position), text) << position;
 }
 
 TEST(TimeToLetter, MinutesSecondsAndSixtieths) {
-  const std::pair<float, const char*> cases[] = {
-      {75.5f, "01:15:30"}, {75.25f, "01:15:15"}, {0, "00:00:00"},       {59.999f, "00:59:59"},
-      {60, "01:00:00"},    {6000, "100:00:00"},  {33.52f, "00:33:31"}, {-3, "00:00:00"}};
+  const std::pair<float, const char*> cases[] = {{75.5f, "01:15:30"},   {75.25f, "01:15:15"}, {0, "00:00:00"},
+                                                 {59.999f, "00:59:59"}, {60, "01:00:00"},     {6000, "100:00:00"},
+                                                 {33.52f, "00:33:31"},  {-3, "00:00:00"}};
   for (auto [seconds, text] : cases) EXPECT_EQ(TimeToLetter::MinuteAndSecondAndMiliSecond(seconds), text) << seconds;
 }
 
@@ -150,8 +151,8 @@ TEST_F(Screens, FocusOnAnItemGlidesInHalfASecondOfRealTimeAndCentresIt) {
   Time::SetTimeScale(0.25f);  // the glide runs on unscaled time
   GameObject* owner = GameObject::Create("Owner");
   auto* ownerComponent = owner->AddComponent<Canvas>();
-  const RoutineHandle glide =
-      ownerComponent->StartRoutine(ScrollViewFocusFunctions::FocusOnItemRoutine(Ref<ScrollRect>(scroll), Ref<RectTransform>(rect), 2));
+  const RoutineHandle glide = ownerComponent->StartRoutine(
+      ScrollViewFocusFunctions::FocusOnItemRoutine(Ref<ScrollRect>(scroll), Ref<RectTransform>(rect), 2));
   EXPECT_TRUE(glide);
   loop.RunFrames(15);
   const float midway = scroll->verticalNormalizedPosition();
@@ -254,46 +255,51 @@ TEST_F(RaceScreens, PopupsGrowAndFadeInAndTheirControlsReactOnlyOnceOpen) {
   ASSERT_NE(settings, nullptr);
   ASSERT_NE(restart, nullptr);
   loop.RunFrame();
-  for (AnimatedPopup* popup : {static_cast<AnimatedPopup*>(settings), static_cast<AnimatedPopup*>(restart)}) {
-    SCOPED_TRACE(popup->parent->name());
-    EXPECT_FALSE(popup->parent->activeSelf()) << "closed until a control opens it";
-    const std::size_t sounds = audio.Calls(AudioCall::Op::PlayOneShot).size();
-    if (popup == settings)
-      settings->AppearAnimation();
-    else
-      restart->AppearAnimation();
-    EXPECT_TRUE(popup->parent->activeSelf());
-    EXPECT_EQ(popup->panel->localScale(), Vector3::zero());
-    EXPECT_FALSE(popup->panelGroup->interactable);
-    ASSERT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).size(), sounds + 1);
-    EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).back().clip, popup->openSound.get());
+  // Each popup twice: opened again, it starts over from scale 0 and alpha 0.
+  for (int round = 0; round < 2; ++round)
+    for (AnimatedPopup* popup : {static_cast<AnimatedPopup*>(settings), static_cast<AnimatedPopup*>(restart)}) {
+      SCOPED_TRACE(popup->parent->name() + (round ? ", opened again" : ""));
+      EXPECT_FALSE(popup->parent->activeSelf()) << "closed until a control opens it";
+      const std::size_t sounds = audio.Calls(AudioCall::Op::PlayOneShot).size();
+      if (popup == settings)
+        settings->AppearAnimation();
+      else
+        restart->AppearAnimation();
+      EXPECT_TRUE(popup->parent->activeSelf());
+      EXPECT_EQ(popup->panel->localScale(), Vector3::zero());
+      EXPECT_FALSE(popup->panelGroup->interactable);
+      if (round == 1) {
+        EXPECT_NEAR(popup->background->color().a, 0.0f, 1e-4f) << "the fade starts again from 0";
+      }
+      ASSERT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).size(), sounds + 1);
+      EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).back().clip, popup->openSound.get());
 
-    float peak = 0;
-    for (int f = 0; f < 29; ++f) {
-      loop.RunFrame();
-      peak = std::max(peak, popup->panel->localScale().x);
-      EXPECT_FALSE(popup->panelGroup->interactable) << "frame " << f;
+      float peak = 0;
+      for (int f = 0; f < 29; ++f) {
+        loop.RunFrame();
+        peak = std::max(peak, popup->panel->localScale().x);
+        EXPECT_FALSE(popup->panelGroup->interactable) << "frame " << f;
+      }
+      EXPECT_GT(peak, 1.01f) << "the body overshoots before it settles";
+      loop.RunFrames(2);
+      EXPECT_EQ(popup->panel->localScale(), Vector3::one());
+      EXPECT_NEAR(popup->background->color().a, 0.6f, 1e-4f);
+      EXPECT_TRUE(popup->panelGroup->interactable);
+
+      if (popup == settings)
+        settings->DisappearAnimation();
+      else
+        restart->DisappearAnimation();
+      EXPECT_FALSE(popup->panelGroup->interactable);
+      EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).back().clip, popup->closeSound.get());
+      loop.RunFrames(29);
+      EXPECT_TRUE(popup->parent->activeSelf()) << "open until the shrink ends";
+      loop.RunFrames(2);
+      EXPECT_FALSE(popup->parent->activeSelf());
+      EXPECT_EQ(popup->panel->localScale(), Vector3::zero());
+      EXPECT_NEAR(popup->background->color().a, 0.0f, 1e-4f);
+      EXPECT_TRUE(popup->panelGroup->interactable);
     }
-    EXPECT_GT(peak, 1.01f) << "the body overshoots before it settles";
-    loop.RunFrames(2);
-    EXPECT_EQ(popup->panel->localScale(), Vector3::one());
-    EXPECT_NEAR(popup->background->color().a, 0.6f, 1e-4f);
-    EXPECT_TRUE(popup->panelGroup->interactable);
-
-    if (popup == settings)
-      settings->DisappearAnimation();
-    else
-      restart->DisappearAnimation();
-    EXPECT_FALSE(popup->panelGroup->interactable);
-    EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).back().clip, popup->closeSound.get());
-    loop.RunFrames(29);
-    EXPECT_TRUE(popup->parent->activeSelf()) << "open until the shrink ends";
-    loop.RunFrames(2);
-    EXPECT_FALSE(popup->parent->activeSelf());
-    EXPECT_EQ(popup->panel->localScale(), Vector3::zero());
-    EXPECT_NEAR(popup->background->color().a, 0.0f, 1e-4f);
-    EXPECT_TRUE(popup->panelGroup->interactable);
-  }
 }
 
 TEST_F(RaceScreens, InRacePanelShowsFromTheRaceStartToThePlayersFinish) {
@@ -411,7 +417,8 @@ TEST_F(Screens, CardsShowPlaceNameTimeAndOneMedalAndSlideIn) {
   EXPECT_FALSE(bot1->nothingMedal->activeSelf());
   EXPECT_TRUE(bot2->secondMedal->activeSelf());
   EXPECT_TRUE(player->nothingMedal->activeSelf());
-  EXPECT_FALSE(player->firstMedal->activeSelf() || player->secondMedal->activeSelf() || player->thirdMedal->activeSelf());
+  EXPECT_FALSE(player->firstMedal->activeSelf() || player->secondMedal->activeSelf() ||
+               player->thirdMedal->activeSelf());
 
   // The entrance: faded out and 560 units to the left at once, back within a second with an
   // overshoot past the resting place.
@@ -451,4 +458,42 @@ TEST_F(RaceScreens, TheCountdownStandsInTheMiddleOfTheViewAndNeverFades) {
     for (const MeshRenderer* digit : countdown->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
       EXPECT_FALSE(fade->occluderLayers.Contains(digit->gameObject()->layer())) << digit->gameObject()->name();
   }
+}
+
+// A bot finishing while the table glides to the player's card gets its card at the end of the
+// list at once, and the glide still ends with the player's card in view.
+TEST_F(RaceScreens, ALateFinishersCardIsAppendedDuringTheGlide) {
+  Load();
+  RunToRaceStart();
+  RaceManager* race = RaceManager::instance();
+  auto* table = FindObjectOfType<RankingTableUIController>();
+  ASSERT_NE(table, nullptr);
+  std::vector<GameMechanic*> bots;
+  for (const auto& r : race->Racers())
+    if (r.get() != race->Player()) bots.push_back(r.get());
+  ASSERT_GE(bots.size(), 7u);
+  for (int i = 0; i < 5; ++i) RaceActions::OnRacerFinishRace.Raise(bots[static_cast<std::size_t>(i)]);
+  RaceActions::OnRacerFinishRace.Raise(race->Player());
+  ASSERT_TRUE(table->rankingTable->activeSelf());
+  ASSERT_EQ(table->cards().size(), 6u);
+
+  ScrollRect* scroll = table->scrollRect.get();
+  loop.RunFrames(static_cast<int>(table->delay * 60) + 8);  // into the glide
+  const float before = scroll->verticalNormalizedPosition();
+  loop.RunFrame();
+  ASSERT_NE(scroll->verticalNormalizedPosition(), before) << "the table is gliding";
+
+  RaceActions::OnRacerFinishRace.Raise(bots[5]);
+  ASSERT_EQ(table->cards().size(), 7u);
+  const RankCardController* late = table->cards().back().get();
+  EXPECT_EQ(late->positionText->text(), "7th");
+  EXPECT_EQ(table->content->GetChild(table->content->childCount() - 1), late->transform()) << "at the end";
+
+  loop.RunFrames(90);
+  const auto card = table->cards()[5]->GetComponent<RectTransform>()->GetWorldCorners();
+  const auto view = scroll->viewport()->GetWorldCorners();
+  const float middle = (card[0].y + card[1].y) / 2;
+  EXPECT_GT(middle, view[0].y) << "the player's card ends in view";
+  EXPECT_LT(middle, view[1].y);
+  EXPECT_EQ(table->cards()[5]->positionText->text(), "6th");
 }
