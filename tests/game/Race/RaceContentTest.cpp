@@ -1,4 +1,5 @@
 #include "game/Core/GameState.h"
+#include "game/Obstacles/Mover.h"
 #include "game/Race/Checkpoint.h"
 #include "game/Race/FinishLine.h"
 #include "game/Race/PlayerRespawn.h"
@@ -8,10 +9,16 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -73,4 +80,63 @@ TEST_F(RaceContentTest, ScenesSetEveryCheckpointFieldByName) {
   EXPECT_FALSE(player->checkpointClip);
   // Without a clip the checkpoint still changes, silently.
   EXPECT_TRUE(player->SetCheckpoint(checkpoint));
+}
+
+// The worlds as the generator writes them: a lowered gate door stays within the deck under it,
+// and the finish line is one even band of squares across the track, drawn over the lane lines.
+TEST_F(RaceContentTest, EveryWorldKeepsItsDoorsInTheDeckAndItsFinishLineWhole) {
+  for (int number = 1; number <= 3; ++number) {
+    SCOPED_TRACE("world " + std::to_string(number));
+    Clean();
+    Scene* scene = World::Get().CreateScene("test", "test.json", -1);
+    World::Get().SetActiveScene(scene);
+    const std::string path = "templates/worlds/world" + std::to_string(number) + ".json";
+    GameObject* world = Instantiate(*ContentLoader::Get().LoadTemplate(path));
+    ASSERT_NE(world, nullptr);
+    const auto renderers = world->GetComponentsInChildren<MeshRenderer>(true);
+    const int ground = LayerMask::NameToLayer("Ground");
+
+    int doors = 0;
+    for (const Mover* mover : world->GetComponentsInChildren<Mover>(true)) {
+      Transform* door = mover->objectTransform.get();
+      ASSERT_NE(door, nullptr);
+      float lowest = 1e9f;
+      for (const MeshRenderer* panel : door->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+        lowest = std::min(lowest, panel->bounds().min().y + mover->moveVector.y);
+      const Vector3 at = door->position();
+      float deckBottom = 1e9f;
+      for (const MeshRenderer* r : renderers) {
+        const Bounds b = r->bounds();
+        if (r->gameObject()->layer() == ground && at.x > b.min().x && at.x < b.max().x && at.z > b.min().z &&
+            at.z < b.max().z && b.max().y <= 0.01f)
+          deckBottom = std::min(deckBottom, b.min().y);
+      }
+      EXPECT_GE(lowest, deckBottom - 1e-3f) << door->gameObject()->name() << " pokes out under its deck";
+      ++doors;
+    }
+    EXPECT_GT(doors, 0);
+
+    Transform* finish = world->transform()->Find("Finish");
+    ASSERT_NE(finish, nullptr);
+    float laneTop = -1e9f;
+    if (Transform* lines = world->transform()->Find("Track/Lane Lines"))
+      for (const MeshRenderer* line : lines->gameObject()->GetComponentsInChildren<MeshRenderer>())
+        laneTop = std::max(laneTop, line->bounds().max().y);
+    Bounds band;
+    float area = 0;
+    int squares = 0;
+    for (int i = 0; i < finish->childCount(); ++i) {
+      Transform* child = finish->GetChild(i);
+      if (child->gameObject()->name().rfind("Check", 0) != 0) continue;
+      const Bounds b = child->GetComponent<MeshRenderer>()->bounds();
+      band = squares++ ? Bounds::MinMax(Vector3::Min(band.min(), b.min()), Vector3::Max(band.max(), b.max())) : b;
+      area += b.size().x * b.size().z;
+      EXPECT_GT(b.max().y, laneTop) << child->gameObject()->name() << " under a lane line";
+    }
+    ASSERT_GT(squares, 0);
+    // Squares that tile their band leave no gap and no step in it.
+    EXPECT_NEAR(area, band.size().x * band.size().z, 1e-2f);
+    EXPECT_NEAR(band.min().x, -6, 1e-3f);
+    EXPECT_NEAR(band.max().x, 6, 1e-3f);
+  }
 }
