@@ -36,6 +36,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the binary links are found by dpkg-shlibdeps; the fonts and the GL libraries
 # (libepoxy and SDL open them at run time) are not, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libglx-mesa0, fonts-dejavu-core, fonts-comfortaa, fonts-droid-fallback")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libglx-mesa0, fonts-dejavu-core, fonts-comfortaa, fonts-droid-fallback, fonts-symbola")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)

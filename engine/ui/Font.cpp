@@ -51,7 +51,9 @@ const Font* Font::Default() {
   static const Font* font = []() -> const Font* {
     static Font f;
     std::string reason;
-    if (f.SetFaces({"truetype/dejavu/DejaVuSans.ttf", "truetype/droid/DroidSansFallbackFull.ttf"}, reason) ||
+    if (f.SetFaces({"truetype/dejavu/DejaVuSans.ttf", "truetype/droid/DroidSansFallbackFull.ttf", kEmojiFace},
+                   reason) ||
+        f.SetFaces({"truetype/dejavu/DejaVuSans.ttf", "truetype/droid/DroidSansFallbackFull.ttf"}, reason) ||
         f.SetFaces({"truetype/dejavu/DejaVuSans.ttf"}, reason))
       return &f;
     log::Error("ui", "no default font: {}", reason);

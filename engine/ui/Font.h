@@ -24,10 +24,13 @@ class FontFace;
 class Font final : public Asset {
 public:
   static constexpr const char* kFontRoot = "/usr/share/fonts";
+  /// Emoji and symbols (Symbola, from fonts-symbola: outlines, drawn in the text's colour), the
+  /// last face of the game's fonts, so a name with emoji shows them rather than boxes.
+  static constexpr const char* kEmojiFace = "truetype/ancient-scripts/Symbola_hint.ttf";
 
   const std::vector<FontFace*>& chain() const { return chain_; }
 
-  /// DejaVu Sans with the CJK fallback, for labels without a font; null when the fonts are
+  /// DejaVu Sans with the CJK and emoji fallbacks, for labels without a font; null when the fonts are
   /// not installed (a logged error; such labels draw nothing).
   static const Font* Default();
 

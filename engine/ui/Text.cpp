@@ -69,26 +69,34 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
   std::vector<LaidLine> lines;
   if (resizeTextForBestFit) {
     // The largest whole size that fits, found by bisection (fitting only gets easier as the
-    // size falls).
-    int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
-    auto fits = [&](int s) {
+    // size falls): first with every word whole, else as the lines wrap.
+    const auto fits = [&](int s, bool wholeWords) {
       const float fs = static_cast<float>(s);
       auto l = Break(fs, rect.width);
       if (BlockHeight(l.size(), fs) > rect.height + 0.01f) return false;
       for (const LaidLine& line : l)
-        if (line.width * fs > rect.width + 0.01f) return false;
+        if (line.width * fs > rect.width + 0.01f || (wholeWords && line.endsInWord)) return false;
       return true;
     };
-    int best = lo;
-    while (lo <= hi) {
-      const int mid = (lo + hi) / 2;
-      if (fits(mid)) {
-        best = mid;
-        lo = mid + 1;
-      } else {
-        hi = mid - 1;
+    const auto largest = [&](int lo, int hi, bool wholeWords) {
+      int best = -1;
+      while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid, wholeWords)) {
+          best = mid;
+          lo = mid + 1;
+        } else {
+          hi = mid - 1;
+        }
       }
-    }
+      return best;
+    };
+    const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
+    int best = largest(lo, hi, true);
+    // One word, a number above all, is never cut across lines: it goes below the smallest size
+    // rather than read as two numbers.
+    if (best < 0 && !HasWordBreaks(shape_)) best = largest(1, lo - 1, true);
+    if (best < 0) best = std::max(lo, largest(lo, hi, false));
     size = static_cast<float>(best);
   }
   lines = Break(size, rect.width);

@@ -17,8 +17,10 @@ enum class VerticalWrapMode { Truncate, Overflow };
 /// runs, fallback faces), laid out in its rect and drawn from the glyph atlas. Bytes that are
 /// not UTF-8 show as U+FFFD. `fontSize` is in canvas units; with `resizeTextForBestFit` the
 /// label takes the largest size in [resizeTextMinSize, resizeTextMaxSize] at which the text
-/// fits its rect. Layout is cached and redone only when the text, the font, the size or the
-/// rect changes.
+/// fits its rect with every word whole (failing that, the largest at which its wrapped lines
+/// fit); a text of one word, such as a number, that does not fit whole even at the smallest
+/// size goes below it rather than be cut across lines. Layout is cached and redone only when
+/// the text, the font, the size or the rect changes.
 class Text final : public Graphic {
 public:
   /// The largest font size content may give (canvas units): several times a phone's height.

@@ -37,12 +37,20 @@ Bidi ClassOf(char32_t c) {
   }
 }
 
+bool IsDefaultIgnorable(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
+         c == 0x034F || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0 || c == 0x2009; }
 
 bool IsCjk(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
          (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
+
+/// A hyphen a line may break after: one inside a word, not a minus sign before a number.
+bool IsHyphen(const std::u32string& t, std::size_t i) { return t[i] == '-' && i > 0 && !IsSpace(t[i - 1]); }
 
 /// Embedding levels: right-to-left letters odd, left-to-right letters and digits even (digits
 /// among right-to-left letters one above them, so they read left to right inside), neutrals
@@ -135,6 +143,14 @@ ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces)
       const char32_t c = t[i];
       script[i] = hb_unicode_script(ufuncs, c);
       const bool weak = script[i] == HB_SCRIPT_COMMON || script[i] == HB_SCRIPT_INHERITED;
+      // Joiners and variation selectors (an emoji's U+FE0F) go with the character before them
+      // whether or not its face has them: shaping leaves them out, where a face of their own
+      // would draw a box.
+      if (IsDefaultIgnorable(c) && i > 0 && face[i - 1] >= 0) {
+        face[i] = face[i - 1];
+        script[i] = script[i - 1];
+        continue;
+      }
       if (weak && i > 0 && face[i - 1] >= 0 && faces[static_cast<std::size_t>(face[i - 1])]->HasCharacter(c)) {
         face[i] = face[i - 1];
         script[i] = script[i - 1];
@@ -186,6 +202,13 @@ ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces)
   return out;
 }
 
+bool HasWordBreaks(const ShapedText& text) {
+  for (const ShapedParagraph& para : text.paragraphs)
+    for (std::size_t i = 0; i < para.text.size(); ++i)
+      if (IsSpace(para.text[i]) || IsHyphen(para.text, i) || IsCjk(para.text[i])) return true;
+  return false;
+}
+
 std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
   std::vector<LaidLine> lines;
   for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
@@ -195,6 +218,7 @@ std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
 
     // Greedy breaking over logical code points.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::vector<char> cutInWord;
     std::size_t start = 0;
     while (true) {
       float width = 0;
@@ -204,13 +228,15 @@ std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
         const float w = para.advance[i];
         if (maxWidth > 0 && width + w > maxWidth && i > start && !IsSpace(t[i]) && para.clusterStart[i]) break;
         width += w;
-        if (IsSpace(t[i]) || t[i] == '-' || IsCjk(t[i]) || (i + 1 < n && IsCjk(t[i + 1]))) lastBreak = i + 1;
+        if (IsSpace(t[i]) || IsHyphen(t, i) || IsCjk(t[i]) || (i + 1 < n && IsCjk(t[i + 1]))) lastBreak = i + 1;
       }
       if (i >= n) {
         ranges.emplace_back(start, n);
+        cutInWord.push_back(0);
         break;
       }
-      std::size_t cut = lastBreak > start && lastBreak <= i ? lastBreak : i;
+      const bool inWord = !(lastBreak > start && lastBreak <= i);
+      std::size_t cut = inWord ? i : lastBreak;
       // Never split a cluster; a lone cluster wider than the line takes the line anyway.
       while (cut > start && cut < n && !para.clusterStart[cut]) --cut;
       if (cut == start) {
@@ -218,6 +244,7 @@ std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
         while (cut < n && !para.clusterStart[cut]) ++cut;
       }
       ranges.emplace_back(start, cut);
+      cutInWord.push_back(inWord);
       start = cut;
     }
 
@@ -225,11 +252,12 @@ std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
     // the paragraph: a line that looked through every run and glyph would make long text cost
     // the square of its length.
     const std::size_t first = lines.size();
-    for (auto [a, b] : ranges) {
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
       LaidLine line;
       line.paragraph = p;
-      line.start = a;
-      line.end = b;
+      line.start = ranges[k].first;
+      line.end = ranges[k].second;
+      line.endsInWord = cutInWord[k];
       lines.push_back(std::move(line));
     }
     std::vector<std::uint32_t> lineOf(n);

@@ -42,6 +42,8 @@ struct LaidLine {
   float width = 0;  // without trailing spaces
   /// Code points of the line in its paragraph, and which paragraph.
   std::size_t paragraph = 0, start = 0, end = 0;
+  /// The line was cut inside a word (one too wide for the line alone).
+  bool endsInWord = false;
 };
 
 /// Shapes UTF-8 text (invalid bytes read as U+FFFD) with HarfBuzz over a chain of faces: each
@@ -54,5 +56,9 @@ ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces)
 /// spaces and between CJK characters, mid-word only when a word alone is too wide; then orders
 /// each line's runs for display.
 std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth);
+
+/// Whether any line of the text may break between words (after a space or a hyphen, beside a
+/// CJK character): false for one word or one number.
+bool HasWordBreaks(const ShapedText& text);
 
 }  // namespace roll

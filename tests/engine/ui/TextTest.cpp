@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/content/ContentLoader.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -193,6 +194,35 @@ TEST_F(TextTest, BestFitShrinksToTheRect) {
   EXPECT_GT(label->LayoutFor(rt->rect()).size, 40);
 }
 
+TEST_F(TextTest, BestFitKeepsNumbersWholeOnOneLine) {
+  // The coin counter's box: best fit between 28 and 62.
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = Box(canvas->gameObject(), "Coins", {0, 0}, {300, 110});
+  auto* label = rt->gameObject()->AddComponent<Text>();
+  label->alignment = TextAnchor::MiddleCenter;
+  label->resizeTextForBestFit = true;
+  label->resizeTextMinSize = 28;
+  label->resizeTextMaxSize = 62;
+  UiSystem::LayoutAll(1080, 1920);
+  const struct {
+    double value;
+    bool fullSize;
+  } cases[] = {{1250, true}, {0, true}, {12345680, false}, {3.4028235e38, false}, {-1e30, false}};
+  for (const auto& c : cases) {
+    label->SetText(NumberToText(c.value));
+    const auto& layout = label->LayoutFor(rt->rect());
+    ASSERT_EQ(layout.lines.size(), 1u) << label->text();  // never cut across lines
+    EXPECT_LE(layout.lines[0].width * layout.size, 300.01f) << label->text();
+    if (c.fullSize) {
+      EXPECT_EQ(layout.size, 62) << label->text();  // ordinary numbers show as before
+    }
+  }
+  // Words that do not fit even at the smallest size still wrap at it.
+  label->SetText("far too many words for so small a box to hold them all at once");
+  EXPECT_EQ(label->LayoutFor(rt->rect()).size, 28);
+  EXPECT_GT(label->LayoutFor(rt->rect()).lines.size(), 1u);
+}
+
 TEST(NumberToText, ShortestTextWithSevenSignificantDigits) {
   const std::pair<double, const char*> cases[] = {
       {150, "150"},        {150.5, "150.5"},      {0, "0"},           {-0.0, "0"},
@@ -351,4 +381,30 @@ TEST_F(TextTest, FontFacesKeepToTheFontFolderAndToFiles) {
   std::string reason;
   EXPECT_NE(FontFace::Open(Font::FaceFile("truetype/Alias.ttf", reason, root), &reason), nullptr) << reason;
   fs::remove_all(root);
+}
+
+TEST_F(TextTest, EmojiInANameDrawFromTheEmojiFaceOfEveryFont) {
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  const Font* fonts[] = {Font::Default(), ContentLoader::Get().LoadAsset<Font>("assets/fonts/text.json"),
+                         ContentLoader::Get().LoadAsset<Font>("assets/fonts/display.json")};
+  // Faces, a car, a flag, a thumb, and a heart with the emoji variation selector.
+  const std::string name = "Zo\u00EB \U0001F600\U0001F697\U0001F3C1\U0001F44D \u2764\uFE0F";
+  for (const Font* font : fonts) {
+    ASSERT_NE(font, nullptr);
+    const FontFace* emoji = font->chain().back();
+    EXPECT_NE(emoji->file().find("Symbola"), std::string::npos) << emoji->file();
+    const auto lines = BreakLines(ShapeText(name, font->chain()), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    int fromEmojiFace = 0;
+    for (const LaidGlyph& g : lines[0].glyphs) {
+      ASSERT_NE(g.face, nullptr) << "a box for the character at " << g.cluster;
+      EXPECT_NE(g.glyph, 0u) << g.cluster;
+      if (g.cluster >= 4 && g.cluster != 8 && g.cluster != 10) {  // the emoji, not the space or U+FE0F
+        EXPECT_FALSE(GlyphAtlas::Get().Find(g.face, g.glyph, 32).empty) << g.cluster;
+        fromEmojiFace += g.face == emoji;
+      }
+    }
+    EXPECT_GE(fromEmojiFace, 3);  // the fallback CJK face has a few faces of its own
+  }
+  ContentLoader::Shutdown();
 }
