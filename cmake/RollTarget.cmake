@@ -10,13 +10,19 @@ function(roll_settings target)
   endif()
 endfunction()
 
-# roll_module(name SOURCES ... DEPS ...): one engine module as a static library.
+# roll_module(name SOURCES ... DEPS ... LIBS ...): one engine module as a static library.
+# DEPS (engine modules, and libraries the module's headers include) reach whoever links the
+# module; LIBS (libraries only its sources include) do not, so their include paths stay out of
+# the game and of the modules above.
 function(roll_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LIBS" ${ARGN})
   add_library(roll_${name} STATIC ${ARG_SOURCES})
   roll_settings(roll_${name})
   if(ARG_DEPS)
     target_link_libraries(roll_${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_LIBS)
+    target_link_libraries(roll_${name} PRIVATE ${ARG_LIBS})
   endif()
 endfunction()
 

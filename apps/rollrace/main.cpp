@@ -365,7 +365,11 @@ int Run(const Options& o) {
 
   Prefs::Use(store.get());
   ChooseSteering(o);
-  LocalSocialPlatform social;
+  LocalSocialPlatform social([] {
+    const int count = Prefs::GetInt(LocalSocialPlatform::kActivationsKey, 0) + 1;
+    Prefs::SetInt(LocalSocialPlatform::kActivationsKey, count);
+    return count;
+  });
   SocialPlatform::Use(&social);
   Random::InitState(o.seed);
 

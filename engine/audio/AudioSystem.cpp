@@ -4,6 +4,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AppLifecycle.h"
 
 #include <memory>
 
@@ -26,6 +27,12 @@ State& S() {
   }
   return s;
 }
+
+// While the game holds still (focus lost, minimised, in the background) every sound holds too.
+[[maybe_unused]] const bool gFollowsAppLife = [] {
+  AppLifecycle::OnPauseChanged.Subscribe(&AudioListener::SetPause);
+  return true;
+}();
 
 void HandOverListener(AudioBackend& b) {
   b.SetMasterVolume(AudioListener::volume());

@@ -1,6 +1,5 @@
 #include "engine/platform/AppLifecycle.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
@@ -34,14 +33,14 @@ void AppLifecycle::Notify(Event event) {
 void AppLifecycle::Hold() {
   heldTimeScale_ = Time::timeScale();
   Time::SetTimeScale(0);
-  AudioListener::SetPause(true);
+  OnPauseChanged.Raise(true);
   log::Debug("platform", "paused");
 }
 
 void AppLifecycle::Resume() {
   // The game may have set its own time scale meanwhile (a popup); that one stands.
   if (Time::timeScale() == 0) Time::SetTimeScale(heldTimeScale_);
-  AudioListener::SetPause(false);
+  OnPauseChanged.Raise(false);
   PlayerLoop::DiscardElapsedTime();
   log::Debug("platform", "resumed");
 }

@@ -1,7 +1,6 @@
 #include "engine/platform/social/LocalSocialPlatform.h"
 
 #include "engine/core/Log.h"
-#include "engine/storage/Prefs.h"
 
 namespace roll {
 
@@ -17,8 +16,7 @@ void LocalSocialPlatform::Init(const std::string& appId, const std::string& loca
 }
 
 void LocalSocialPlatform::ActivateApp() {
-  const int count = Prefs::GetInt(kActivationsKey, 0) + 1;
-  Prefs::SetInt(kActivationsKey, count);
+  const int count = countActivation_ ? countActivation_() : ++activations_;
   log::Info("social", "app activated ({} so far)", count);
 }
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace roll;
-using Event = AppLifecycle::Event;
+using Lifecycle = AppLifecycle::Event;
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(AppLifecycleTest, FocusLossHoldsTheGameAndItResumesWithoutABurst) {
   const int stepsBefore = counter->steps;
   const double timeBefore = Time::timeAsDouble();
 
-  AppLifecycle::Notify(Event::FocusLost);
+  AppLifecycle::Notify(Lifecycle::FocusLost);
   EXPECT_TRUE(AppLifecycle::paused());
   EXPECT_FLOAT_EQ(Time::timeScale(), 0);
   EXPECT_TRUE(backend.paused()) << "every sound holds";
@@ -66,7 +66,7 @@ TEST_F(AppLifecycleTest, FocusLossHoldsTheGameAndItResumesWithoutABurst) {
   EXPECT_DOUBLE_EQ(Time::timeAsDouble(), timeBefore);
 
   // Then the app sits in the background for five minutes without running a frame.
-  AppLifecycle::Notify(Event::FocusGained);
+  AppLifecycle::Notify(Lifecycle::FocusGained);
   EXPECT_FALSE(AppLifecycle::paused());
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(backend.paused());
@@ -81,24 +81,24 @@ TEST_F(AppLifecycleTest, FocusLossHoldsTheGameAndItResumesWithoutABurst) {
 
 TEST_F(AppLifecycleTest, EveryReasonToHoldMustEndBeforeTheGameGoesOn) {
   Time::SetTimeScale(0.5f);
-  AppLifecycle::Notify(Event::Minimized);
-  AppLifecycle::Notify(Event::FocusLost);
-  AppLifecycle::Notify(Event::FocusGained);
+  AppLifecycle::Notify(Lifecycle::Minimized);
+  AppLifecycle::Notify(Lifecycle::FocusLost);
+  AppLifecycle::Notify(Lifecycle::FocusGained);
   EXPECT_TRUE(AppLifecycle::paused()) << "still minimised";
   EXPECT_FLOAT_EQ(Time::timeScale(), 0);
-  AppLifecycle::Notify(Event::Restored);
+  AppLifecycle::Notify(Lifecycle::Restored);
   EXPECT_FALSE(AppLifecycle::paused());
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f) << "the game's own time scale comes back";
 
-  AppLifecycle::Notify(Event::EnteredBackground);
-  AppLifecycle::Notify(Event::FocusLost);
+  AppLifecycle::Notify(Lifecycle::EnteredBackground);
+  AppLifecycle::Notify(Lifecycle::FocusLost);
   EXPECT_TRUE(AppLifecycle::paused());
-  AppLifecycle::Notify(Event::EnteredForeground);
+  AppLifecycle::Notify(Lifecycle::EnteredForeground);
   EXPECT_FALSE(AppLifecycle::paused()) << "a phone coming back has the focus again";
 
   // A time scale the game sets while held (its own pause) is kept on resume.
-  AppLifecycle::Notify(Event::FocusLost);
+  AppLifecycle::Notify(Lifecycle::FocusLost);
   Time::SetTimeScale(2);
-  AppLifecycle::Notify(Event::FocusGained);
+  AppLifecycle::Notify(Lifecycle::FocusGained);
   EXPECT_FLOAT_EQ(Time::timeScale(), 2);
 }

@@ -277,7 +277,11 @@ TEST_F(StartupTest, EscapeQuitsAndGameManagerSwitchesTime) {
 TEST(LocalSocialPlatform, LogsCallsAndCountsActivationsInTheStore) {
   Prefs::Use(nullptr);
   Prefs::DeleteAll();
-  LocalSocialPlatform sdk;
+  LocalSocialPlatform sdk([] {
+    const int count = Prefs::GetInt(LocalSocialPlatform::kActivationsKey, 0) + 1;
+    Prefs::SetInt(LocalSocialPlatform::kActivationsKey, count);
+    return count;
+  });
   sdk.Init("", "en_US");
   EXPECT_FALSE(sdk.IsInitialized());
   sdk.Init("123456789012345", "en_US");
@@ -285,6 +289,9 @@ TEST(LocalSocialPlatform, LogsCallsAndCountsActivationsInTheStore) {
   EXPECT_EQ(sdk.locale(), "en_US");
   sdk.ActivateApp();
   sdk.ActivateApp();
+  EXPECT_EQ(Prefs::GetInt(LocalSocialPlatform::kActivationsKey), 2);
+  LocalSocialPlatform inMemory;  // without a counter the store is left alone
+  inMemory.ActivateApp();
   EXPECT_EQ(Prefs::GetInt(LocalSocialPlatform::kActivationsKey), 2);
   Prefs::DeleteAll();
 }
