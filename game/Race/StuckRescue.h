@@ -18,9 +18,9 @@
 class StuckRescue : public roll::Component {
 public:
   /// Seconds without progress after which the racer is sent back.
-  float rescueAfter = 8;
+  float rescueAfter = 6;
   /// World units nearer the final line that count as progress.
-  float progressStep = 1;
+  float progressStep = 1.5f;
 
   /// Times this racer was sent back.
   int RescueCount() const { return rescues; }
