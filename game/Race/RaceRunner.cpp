@@ -5,6 +5,7 @@
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/Respawn.h"
+#include "game/Race/StuckRescue.h"
 #include "game/UI/RankCardController.h"
 #include "game/UI/RankingTableUIController.h"
 
@@ -106,7 +107,8 @@ std::string RaceResult::ToJson(bool withWallTime) const {
     s += i ? ",\n    " : "\n    ";
     s += "{\"name\": " + Quoted(r.name) + ", \"isPlayer\": " + (r.isPlayer ? "true" : "false") +
          ", \"position\": " + std::to_string(r.position) + ", \"time\": " + (r.time ? Number(*r.time, 4) : "null") +
-         ", \"respawns\": " + std::to_string(r.respawns) + ", \"longest_stall\": " + Number(r.longestStall, 2) +
+         ", \"respawns\": " + std::to_string(r.respawns) + ", \"rescues\": " + std::to_string(r.rescues) +
+         ", \"longest_stall\": " + Number(r.longestStall, 2) +
          ", \"stall_from\": " + Number(r.stallFrom, 2) + ", \"stall_at\": [" + Number(r.stallAt.x, 1) + ", " +
          Number(r.stallAt.y, 1) + ", " + Number(r.stallAt.z, 1) + "]}";
   }
@@ -255,6 +257,8 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
       if (!record.Unfinished()) r.time = record.Time();
     }
     if (auto* respawn = racer->GetComponent<Respawn>()) r.respawns = respawn->RespawnCount();
+    for (const StuckRescue* rescue : racer->gameObject()->GetComponentsInChildren<StuckRescue>())
+      r.rescues += rescue->RescueCount();
     if (auto it = stalls.find(racer.get()); it != stalls.end()) {
       r.longestStall = it->second.longest;
       r.stallFrom = it->second.from;

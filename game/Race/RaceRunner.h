@@ -22,6 +22,8 @@ struct RacerResult {
   /// Seconds of game time from race start to the finish; empty for a racer still on the course.
   std::optional<float> time;
   int respawns = 0;
+  /// Of the respawns, those that rescued the racer from a place where it was stuck.
+  int rescues = 0;
   /// The longest stretch of game time in which the racer came no nearer the final line (by a
   /// unit at least): its length, when it began (seconds after the start) and where the racer
   /// was then. A racer still on the course at the end is stalled up to the end.

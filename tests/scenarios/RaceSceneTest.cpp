@@ -119,9 +119,9 @@ TEST(RaceRanking, ALongNameKeepsItsTimeAndWholeCharactersAndShortNamesKeepTheCol
   RaceResult r;
   std::string longName;
   for (int i = 0; i < 60; ++i) longName += "\u00e9";  // 120 bytes of two-byte characters
-  r.racers.push_back({longName + "\u20ac", true, 1, 61.25f, 2, 0, 0, {}});
-  r.racers.push_back({"Ball", false, 2, std::nullopt, 1, 0, 0, {}});
-  r.racers.push_back({"\u00c5sa", false, 3, 9.5f, 0, 0, 0, {}});
+  r.racers.push_back({longName + "\u20ac", true, 1, 61.25f, 2, 0, 0, 0, {}});
+  r.racers.push_back({"Ball", false, 2, std::nullopt, 1, 0, 0, 0, {}});
+  r.racers.push_back({"\u00c5sa", false, 3, 9.5f, 0, 0, 0, 0, {}});
   const std::string text = r.RankingText();
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)

@@ -308,8 +308,9 @@ int main(int argc, char** argv) {
     const int ok = s.races - s.failedRaces;
     const double percent = ok > 0 ? 100.0 / ok : 0;
     std::printf("world %d: %d races (%d failed), %.1f %% of racers finish, race length median %.1f s, p90 %.1f s, "
-                "%.2f respawns per bot, player finishes %.1f %%, wins %.1f %% (%d)",
+                "%.2f respawns per bot (%.2f rescues), player finishes %.1f %%, wins %.1f %% (%d)",
                 s.world, s.races, s.failedRaces, 100 * s.finishRate, s.medianLength, s.p90Length, s.botRespawnsPerRacer,
+                s.botRescuesPerRacer,
                 percent * s.playerFinishes, percent * s.playerWins, s.playerWins);
     for (const auto& slot : s.slots)
       std::printf(", slot %d %d/%d [%.0f-%.0f %%]", slot.slot, slot.wins, slot.races, 100 * slot.low, 100 * slot.high);

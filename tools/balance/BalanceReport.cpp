@@ -85,6 +85,7 @@ void ReadResult(const std::string& text, RaceResult& race) {
     // A racer with a place but no time has no usable finish.
     if (out.position && !Number(r, "time")) out.position.reset();
     if (auto s = Int(r, "respawns"); s && *s >= 0) out.respawns = *s;
+    if (auto s = Int(r, "rescues"); s && *s >= 0) out.rescues = std::min(*s, out.respawns);
     out.slot = SlotOf(r);
     if (auto v = Number(r, "longest_stall"); v && *v >= 0) out.longestStall = *v;
     if (auto v = Number(r, "stall_from"); v && *v >= 0) out.stallFrom = *v;
@@ -139,6 +140,7 @@ WorldSummary Summarize(int world, const std::vector<RaceResult>& races) {
   int respawns = 0;
   int bots = 0;
   int botRespawns = 0;
+  int botRescues = 0;
   for (const RaceResult& race : races) {
     if (race.world != world) continue;
     ++s.races;
@@ -153,7 +155,7 @@ WorldSummary Summarize(int world, const std::vector<RaceResult>& races) {
     for (const RacerResult& r : race.racers) {
       ++s.racers;
       respawns += r.respawns;
-      if (!r.isPlayer) ++bots, botRespawns += r.respawns;
+      if (!r.isPlayer) ++bots, botRespawns += r.respawns, botRescues += r.rescues;
       if (r.longestStall > kStuckSeconds) {
         s.stuck.push_back({race.seed, r.name, r.isPlayer, r.longestStall, r.stallFrom, r.stallAt});
         stuck = true;
@@ -185,6 +187,7 @@ WorldSummary Summarize(int world, const std::vector<RaceResult>& races) {
   s.medianWinnerTime = Quantile(winners, 0.5);
   s.respawnsPerRacer = s.racers > 0 ? static_cast<double>(respawns) / s.racers : 0;
   s.botRespawnsPerRacer = bots > 0 ? static_cast<double>(botRespawns) / bots : 0;
+  s.botRescuesPerRacer = bots > 0 ? static_cast<double>(botRescues) / bots : 0;
   int most = 0;
   for (const auto& [size, count] : sizes)
     if (count > most) most = count, s.racersPerRace = size;
@@ -216,6 +219,7 @@ nlohmann::ordered_json SummaryJson(const std::vector<WorldSummary>& worlds) {
     w["winner_time_median_seconds"] = Round(s.medianWinnerTime, 1e-3);
     w["respawns_per_racer"] = Round(s.respawnsPerRacer, 1e-3);
     w["bot_respawns_per_racer"] = Round(s.botRespawnsPerRacer, 1e-3);
+    w["bot_rescues_per_racer"] = Round(s.botRescuesPerRacer, 1e-3);
     nlohmann::ordered_json stuck = nlohmann::ordered_json::array();
     for (const auto& r : s.stuck)
       stuck.push_back({{"seed", r.seed},

@@ -21,6 +21,8 @@ struct RacerResult {
   /// Seconds from the start to the finish; meaningful only when finished.
   double time = 0;
   int respawns = 0;
+  /// Of the respawns, the rescues from a place where the racer was stuck.
+  int rescues = 0;
   /// The spawn point the racer started on, when the result says.
   std::optional<int> slot;
   /// The racer's longest stretch without progress toward the line: seconds, when it began
@@ -80,8 +82,9 @@ struct WorldSummary {
   int playerWins = 0;
   /// Races in which the player's racer finished.
   int playerFinishes = 0;
-  /// Respawns per bot (the player left out).
+  /// Respawns per bot (the player left out), and the rescues among them.
   double botRespawnsPerRacer = 0;
+  double botRescuesPerRacer = 0;
   /// Every racer that went without progress for more than `kStuckSeconds`, in race order.
   struct Stuck {
     std::uint32_t seed = 0;

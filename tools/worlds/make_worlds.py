@@ -195,8 +195,8 @@ class World:
         self.floor("Twin Sweeper Deck", z0, z0 + length)
         self.side_walls("Twin Sweeper", z0, z0 + length)
         self.z = z0
-        self.sweeper(length, speed, arm, 2, x=-3, name="Sweeper West", floor=False)
-        self.sweeper(length, -speed, arm, 2, x=3, name="Sweeper East", floor=False)
+        self.sweeper(length, speed, arm, 2, x=-3.4, name="Sweeper West", floor=False)
+        self.sweeper(length, -speed, arm, 2, x=3.4, name="Sweeper East", floor=False)
         self.z = z0 + length
 
     def gates(self, length=12, timings=((0, 1.0, 1.6), (-3.1, 1.4, 1.2)), speed=2.4):
