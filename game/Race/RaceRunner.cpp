@@ -3,6 +3,7 @@
 #include "game/Progress/PlayerName.h"
 #include "game/Race/LevelManager.h"
 #include "game/Race/PlayerFinder.h"
+#include "game/Race/ProgressWatch.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/Respawn.h"
 #include "game/Race/StuckRescue.h"
@@ -58,33 +59,10 @@ std::string Number(double v, int decimals) {
 /// Nearer the final line by this much (world units) counts as progress.
 constexpr float kProgressStep = 1;
 
-/// Watches one racer's way to the final line for its longest stretch without progress.
+/// A racer's progress, counted again from each way back to its checkpoint (a fall, a rescue).
 struct StallWatch {
-  float best = std::numeric_limits<float>::max();
-  float since = 0;
-  Vector3 sinceAt;
-  float longest = 0;
-  float from = 0;
-  Vector3 at;
-
+  ProgressWatch progress{kProgressStep};
   int respawns = 0;
-
-  /// A way back to the checkpoint (a fall, or a rescue) starts the count again from there.
-  void Observe(float distance, float now, Vector3 position, int respawnCount) {
-    if (respawnCount != respawns) {
-      respawns = respawnCount;
-      best = std::numeric_limits<float>::max();
-    }
-    if (distance < best - kProgressStep) {
-      best = distance;
-      since = now;
-      sinceAt = position;
-    } else if (now - since > longest) {
-      longest = now - since;
-      from = since;
-      at = sinceAt;
-    }
-  }
 };
 
 std::string ScenePath() {
@@ -211,8 +189,12 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
       Vector3 to = line->position() - racer->transform()->position();
       to.y = 0;
       const Respawn* respawn = racer->GetComponent<Respawn>();
-      stalls[racer.get()].Observe(to.magnitude(), now, racer->transform()->position(),
-                                  respawn ? respawn->RespawnCount() : 0);
+      StallWatch& stall = stalls.try_emplace(racer.get()).first->second;
+      if (const int count = respawn ? respawn->RespawnCount() : 0; count != stall.respawns) {
+        stall.respawns = count;
+        stall.progress.Restart(now);
+      }
+      stall.progress.Observe(to.magnitude(), now, racer->transform()->position());
     }
   };
   while (open) {
@@ -260,9 +242,9 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
     for (const StuckRescue* rescue : racer->gameObject()->GetComponentsInChildren<StuckRescue>())
       r.rescues += rescue->RescueCount();
     if (auto it = stalls.find(racer.get()); it != stalls.end()) {
-      r.longestStall = it->second.longest;
-      r.stallFrom = it->second.from;
-      r.stallAt = it->second.at;
+      r.longestStall = static_cast<float>(it->second.progress.Longest());
+      r.stallFrom = static_cast<float>(it->second.progress.LongestFrom());
+      r.stallAt = it->second.progress.LongestAt();
     }
     result.racers.push_back(r);
   }

@@ -20,8 +20,8 @@ void StuckRescue::OnEnable() {
 void StuckRescue::OnDisable() { Respawn::OnRespawned.Unsubscribe(this, &StuckRescue::RacerRespawned); }
 
 void StuckRescue::Restart() {
-  best = std::numeric_limits<float>::max();
-  since = Time::fixedTimeAsDouble();
+  progress = ProgressWatch(progressStep);
+  progress.Restart(Time::fixedTimeAsDouble());
 }
 
 // Any way back to the checkpoint (a fall, or this rescue) starts the count again from there.
@@ -39,20 +39,19 @@ void StuckRescue::FixedUpdate() {
   }
   Vector3 to = manager->finalLine->position() - racer->transform()->position();
   to.y = 0;
-  const float distance = to.magnitude();
   const double now = Time::fixedTimeAsDouble();
-  if (distance < best - progressStep) {
-    best = distance;
-    since = now;
-  } else if (now - since > rescueAfter) {
+  progress.Observe(to.magnitude(), now, racer->transform()->position());
+  if (progress.Stalled(now) > rescueAfter) {
     ++rescues;
     respawn->PutBack();
   }
 }
 
 void StuckRescue::Reflect(TypeBuilder<StuckRescue>& t) {
-  t.Field("rescueAfter", &StuckRescue::rescueAfter).Positive()
-      .Field("progressStep", &StuckRescue::progressStep).Positive();
+  t.Field("rescueAfter", &StuckRescue::rescueAfter)
+      .Positive()
+      .Field("progressStep", &StuckRescue::progressStep)
+      .Positive();
 }
 
 ROLL_COMPONENT(StuckRescue, roll::Component)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "game/Race/ProgressWatch.h"
 #include "game/Race/Respawn.h"
 #include "game/Racers/GameMechanic.h"
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-
-#include <limits>
 
 /// Puts a computer-driven racer that has stopped getting anywhere back on its checkpoint, as a
 /// fall would: while it races, coming no nearer the race's final line by `progressStep` for
@@ -38,7 +37,6 @@ private:
 
   roll::Ref<GameMechanic> racer;
   roll::Ref<Respawn> respawn;
-  float best = std::numeric_limits<float>::max();
-  double since = 0;
+  ProgressWatch progress;
   int rescues = 0;
 };
