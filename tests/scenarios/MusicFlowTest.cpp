@@ -62,9 +62,7 @@ protected:
     ContentLoader::Shutdown();
     Prefs::DeleteAll();
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
   static int Active() { return SceneManager::GetActiveScene()->buildIndex(); }
 
   /// The file names of the clips the music source was told to play, in order.
@@ -139,7 +137,9 @@ TEST_F(MusicFlow, RInARaceRestartsItAsTheRestartPopupWould) {
   Input::SetSource(&script);
   SceneManager::LoadSceneNow(0);
   ASSERT_TRUE(loop.RunUntil(
-      [] { return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0; },
+      [] {
+        return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0;
+      },
       900));
   script.KeyDown(Time::frameCount() + 1, KeyCode::R);  // in the menu: nothing happens
   script.KeyUp(Time::frameCount() + 2, KeyCode::R);
@@ -175,7 +175,9 @@ TEST_F(MusicFlow, GamepadStartOpensTheSettingsAPressesTheFocusedToggleBCloses) {
   Input::SetSource(&script);
   SceneManager::LoadSceneNow(0);
   ASSERT_TRUE(loop.RunUntil(
-      [] { return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0; },
+      [] {
+        return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0;
+      },
       900));
   GameSceneManager::instance()->LoadGameplayScene();
   ASSERT_TRUE(loop.RunUntil([] { return Active() == 3 && GameSceneManager::instance()->loadsUnderWay() == 0; }, 900));
@@ -214,7 +216,9 @@ TEST_F(MusicFlow, ARaceHeldInTheBackgroundGoesOnWhereItWas) {
   Input::SetSource(&script);
   SceneManager::LoadSceneNow(0);
   ASSERT_TRUE(loop.RunUntil(
-      [] { return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0; },
+      [] {
+        return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0;
+      },
       900));
   GameSceneManager::instance()->LoadGameplayScene();
   ASSERT_TRUE(loop.RunUntil([] { return RaceManager::instance() && RaceManager::instance()->RaceStarted(); }, 60 * 40));
@@ -241,4 +245,29 @@ TEST_F(MusicFlow, ARaceHeldInTheBackgroundGoesOnWhereItWas) {
   EXPECT_NEAR(Time::timeAsDouble() - raceTime, 1.0 / 60.0, 1e-6) << "one ordinary frame later";
   EXPECT_LT((body->position() - position).magnitude(), velocity.magnitude() / 30 + 0.05f) << "no jump";
   EXPECT_TRUE(RaceManager::instance()->RaceStarted());
+}
+
+// Home as soon as the race is shown: the menu comes while the race's music change is still
+// fading the menu music out, and the menu must end on its own music.
+TEST_F(MusicFlow, HomeRightAfterTheRaceIsShownEndsOnTheMenuMusic) {
+  ScriptedInputSource script;
+  Input::SetSource(&script);
+  SceneManager::LoadSceneNow(0);
+  ASSERT_TRUE(loop.RunUntil(
+      [] {
+        return Active() == 2 && GameSceneManager::instance() && GameSceneManager::instance()->loadsUnderWay() == 0;
+      },
+      900));
+  auto* music = AmbianceMusicController::instance();
+  ASSERT_NE(music, nullptr);
+  GameSceneManager::instance()->LoadGameplayScene();
+  ASSERT_TRUE(loop.RunUntil([] { return Active() == 3 && GameSceneManager::instance()->loadsUnderWay() == 0; }, 900));
+  ASSERT_TRUE(music->RoutineWorking()) << "the race's change is under way";
+  backend.Clear();
+  ASSERT_TRUE(GameSceneManager::Request(GameSceneManager::kMainMenuScene));  // what Home does
+  ASSERT_TRUE(loop.RunUntil([] { return Active() == 2 && GameSceneManager::instance()->loadsUnderWay() == 0; }, 900));
+  loop.RunFrames(300);
+  EXPECT_EQ(music->Source()->clip(), music->ClipNamed("menu"));
+  EXPECT_TRUE(MusicPlayed().empty()) << "the race music never started, and the menu's was not restarted";
+  EXPECT_FLOAT_EQ(music->Source()->volume(), music->DefaultVolume());
 }
