@@ -13,6 +13,23 @@
 #include <cstdlib>
 #include <string_view>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ROLL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROLL_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef ROLL_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+
+#include <set>
+#include <string>
+
+#endif
+
 namespace roll {
 namespace {
 
@@ -38,6 +55,29 @@ bool DisplayReachable(std::string* why) {
   return true;
 #endif
 }
+
+#ifdef ROLL_LEAK_CHECKED
+// LeakSanitizer looks for leaks at exit, after the GL driver (Mesa's swrast) has been unloaded
+// with the context; the driver's globals are then no longer searched for pointers, so what it
+// keeps for the life of the process reads as leaked (under "<unknown module>") and a clean run
+// fails. In a sanitizer build the libraries the window brings in stay loaded to the end: nothing
+// is suppressed, and a real leak still fails the run.
+std::set<std::string> LoadedLibraries() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+void KeepLibrariesLoadedSince(const std::set<std::string>& before) {
+  for (const std::string& name : LoadedLibraries())
+    if (!before.count(name)) (void)dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 void Fail(std::string* error, const std::string& reason) {
   std::string text = "cannot open a window: " + reason +
@@ -75,6 +115,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     return nullptr;
   }
 
+#ifdef ROLL_LEAK_CHECKED
+  const std::set<std::string> librariesBefore = LoadedLibraries();
+#endif
   std::unique_ptr<Window> w(new Window());
   w->sdl_ = std::make_unique<Handles>();
   Handles& h = *w->sdl_;
@@ -144,6 +187,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   log::Info("platform", "window {}x{} on '{}', OpenGL {} ({})", size.width, size.height,
             SDL_GetCurrentVideoDriver(), w->glVersion_, w->glRenderer_);
 
+#ifdef ROLL_LEAK_CHECKED
+  KeepLibrariesLoadedSince(librariesBefore);
+#endif
   w->offscreen_ = offscreen;
   w->RefreshSize();
   w->ApplyVSync();
