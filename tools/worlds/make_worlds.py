@@ -221,7 +221,10 @@ class World:
                 mesh("Lamp Right", "Sphere", self.look["lamp"], (2.75, 4.1, 0), (0.6, 0.6, 0.6), smooth=0.3,
                      emission=self.look["lamp_glow"])]
         for side, x, (start, open_wait, close_wait) in (("Left", -2.75, timings[0]), ("Right", 2.75, timings[1])):
-            kids.append(node(side + " Gate", (x, 0, 0), children=[node("Door", (0, 1.5, 0), layer="Obstacle", components=[
+            # The lamp over each door turns green while it is open and blinks before it shuts.
+            warning = {"type": "GateWarning", "mover": "%s/%s Gate/Door#Mover" % (p, side),
+                       "lamp": "%s/Lamp %s#MeshRenderer" % (p, side), "warnTime": 0.9}
+            kids.append(node(side + " Gate", (x, 0, 0), components=[warning], children=[node("Door", (0, 1.5, 0), layer="Obstacle", components=[
                 {"type": "Mover", "objectTransform": "%s/%s Gate/Door" % (p, side), "startPosition": start,
                  "moveVector": [0, -3.1, 0], "moveSpeed": speed, "loopType": "Restart",
                  "openGateWaitTime": open_wait, "closeGateWaitTime": close_wait}], children=[
@@ -289,7 +292,9 @@ class World:
             {"type": "Bridge", "objectToRotateTransform": p + "/Hinge", "rotateVector": [0, 0, tilt],
              "rotateSpeed": tilt_speed, "rotateEase": "InOutSine", "openWaitTime": holds[0],
              "closeWaitTime": holds[1]}], children=[
-            node("Hinge", (0, -0.15, 0), children=[
+            # The deck rocks from one side to the other about level, rather than from level to a
+            # steep slope toward the wall: a racer on it drifts and must steer, but is not thrown.
+            node("Hinge", (0, -0.15, 0), rot=(0, 0, -tilt / 2), children=[
                 mesh("Deck", "Cube", self.look["wood"], (0, 0, 0), (5.6, 0.3, length), layer="Ground", collider=True,
                      smooth=0.2),
                 mesh("Plank Stripe", "Cube", self.look["wood_dark"], (0, 0.16, 0), (0.3, 0.02, length)),
@@ -324,8 +329,10 @@ class World:
     def belt(self, name, x, zc, length, backward, speed, outer_rail=False, width=5.2, force=3.6):
         name = self.unique(name)
         p = self.obstacle_path(name)
-        kids = [mesh("Surface", "Cube", "#FFFFFF", (0, -0.15, 0), (width, 0.3, length), layer="Ground",
-                     collider=True, smooth=0.15,
+        # The surface is turned half round: its scrolling picture moves toward its own -z, which is
+        # then the belt's forward, the way racers are carried, and its chevrons point that way.
+        kids = [mesh("Surface", "Cube", "#FFFFFF", (0, -0.15, 0), (width, 0.3, length), rot=(0, 180, 0),
+                     layer="Ground", collider=True, smooth=0.15,
                      extra=None),
                 mesh("Roller Near", "Cylinder", self.look["lamp"], (0, -0.15, length / 2), (0.32, width / 2, 0.32),
                      rot=(0, 0, 90), smooth=0.6),

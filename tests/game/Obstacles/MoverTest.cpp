@@ -1,6 +1,10 @@
 #include "MotionScene.h"
 
+#include "game/Obstacles/GateWarning.h"
 #include "game/Obstacles/Mover.h"
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 
@@ -80,4 +84,41 @@ TEST_F(MoverTest, FlatTravelMakesEveryMoveInstantAndOnlyTheHoldsTakeTime) {
   for (std::size_t i = 1; i + 1 < runs.size(); ++i)
     EXPECT_NEAR(runs[i].second, runs[i].first ? 50 : 25, 1) << "run " << i;
   EXPECT_EQ(t->localPosition().y, kClosed.y);
+}
+
+TEST_F(MoverTest, TheLampIsGreenWhileOpenBlinksBeforeAndWhileTheGateShutsAndIsRedWhileShut) {
+  // Sinks 3 units in 1 s, holds open 2 s, rises in 1 s, holds shut 1 s, and again.
+  Mover* gate = MakeGate({0, -3, 0}, 3, 0);
+  gate->openGateWaitTime = 2;
+  gate->closeGateWaitTime = 1;
+  auto* lampObject = GameObject::Create("Lamp");
+  lampObject->AddComponent<MeshFilter>();
+  auto* lamp = lampObject->AddComponent<MeshRenderer>();
+  auto* warning = gate->gameObject()->AddComponent<GateWarning>();
+  warning->mover = gate;
+  warning->lamp = lamp;
+  warning->warnTime = 0.9f;
+
+  using State = GateWarning::State;
+  struct Sample {
+    float at;
+    State state;
+  };
+  const Sample samples[] = {{0.5f, State::Shut},    {1.5f, State::Open},    {2.0f, State::Open},
+                            {2.3f, State::Warning}, {2.9f, State::Warning}, {3.5f, State::Warning},
+                            {4.5f, State::Shut},    {5.5f, State::Shut},    {6.5f, State::Open}};
+  float t = 0;
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.at);
+    while (t < s.at) {
+      loop.RunFrame();
+      t += kFrame;
+    }
+    EXPECT_EQ(warning->state(), s.state);
+    if (s.state == State::Open) {
+      EXPECT_EQ(lamp->material()->color(), warning->openColor);
+    } else if (s.state == State::Shut) {
+      EXPECT_EQ(lamp->material()->color(), warning->shutColor);
+    }
+  }
 }
