@@ -36,6 +36,24 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
+// Runs the balancing tool with `args`; its output goes to `log`. The exit status, as waitpid gives it.
+int RunTool(std::vector<std::string> args, const std::string& log) {
+  args.insert(args.begin(), ROLL_BALANCE_TOOL);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = -1;
+  if (spawned == 0) waitpid(pid, &status, 0);
+  return status;
+}
+
 }  // namespace
 
 TEST(BalanceResult, UnfinishedRacersAndOddFieldsAreReadDefensively) {
@@ -190,21 +208,9 @@ TEST(BalanceTool, ReportsEveryRaceOfAFakeGame) {
   const fs::path out = fs::temp_directory_path() / ("rollrace-balance-test-" + std::to_string(getpid()));
   fs::remove_all(out);
   const std::string game = std::string(ROLL_TEST_DATA_DIR) + "/fake_rollrace.sh";
-  std::vector<std::string> args = {ROLL_BALANCE_TOOL, "--races", "6",          "--world", "1",   "--jobs",
-                                   "3",               "--out",   out.string(), "--game",  game};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
   const std::string log = (fs::temp_directory_path() / ("rollrace-balance-test-" + std::to_string(getpid()) + ".log")).string();
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const int status =
+      RunTool({"--races", "6", "--world", "1", "--jobs", "3", "--out", out.string(), "--game", game}, log);
   const std::string printed = Slurp(log);
   // Two of the six races fail, so the tool reports them and exits 1, with the report written.
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
@@ -232,4 +238,38 @@ TEST(BalanceTool, ReportsEveryRaceOfAFakeGame) {
   }
   fs::remove_all(out);
   fs::remove(log);
+}
+
+TEST(BalanceTool, ComparesFrameRatesAndNoFolderNameBecomesAPlotCommand) {
+  // A report folder whose name would end gnuplot's quoted string and run a command of its own.
+  const fs::path base = fs::temp_directory_path() / ("rollrace-balance-rates-" + std::to_string(getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  const fs::path touched = base / "touched";
+  const fs::path out = base / ("odd'\nsystem \"touch " + touched.string() + "\"\n'");
+  const std::string game = std::string(ROLL_TEST_DATA_DIR) + "/fake_rollrace.sh";
+  const std::string log = (base / "log").string();
+  // Seeds 1 to 3 of the fake game all succeed.
+  const int status =
+      RunTool({"--races", "3", "--world", "1", "--fps", "30,60", "--out", out.string(), "--game", game}, log);
+  const std::string printed = Slurp(log);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+  const auto rates = nlohmann::json::parse(Slurp(out / "frame_rates.json"));
+  EXPECT_EQ(rates["baseline_fps"], 60);
+  ASSERT_EQ(rates["rows"].size(), 2u);
+  EXPECT_EQ(rates["rows"][0]["fps"], 30);
+  EXPECT_EQ(rates["rows"][1]["player_win_rate"]["ratio"], 1.0);
+  EXPECT_TRUE(fs::exists(out / "fps-30" / "summary.json"));
+  EXPECT_FALSE(fs::exists(touched)) << "a folder name ran a plot command";
+  if (access("/usr/bin/gnuplot", X_OK) == 0) {
+    EXPECT_GT(fs::file_size(out / "fps-60" / "balance.png"), 1000u);
+  }
+  for (const char* bad : {"5", "30,", "sixty"}) {
+    SCOPED_TRACE(bad);
+    const int refused = RunTool({"--races", "1", "--fps", bad, "--out", (base / "x").string(), "--game", game}, log);
+    EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << Slurp(log);
+  }
+  const int empty = RunTool({"--races", "1", "--out", "", "--game", game}, log);
+  EXPECT_TRUE(WIFEXITED(empty) && WEXITSTATUS(empty) == 2) << Slurp(log);
+  fs::remove_all(base);
 }

@@ -12,10 +12,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -146,6 +149,101 @@ bool Chart(const fs::path& out, const std::vector<Balance::WorldSummary>& worlds
   return true;
 }
 
+// Runs this tool once per frame rate, each into DIR/fps-N, then sets the figures of each rate
+// beside those of 60 fps (or of the first rate, without 60) in DIR/frame_rates.json.
+int Sweep(const std::vector<int>& rates, const std::vector<std::string>& common, const std::string& outDir) {
+  std::error_code ec;
+  const fs::path out = fs::absolute(outDir, ec);
+  if (!ec) fs::create_directories(out, ec);
+  if (ec) {
+    std::cerr << "rollrace-balance: cannot make the report folder " << outDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    std::cerr << "rollrace-balance: cannot find its own program: " << ec.message() << "\n";
+    return 1;
+  }
+  std::map<int, nlohmann::json> byRate;
+  int code = 0;
+  for (int fps : rates) {
+    Job job;
+    job.log = out / ("fps-" + std::to_string(fps) + ".log");
+    std::vector<std::string> args = {self.string()};
+    args.insert(args.end(), common.begin(), common.end());
+    args.insert(args.end(), {"--fps", std::to_string(fps), "--out", (out / ("fps-" + std::to_string(fps))).string()});
+    std::string error;
+    if (!Spawn(job, args, error)) {
+      std::cerr << "rollrace-balance: " << error << "\n";
+      return 1;
+    }
+    std::fprintf(stderr, "rollrace-balance: %d fps ...\n", fps);
+    int status = 0;
+    while (waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) code = 1;
+    bool read = false;
+    const std::string text = ReadFile(out / ("fps-" + std::to_string(fps)) / "summary.json", read);
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!read || j.is_discarded()) {
+      std::cerr << "rollrace-balance: the " << fps << " fps run wrote no summary; see " << job.log << "\n";
+      return 1;
+    }
+    byRate[fps] = j;
+  }
+  const int base = byRate.count(60) ? 60 : rates.front();
+  // The figures compared, as the summary names them.
+  struct Figure {
+    const char* name;
+    std::function<double(const nlohmann::json&)> get;
+  };
+  const Figure figures[] = {
+      {"all_racers_finish_rate", [](const nlohmann::json& w) { return w["finish_rate"].get<double>(); }},
+      {"player_finish_rate", [](const nlohmann::json& w) { return w["player"]["finish_rate"].get<double>(); }},
+      {"player_win_rate", [](const nlohmann::json& w) { return w["player"]["win_rate"].get<double>(); }},
+      {"bot_respawns_per_racer", [](const nlohmann::json& w) { return w["bot_respawns_per_racer"].get<double>(); }},
+      {"bot_rescues_per_racer", [](const nlohmann::json& w) { return w["bot_rescues_per_racer"].get<double>(); }},
+  };
+  nlohmann::ordered_json table = nlohmann::ordered_json::array();
+  std::printf("frame rates against %d fps (each figure, then its ratio to %d fps):\n", base, base);
+  std::printf("%5s %6s", "fps", "world");
+  for (const Figure& f : figures) std::printf("  %24s", f.name);
+  std::printf("\n");
+  for (const auto& [fps, summary] : byRate) {
+    const auto& worlds = summary["worlds"];
+    for (std::size_t i = 0; i < worlds.size(); ++i) {
+      const auto& w = worlds[i];
+      const auto& b = byRate[base]["worlds"][i];
+      nlohmann::ordered_json row = {{"fps", fps}, {"world", w["world"]}};
+      std::printf("%5d %6d", fps, w["world"].get<int>());
+      for (const Figure& f : figures) {
+        const double v = f.get(w);
+        const double ref = f.get(b);
+        // Against a baseline of 0 only another 0 has a ratio.
+        const double ratio = ref != 0 ? v / ref : (v == 0 ? 1 : std::nan(""));
+        row[f.name] = {{"value", v}, {"ratio", nullptr}};
+        if (!std::isnan(ratio)) row[f.name]["ratio"] = std::round(ratio * 1000) / 1000;
+        char cell[64];
+        if (std::isnan(ratio))
+          std::snprintf(cell, sizeof cell, "%.3f (-)", v);
+        else
+          std::snprintf(cell, sizeof cell, "%.3f (%.2f)", v, ratio);
+        std::printf("  %24s", cell);
+      }
+      row["player_win_rate_ci95"] = w["player"]["win_rate_ci95"];
+      std::printf("\n");
+      table.push_back(row);
+    }
+  }
+  nlohmann::ordered_json report = {{"baseline_fps", base}, {"rows", table}};
+  if (!WriteFile(out / "frame_rates.json", report.dump(2) + "\n")) {
+    std::cerr << "rollrace-balance: cannot write " << (out / "frame_rates.json") << "\n";
+    return 1;
+  }
+  std::printf("report: %s\n", (out / "frame_rates.json").c_str());
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,10 +257,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> extra;
 
   CLI::App app{"Races the worlds headless and reports how they play.", "rollrace-balance"};
-  std::optional<int> fps;
+  std::string rateList;
   app.add_option("--races", races, "Races per world")->required()->check(CLI::Range(1, kMostRaces));
-  app.add_option("--fps", fps, "Frames per second of the headless races (the game's --fps; default 60)")
-      ->check(CLI::Range(10, 1000));
+  app.add_option("--fps", rateList,
+                 "Frames per second of the headless races, 10 to 1000 (the game's --fps; default 60); several, as "
+                 "30,60,240, race each rate in a report of its own (DIR/fps-N) and compare them with 60 fps");
   app.add_option("--world", onlyWorld, "Race only this world (1 = the first of the level list)")
       ->check(CLI::PositiveNumber);
   app.add_option("--jobs", jobs, "Races run at the same time")->check(CLI::Range(1, 64));
@@ -177,6 +276,20 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
 
+  std::vector<int> rates;
+  for (std::size_t at = 0; !rateList.empty() && at <= rateList.size();) {
+    const std::size_t end = std::min(rateList.find(',', at), rateList.size());
+    const std::string item = rateList.substr(at, end - at);
+    char* stop = nullptr;
+    errno = 0;
+    const long rate = std::strtol(item.c_str(), &stop, 10);
+    if (item.empty() || *stop != '\0' || errno != 0 || rate < 10 || rate > 1000) {
+      std::cerr << "rollrace-balance: --fps: '" << item << "' is not a frame rate from 10 to 1000\n";
+      return 2;
+    }
+    rates.push_back(static_cast<int>(rate));
+    at = end + 1;
+  }
   if (outDir.empty()) {
     std::cerr << "rollrace-balance: --out: the report folder must be named\n";
     return 2;
@@ -191,6 +304,14 @@ int main(int argc, char** argv) {
     std::cerr << "rollrace-balance: there is no world " << *onlyWorld << " (the level list has " << worldCount << ")\n";
     return 2;
   }
+  if (rates.size() > 1) {
+    std::vector<std::string> args = {"--races", std::to_string(races), "--jobs", std::to_string(jobs), "--game", game,
+                                     "--content", content, "--first-seed", std::to_string(firstSeed)};
+    if (onlyWorld) args.insert(args.end(), {"--world", std::to_string(*onlyWorld)});
+    for (const std::string& a : extra) args.insert(args.end(), {"--game-arg", a});
+    return Sweep(rates, args, outDir);
+  }
+  const int fps = rates.empty() ? 0 : rates.front();  // 0: the game's own default
   std::vector<int> worlds;
   for (int w = 1; w <= worldCount; ++w)
     if (!onlyWorld || *onlyWorld == w) worlds.push_back(w);
@@ -249,7 +370,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> args = {game,   "--headless", "--race", "--seed", std::to_string(job.seed), "--world",
                                        std::to_string(job.world), "--result", job.result.string(), "--data-dir",
                                        job.dataDir.string()};
-      if (fps) args.insert(args.end(), {"--fps", std::to_string(*fps)});
+      if (fps > 0) args.insert(args.end(), {"--fps", std::to_string(fps)});
       args.insert(args.end(), extra.begin(), extra.end());
       if (!Spawn(job, args, error)) {
         std::cerr << "rollrace-balance: " << error << "\n";
