@@ -85,6 +85,7 @@ struct Options {
   std::string result;
   float timeLimit = 180;
   int fps = 60;  // frames per second of a run on fixed frames
+  bool fpsGiven = false;
 };
 
 // A run that must repeat steps a fixed frame time instead of the wall clock: headless runs,
@@ -303,6 +304,9 @@ std::string UsageError(const Options& o) {
     return "--screenshot needs a window; run without --headless (SDL_VIDEODRIVER=offscreen draws without a display)";
   if (!o.screenshot.empty() && !o.frames && !o.race)
     return "--screenshot needs an end to the run: give --frames N (or --race)";
+  if (o.fpsGiven && !UsesFixedFrames(o))
+    return "--fps sets the time of fixed frames, which a windowed game without --frames, --input-script or "
+           "--benchmark-frames does not run on (it follows the wall clock)";
   if (o.headless && o.benchmarkFrames > 0 && !o.race)
     return "--benchmark-frames times drawn frames: run it with a window (SDL_VIDEODRIVER=offscreen draws without a "
            "display), or time a headless race with --race";
@@ -507,6 +511,7 @@ int main(int argc, char** argv) {
     std::cerr << "rollrace: " << e.what() << "\nRun 'rollrace --help' to see the options.\n";
     return kExitUsage;
   }
+  o.fpsGiven = app.count("--fps") > 0;
   if (std::string usage = UsageError(o); !usage.empty()) {
     std::cerr << "rollrace: " << usage << "\nRun 'rollrace --help' to see the options.\n";
     return kExitUsage;

@@ -150,6 +150,8 @@ done <<'TABLE'
 --screenshot needs a window|--screenshot x.png
 --benchmark-frames times drawn frames|--benchmark-frames 5
 TABLE
+expect 2 "--fps on the wall clock" env SDL_VIDEODRIVER=offscreen "$exe" --data-dir "$tmp/data" --fps 30
+one_error "--fps on the wall clock" "--fps sets the time of fixed frames"
 expect 2 "--screenshot without an end" env SDL_VIDEODRIVER=offscreen "$exe" --data-dir "$tmp/data" --screenshot "$tmp/x.png"
 one_error "--screenshot without an end" "--screenshot needs an end to the run: give --frames N (or --race)"
 
