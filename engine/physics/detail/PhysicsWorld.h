@@ -132,6 +132,12 @@ public:
   /// colliders' layout changed since the last call; true when some collider has a contact or
   /// trigger hook.
   bool RefreshHooks();
+  /// Recomputes what the counters above keep cached (each collider's contact receivers and
+  /// hooks, each object's filter stamp and broadphase filter bits, and, while the filters are
+  /// current, that every broadphase pair may touch) and stops the program with the first
+  /// difference. The world runs it every step in debug and sanitizer builds
+  /// (ROLL_CHECK_CACHES), so a cache a change forgot to invalidate fails the tests loudly.
+  void CheckCaches() const;
   /// The layer bit the contacts of an object report to the other side's collision hooks:
   /// its body's object's layer, or a static collider's own.
   static std::uint32_t ReportedLayerBit(const ObjectTag& t);
@@ -184,6 +190,10 @@ private:
   /// marking it, or its colliders' transforms, as changed by the game.
   void ShowPose(BodyEntry& b, Vector3 position, Quaternion rotation);
   void WriteBack();
+  /// The receivers of `e`'s contacts on its own object and its body's object, and the hooks
+  /// and collision hook layers they add up to.
+  static void CollectReceivers(const ColliderEntry& e, std::vector<ColliderEntry::Receiver>& receivers,
+                               std::uint32_t& hooks, std::uint32_t& layers, bool& limited);
   void RefreshProxies();
   /// Wakes the sleeping dynamic bodies that touch any of `objects`; called before they leave
   /// the world and after they are moved by code, so nothing is left resting on air.
