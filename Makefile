@@ -54,14 +54,16 @@ soak:
 	$(MAKE) build BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS=-DROLL_SANITIZE=ON
 	tests/reliability/soak.sh build-asan $(RACES) $(KILLS) $(THROWS) $(JOBS) $(SEED)
 
-# libFuzzer over the content loader and the input-script parser, SECONDS each (not part of
-# `make test`): its own clang build in build-fuzz/, corpora kept in build-fuzz/corpus/.
+# libFuzzer over the content loader, the input-script parser, the picture, sound and font readers
+# and text layout, SECONDS each (not part of `make test`): its own clang build in build-fuzz/,
+# corpora kept in build-fuzz/corpus/; TARGETS="text_fuzz font_fuzz" runs only those.
 FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 600
 fuzz: bootstrap
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DROLL_FUZZ=ON -DROLL_BUILD_TESTS=OFF -DROLL_BUILD_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target content_fuzz input_script_fuzz
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target content_fuzz input_script_fuzz image_fuzz wav_fuzz ogg_fuzz \
+	  font_fuzz text_fuzz
 	scripts/fuzz $(FUZZ_BUILD) $(SECONDS)
 
 clean:

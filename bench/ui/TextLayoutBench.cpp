@@ -21,8 +21,8 @@ constexpr int kRepetitions = 3;
 
 /// Words of mixed scripts (many short runs), or of Latin only (one run a paragraph).
 std::string Words(std::size_t bytes, bool mixed = true) {
-  const std::string pieces[] = {"racer ", mixed ? "\u05E9\u05DC\u05D5\u05DD 42 " : "shalom 42 ", "rolls ", "well-known ",
-                                "go! "};
+  const std::string pieces[] = {"racer ", mixed ? "\u05E9\u05DC\u05D5\u05DD 42 " : "shalom 42 ", "rolls ",
+                                "well-known ", "go! "};
   std::string s;
   for (std::size_t i = 0; s.size() < bytes; ++i) s += pieces[i % 5];
   return s;

@@ -98,7 +98,8 @@ bool ImageFile::Check(const std::filesystem::path& file, ImageInfo& out, std::st
   std::error_code ec;
   const auto time = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
   const auto size = std::filesystem::file_size(file, ec);
-  const auto key = std::make_tuple(file.string(), static_cast<long long>(time), static_cast<unsigned long long>(ec ? 0 : size));
+  const auto key =
+      std::make_tuple(file.string(), static_cast<long long>(time), static_cast<unsigned long long>(ec ? 0 : size));
   static std::map<decltype(key), Verdict> verdicts;
   auto it = verdicts.find(key);
   if (it == verdicts.end()) {

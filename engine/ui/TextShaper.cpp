@@ -14,7 +14,7 @@ constexpr float kBoxAdvance = 0.6f;
 enum class Bidi { L, R, Number, Neutral, Mark };
 
 bool IsRtl(char32_t c) {
-  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC) ||
          (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
@@ -26,6 +26,10 @@ Bidi ClassOf(char32_t c) {
     case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK: return Bidi::Mark;
     case HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER: return Bidi::Number;
+    // Invisible format characters (joiners, the byte-order mark) are neutral whatever block they
+    // sit in, but for the marks that name a direction.
+    case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+      return c == 0x200F || c == 0x061C ? Bidi::R : c == 0x200E ? Bidi::L : Bidi::Neutral;
     case HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER:
     case HB_UNICODE_GENERAL_CATEGORY_MODIFIER_LETTER:
     case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER:

@@ -11,15 +11,17 @@ using namespace roll;
 
 namespace {
 
+void Append(void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); }
+
 std::string Png(int w, int h, const std::vector<unsigned char>& rgba) {
   std::string out;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-      &out, w, h, 4, rgba.data(), w * 4);
+  stbi_write_png_to_func(&Append, &out, w, h, 4, rgba.data(), w * 4);
   return out;
 }
 
-std::string Png(int w, int h) { return Png(w, h, std::vector<unsigned char>(static_cast<std::size_t>(w) * h * 4, 200)); }
+std::string Png(int w, int h) {
+  return Png(w, h, std::vector<unsigned char>(static_cast<std::size_t>(w) * h * 4, 200));
+}
 
 /// A PNG whose header says `w` × `h` (the rest of the file is a stub).
 std::string PngHeader(std::uint32_t w, std::uint32_t h) {

@@ -89,6 +89,14 @@ TEST_F(TextTest, HebrewParagraphReadsFromTheRight) {
   EXPECT_LT(y[6], y[3]);
 }
 
+TEST_F(TextTest, InvisibleFormatCharactersTakeNoDirection) {
+  // A byte-order mark or a joiner before Latin text once made the paragraph right to left; the
+  // marks that name a direction still do.
+  const std::pair<const char*, int> cases[] = {
+      {"\uFEFFabc 12", 0}, {"\u200Dabc", 0}, {"\u200B\u05E9\u05DC", 1}, {"\u200Fabc", 1}, {"\u200E\u05E9", 0}};
+  for (auto [text, base] : cases) EXPECT_EQ(ShapeText(text, Chain()).paragraphs[0].baseLevel, base) << text;
+}
+
 TEST_F(TextTest, GlyphNoFontHasDrawsTheBox) {
   // U+10FFFD is a private-use character no installed font draws.
   const ShapedText s = ShapeText("a\U0010FFFDb", Chain());
