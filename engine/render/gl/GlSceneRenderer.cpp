@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ViewCover.h"
 #include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlSceneLimits.h"
 #include "engine/render/gl/ShaderSources.h"
 
 #include <algorithm>
@@ -32,20 +33,12 @@ namespace {
 // (phones, software renderers) draws blob shadows and never fills a map.
 int ShadowResolution(RenderQuality quality) { return quality == RenderQuality::High ? 2048 : 1; }
 
-// Blob discs a frame keeps (one bit each per item) and a surface takes (the shader's array).
-constexpr std::size_t kMaxFrameBlobs = 32;
-constexpr int kMaxSurfaceBlobs = 8;
 constexpr int kBlobMode = 3;
 // The low quality's plain untextured surfaces while no screen fade is on: lit, fogged and
 // tinted per vertex, so a pixel only writes what it is handed. (Under a fade each pixel must
 // clamp to white before the tint, so mode 0 draws them then.)
 constexpr int kVertexTintMode = 4;
 constexpr int kLitModes = 5;
-// An opaque surface under blob discs is drawn with the disc maths only in the pieces of the
-// screen the discs may reach, and without it elsewhere, while the pieces add up to less than
-// this share of the surface's box on screen and are not too many to draw one by one.
-constexpr long kPatchAreaShare = 2;
-constexpr std::size_t kMaxPatches = 12;
 // A software rasteriser fills pixels on its own threads only once it is handed the commands,
 // and the thread giving them waits meanwhile: handing them over after about this many
 // triangles (a draw counting as some too) lets the two overlap. Handing over costs a little
@@ -274,149 +267,6 @@ void GlSceneRenderer::Collect(const Matrix4x4& viewProjection, Vector3 eye, Vect
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
   FoldViewCover(viewProjection, eye, forward, stats);
-}
-
-bool GlSceneRenderer::NothingInFrontBut(const Item* except, float depth, const Matrix4x4& viewProjection, Vector3 eye,
-                                        Vector3 forward) const {
-  // The view's piece from the near plane to `depth`: the near plane's corners, and the same rays
-  // carried on to `depth`. A surface whose box misses the box round it draws nothing nearer.
-  const Matrix4x4 toWorld = viewProjection.inverse();
-  Bounds slab(eye, Vector3::zero());
-  for (float x : {-1.0f, 1.0f})
-    for (float y : {-1.0f, 1.0f}) {
-      const Vector3 corner = toWorld.MultiplyPoint({x, y, -1});
-      const float nearDepth = Vector3::Dot(corner - eye, forward);
-      slab.Encapsulate(corner);
-      if (nearDepth > 0) slab.Encapsulate(eye + (corner - eye) * (std::max(depth, nearDepth) / nearDepth));
-    }
-  const Vector3 lo = slab.min(), hi = slab.max();
-  for (const auto* list : {&opaque_, &transparent_})
-    for (const Item& item : *list) {
-      if (&item == except) continue;
-      const Vector3 a = item.box.min(), b = item.box.max();
-      if (a.x <= hi.x && b.x >= lo.x && a.y <= hi.y && b.y >= lo.y && a.z <= hi.z && b.z >= lo.z) return false;
-    }
-  return true;
-}
-
-void GlSceneRenderer::FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
-                                    RenderStats& stats) {
-  tint_ = Color(0, 0, 0, 0);
-  const Mesh* quad = &PrimitiveMesh::Shared(PrimitiveType::Quad);
-  // Whatever covers the view in front of everything is the nearest surface of its list.
-  const auto covers = [&](const Item& item) {
-    if (item.mesh != quad) return false;
-    const std::optional<ViewCover> cover = QuadCoversView(item.model, viewProjection, eye, forward);
-    return cover && NothingInFrontBut(&item, cover->farDepth, viewProjection, eye, forward);
-  };
-  if (!opaque_.empty() && covers(opaque_.front())) {
-    stats.covered = static_cast<int>(opaque_.size() - 1 + transparent_.size());
-    opaque_.resize(1);
-    transparent_.clear();
-    return;
-  }
-  if (transparent_.empty()) return;
-  // A black, matte, untextured surface shows only its emission, the same on every pixel while
-  // no fog reaches it: blending it over the frame is the same as mixing that colour into every
-  // pixel the scene draws, and the clear colour, at no cost per pixel in the low quality.
-  const Item& fade = transparent_.back();
-  const Material& m = *fade.material;
-  const Color c = m.color();
-  if (c.r != 0 || c.g != 0 || c.b != 0 || m.smoothness() != 0 || !m.mainTexture().empty()) return;
-  if (fade.mesh != quad) return;
-  const std::optional<ViewCover> cover = QuadCoversView(fade.model, viewProjection, eye, forward);
-  if (!cover || !NothingInFrontBut(&fade, cover->farDepth, viewProjection, eye, forward)) return;
-  if (RenderSettings::fog() && RenderSettings::fogStartDistance() < cover->farDistance) return;
-  const Color e = m.emission();
-  tint_ = Color(Mathf::Clamp01(e.r), Mathf::Clamp01(e.g), Mathf::Clamp01(e.b), c.a);
-  transparent_.pop_back();
-  ++stats.tints;
-}
-
-void GlSceneRenderer::CollectBlobs() {
-  blobs_.clear();
-  const Light* sun = Light::sun();
-  if (quality_ != RenderQuality::Low || !sun || sun->shadows == LightShadows::None || sun->shadowStrength <= 0) return;
-  for (const BlobShadow* b : BlobShadow::all()) {
-    if (blobs_.size() == kMaxFrameBlobs) break;
-    if (b->radius <= 0) continue;
-    const Transform* t = b->transform();
-    // smoothstep needs its end beyond its start.
-    blobs_.push_back({t->position(), b->radius, b->radius + std::max(b->reach, 0.001f), t});
-  }
-}
-
-std::uint32_t GlSceneRenderer::BlobsOver(const Bounds& box, const Transform* receiver) const {
-  std::uint32_t mask = 0;
-  const Vector3 lo = box.min(), hi = box.max();
-  for (std::size_t i = 0; i < blobs_.size(); ++i) {
-    const Blob& b = blobs_[i];
-    // The disc's volume: a column `radius` wide from the object down to where it has faded.
-    if (b.top.x + b.radius < lo.x || b.top.x - b.radius > hi.x || b.top.z + b.radius < lo.z ||
-        b.top.z - b.radius > hi.z || b.top.y < lo.y || b.top.y - b.end > hi.y)
-      continue;
-    if (receiver->IsChildOf(b.owner)) continue;
-    mask |= 1u << i;
-  }
-  return mask;
-}
-
-std::optional<GlSceneRenderer::ScreenRect> GlSceneRenderer::ScreenRectOf(const Bounds& box,
-                                                                       const Matrix4x4& viewProjection) const {
-  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  const Vector3 lo = box.min(), hi = box.max();
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vector3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
-    const auto clip = [&](int row) { return Vector3::Dot(viewProjection.GetRow(row), p) + viewProjection.GetRowW(row); };
-    const float w = clip(3);
-    if (!(w > 1e-4f)) return std::nullopt;
-    const float x = clip(0) / w, y = clip(1) / w;
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
-  // A pixel of margin round the outline: pixels are covered by their centres.
-  const auto pixel = [](float ndc, int size, float round) {
-    const float p = std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size) + round, -1.0f, static_cast<float>(size) + 1);
-    return std::clamp(static_cast<int>(round < 0 ? std::floor(p) : std::ceil(p)), 0, size);
-  };
-  return ScreenRect{pixel(x0, width_, -1), pixel(y0, height_, -1), pixel(x1, width_, 1), pixel(y1, height_, 1)};
-}
-
-bool GlSceneRenderer::PlanBlobPatches(const Item& item, const Matrix4x4& viewProjection) {
-  patches_.clear();
-  const ScreenRect whole{0, 0, width_, height_};
-  const std::optional<ScreenRect> outline = ScreenRectOf(item.box, viewProjection);
-  const auto clipTo = [](ScreenRect r, const ScreenRect& bound) {
-    return ScreenRect{std::max(r.x0, bound.x0), std::max(r.y0, bound.y0), std::min(r.x1, bound.x1),
-                      std::min(r.y1, bound.y1)};
-  };
-  const ScreenRect surface = outline ? clipTo(*outline, whole) : whole;
-  const Vector3 lo = item.box.min(), hi = item.box.max();
-  long area = 0;
-  for (std::size_t i = 0; i < blobs_.size(); ++i) {
-    if (!(item.blobs & (1u << i))) continue;
-    const Blob& b = blobs_[i];
-    // The disc's column (see BlobsOver) where it passes through the surface's box: every pixel
-    // the disc darkens shows a point of it.
-    const Vector3 columnLo(std::max(lo.x, b.top.x - b.radius), std::max(lo.y, b.top.y - b.end),
-                           std::max(lo.z, b.top.z - b.radius));
-    const Vector3 columnHi(std::min(hi.x, b.top.x + b.radius), std::min(hi.y, b.top.y), std::min(hi.z, b.top.z + b.radius));
-    const std::optional<ScreenRect> rect = ScreenRectOf(Bounds::MinMax(columnLo, columnHi), viewProjection);
-    if (!rect) return false;
-    const ScreenRect piece = clipTo(*rect, surface);
-    if (piece.empty()) continue;
-    if (patches_.size() == kMaxPatches) return false;
-    patches_.push_back({piece, 1u << i, 1u << i});
-    area += piece.area();
-  }
-  if (area * kPatchAreaShare > surface.area()) return false;
-  // A pixel where pieces overlap is drawn by the first of them (the others fail the depth
-  // test), so each piece takes every disc whose piece meets it, as many as one draw takes.
-  for (BlobPatch& p : patches_) {
-    for (const BlobPatch& q : patches_)
-      if (!clipTo(p.rect, q.rect).empty()) p.blobs |= q.own;
-    if (std::popcount(p.blobs) > kMaxSurfaceBlobs) return false;
-  }
-  return true;
 }
 
 void GlSceneRenderer::AddInstance(const Item& item) {
