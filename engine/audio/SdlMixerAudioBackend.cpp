@@ -1,6 +1,8 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -92,6 +94,20 @@ private:
     std::promise<Mix_Chunk*> promise;
   };
 
+  /// The whole sound, read by the content rules (SDL opening a FIFO itself would wait).
+  static Mix_Chunk* ReadAndDecode(const std::string& path) {
+    std::string bytes;
+    try {
+      bytes = ContentLoader::ReadDiskFile(path, path);
+    } catch (const ContentError& e) {
+      log::Warn("audio", "cannot read '{}': {}", path, e.reason());
+      return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk) log::Warn("audio", "cannot decode '{}': {}", path, Mix_GetError());
+    return chunk;
+  }
+
   void Run() {
     for (;;) {
       Job job;
@@ -102,9 +118,7 @@ private:
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      Mix_Chunk* chunk = Mix_LoadWAV(job.path.c_str());
-      if (!chunk) log::Warn("audio", "cannot decode '{}': {}", job.path, Mix_GetError());
-      job.promise.set_value(chunk);
+      job.promise.set_value(ReadAndDecode(job.path));
     }
   }
 
@@ -116,6 +130,7 @@ private:
 };
 
 struct SdlMixerAudioBackend::Music {
+  std::string bytes;  // the file, which the music decodes from while it plays
   Mix_Music* music = nullptr;
   ~Music() {
     if (music) Mix_FreeMusic(music);
@@ -198,7 +213,13 @@ SdlMixerAudioBackend::Music* SdlMixerAudioBackend::MusicOf(const AudioClip& clip
   auto it = musics_.find(path);
   if (it == musics_.end()) {
     auto m = std::make_unique<Music>();
-    if (!(m->music = Mix_LoadMUS(path.c_str()))) log::Warn("audio", "cannot open '{}': {}", path, Mix_GetError());
+    try {
+      m->bytes = ContentLoader::ReadDiskFile(path, path);
+      m->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(m->bytes.data(), static_cast<int>(m->bytes.size())), 1);
+      if (!m->music) log::Warn("audio", "cannot open '{}': {}", path, Mix_GetError());
+    } catch (const ContentError& e) {
+      log::Warn("audio", "cannot read '{}': {}", path, e.reason());
+    }
     it = musics_.emplace(path, std::move(m)).first;
   }
   return it->second->music ? it->second.get() : nullptr;

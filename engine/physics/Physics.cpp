@@ -19,8 +19,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace roll {
 
@@ -409,11 +407,7 @@ void Physics::LoadCollisionMatrix(const std::string& file) {
     ReadCollisionMatrix(*ContentLoader::Get().ParseFile(file));
     return;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file, "", "missing file: cannot open " + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  ReadCollisionMatrix(*JsonFile::Parse(text.str(), file));
+  ReadCollisionMatrix(*JsonFile::Parse(ContentLoader::ReadDiskFile(file, file), file));
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
