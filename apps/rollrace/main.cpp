@@ -84,6 +84,7 @@ struct Options {
   std::optional<int> world;
   std::string result;
   float timeLimit = 180;
+  std::string autopilot = "bot";  // who drives the player in --race: "bot" or "human"
   int fps = 60;  // frames per second of a run on fixed frames
   bool fpsGiven = false;
 };
@@ -265,6 +266,7 @@ int RunRace(const Options& o, Backends& backends) {
   settings.seed = o.seed;
   settings.world = o.world;
   settings.timeLimit = o.timeLimit;
+  if (o.autopilot == "human") settings.autopilotTemplate = "templates/race/human_autopilot.json";
   FrameTimes times;
   int frame = 0;
   std::chrono::steady_clock::time_point frameStart;
@@ -501,6 +503,11 @@ int main(int argc, char** argv) {
   app.add_option("--result", o.result, "With --race: write the race result to FILE as JSON")->check(NotEmpty())->needs(race);
   app.add_option("--time-limit", o.timeLimit, "With --race: seconds of game time after the start (at most 3600, default 180)")
       ->check(Seconds(kLongestTimeLimit))
+      ->needs(race);
+  app.add_option("--autopilot", o.autopilot,
+                 "With --race: who drives the player: bot (the bots' own driver, default) or human (keys tapped a "
+                 "quarter second late, at most four a second, one in ten the wrong way)")
+      ->check(CLI::IsMember({"bot", "human"}))
       ->needs(race);
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));

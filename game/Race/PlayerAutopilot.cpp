@@ -18,39 +18,11 @@ constexpr double kStrokeStepSeconds = 1.0 / 60.0;
 
 }  // namespace
 
-class PlayerAutopilot::Brain : public BotMechanic {
-public:
-  void Configure(const PlayerAutopilot& a) {
-    obstacleSensors = a.obstacleSensors;
-    obstacleMask = a.obstacleMask;
-    obstacleSensorDistance = a.obstacleSensorDistance;
-    leftGroundSensors = a.leftGroundSensors;
-    frontGroundSensors = a.frontGroundSensors;
-    rightGroundSensors = a.rightGroundSensors;
-    groundMask = a.groundMask;
-    groundSensorDistance = a.groundSensorDistance;
-    minInputTime = a.minInputTime;
-    maxInputTime = a.maxInputTime;
-    swipeSensevity = 1;
-    BotMechanic::Awake();  // the random rhythm and side preference, as a bot draws them
-  }
-  void Sense() {
-    ObstacleSensorController();
-    GroundSensorController();
-  }
-  /// The decision on world axes: x across the track, y along it.
-  Vector2 Decide() {
-    DecideInputs();
-    return {horizontalInput, verticalInput};
-  }
-  float Interval() const { return inputTimer; }
-};
-
 PlayerAutopilot::PlayerAutopilot() = default;
 PlayerAutopilot::~PlayerAutopilot() = default;
 
 void PlayerAutopilot::Awake() {
-  brain = std::make_unique<Brain>();
+  brain = std::make_unique<AutopilotBrain>();
   brain->Configure(*this);
   driven = GetComponentInParent<PlayerMechanic>();
   // Swipes steer only a racer that reads them.

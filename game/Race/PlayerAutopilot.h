@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Racers/BotMechanic.h"
+#include "game/Race/AutopilotBrain.h"
 #include "game/Racers/PlayerMechanic.h"
 
 #include "engine/content/Reflection.h"
@@ -46,16 +46,12 @@ public:
   static void Reflect(roll::TypeBuilder<PlayerAutopilot>& t);
 
 private:
-  class Brain;
-
   roll::Routine AutopilotRoutine();
   /// Schedules a stroke over the next frames (about 1/30 s in all) whose screen direction gives the push along
   /// the world direction (x, 0, y) as seen from the main camera.
   void Swipe(float x, float y);
 
-  /// The bot driver's sensing and rule table, run on this component's sensors; it belongs to no
-  /// object and never runs a hook of its own.
-  std::unique_ptr<Brain> brain;
+  std::unique_ptr<AutopilotBrain> brain;
   roll::Ref<PlayerMechanic> driven;
   int swipes = 0;
   bool alternate = false;

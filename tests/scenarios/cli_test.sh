@@ -123,6 +123,9 @@ grep -q "^frames 30: median" "$tmp/out" || { echo "FAIL: a benchmarked race prin
 expect 2 "a world that is not in the level list" "$exe" --headless --race --world 4 --content "$content"
 one_error "--world 4" "--world 4: no world 4: the level list assets/levels.json has worlds 1 to 3"
 expect 2 "--world without --race" "$exe" --headless --world 1
+expect 2 "--autopilot without --race" "$exe" --headless --autopilot human
+expect 0 "a race on the human-like autopilot" "$exe" --headless --race --autopilot human --seed 3 --content "$content"
+grep -q "(player)" "$tmp/out" || { echo "FAIL: the human-like autopilot's race has no player line"; cat "$tmp/out"; failures=$((failures + 1)); }
 mkdir -p "$tmp/badrace"
 cp -r "$content/." "$tmp/badrace/"
 sed -i 's/"type": "RaceManager"/"type": "RaceManagr"/' "$tmp/badrace/scenes/race.json"
@@ -149,6 +152,7 @@ done <<'TABLE'
 --scene 9: the build index has scenes 0 to 3|--scene 9
 --screenshot needs a window|--screenshot x.png
 --benchmark-frames times drawn frames|--benchmark-frames 5
+--autopilot: nobody not in {bot,human}|--race --autopilot nobody
 TABLE
 expect 2 "--fps on the wall clock" env SDL_VIDEODRIVER=offscreen "$exe" --data-dir "$tmp/data" --fps 30
 one_error "--fps on the wall clock" "--fps sets the time of fixed frames"

@@ -255,6 +255,7 @@ int main(int argc, char** argv) {
   std::string content = ROLL_SOURCE_CONTENT_DIR;
   std::uint32_t firstSeed = 1;
   std::vector<std::string> extra;
+  std::optional<std::string> autopilot;
 
   CLI::App app{"Races the worlds headless and reports how they play.", "rollrace-balance"};
   std::string rateList;
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
   app.add_option("--game", game, "The game executable (default: the rollrace of this build)");
   app.add_option("--content", content, "The content folder, for the level list");
   app.add_option("--first-seed", firstSeed, "Seed of the first race; race i of a world uses this + i");
+  app.add_option("--autopilot", autopilot, "Who drives the player: bot (default) or human (the game's --autopilot)")
+      ->check(CLI::IsMember({"bot", "human"}));
   app.add_option("--game-arg", extra, "Pass this argument to every race as well (repeatable)");
   try {
     app.parse(argc, argv);
@@ -308,6 +311,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args = {"--races", std::to_string(races), "--jobs", std::to_string(jobs), "--game", game,
                                      "--content", content, "--first-seed", std::to_string(firstSeed)};
     if (onlyWorld) args.insert(args.end(), {"--world", std::to_string(*onlyWorld)});
+    if (autopilot) args.insert(args.end(), {"--autopilot", *autopilot});
     for (const std::string& a : extra) args.insert(args.end(), {"--game-arg", a});
     return Sweep(rates, args, outDir);
   }
@@ -371,6 +375,8 @@ int main(int argc, char** argv) {
                                        std::to_string(job.world), "--result", job.result.string(), "--data-dir",
                                        job.dataDir.string()};
       if (fps > 0) args.insert(args.end(), {"--fps", std::to_string(fps)});
+      // Only when asked, so a game without the option (rollrace-sandbox-race) races as before.
+      if (autopilot) args.insert(args.end(), {"--autopilot", *autopilot});
       args.insert(args.end(), extra.begin(), extra.end());
       if (!Spawn(job, args, error)) {
         std::cerr << "rollrace-balance: " << error << "\n";

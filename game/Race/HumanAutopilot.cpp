@@ -1,0 +1,136 @@
+#include "game/Race/HumanAutopilot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace roll;
+
+namespace {
+
+constexpr int kWays = 8;
+// Moments within this much of each other are the same physics step.
+constexpr double kSameMoment = 1e-6;
+
+struct Keys {
+  KeyCode across;  // None, A or D
+  KeyCode along;   // None, W or S
+};
+
+constexpr Keys kKeysOf[kWays] = {
+    {KeyCode::None, KeyCode::W}, {KeyCode::D, KeyCode::W}, {KeyCode::D, KeyCode::None}, {KeyCode::D, KeyCode::S},
+    {KeyCode::None, KeyCode::S}, {KeyCode::A, KeyCode::S}, {KeyCode::A, KeyCode::None}, {KeyCode::A, KeyCode::W},
+};
+
+}  // namespace
+
+HumanAutopilot::HumanAutopilot() = default;
+HumanAutopilot::~HumanAutopilot() = default;
+
+void HumanAutopilot::Awake() {
+  brain = std::make_unique<AutopilotBrain>();
+  brain->Configure(*this);
+  random.seed(Random::NextUInt());
+  driven = GetComponentInParent<PlayerMechanic>();
+  // A person at a desktop steers by the keys.
+  if (driven) driven->mobile = false;
+}
+
+void HumanAutopilot::OnEnable() { StartRoutine(DriveRoutine()); }
+
+void HumanAutopilot::OnDisable() { StopAllRoutines(); }
+
+Routine HumanAutopilot::DriveRoutine() {
+  co_await Until([this] { return !driven || driven->isActiveAndEnabled(); });
+  // Decisions fall on physics steps, like a bot's rhythm, so the driver sees the same track at
+  // the same moments at any frame rate.
+  while (driven && driven->FinishRacePosition() == -1) {
+    brain->Sense();
+    const Vector2 want = brain->Decide();
+    ++decisions;
+    Direction way;
+    if (SeenWay(want.x, want.y, way)) Press({Time::fixedTimeAsDouble(), way});
+    co_await FixedSeconds(brain->Interval());
+  }
+}
+
+bool HumanAutopilot::SeenWay(float x, float y, Direction& way) const {
+  const Camera* camera = Camera::main();
+  if (!camera) return false;
+  const Transform* view = camera->transform();
+  const Vector3 right = Vector3(view->right().x, 0, view->right().z).normalized();
+  const Vector3 forward = Vector3(view->forward().x, 0, view->forward().z).normalized();
+  const Vector3 want(x, 0, y);
+  const float across = Vector3::Dot(want, right);
+  const float along = Vector3::Dot(want, forward);
+  if (across == 0 && along == 0) return false;
+  // The nearest of the eight ways, clockwise from up the screen.
+  constexpr float kEighth = 3.14159265f / 4;
+  const int sector = static_cast<int>(std::lround(std::atan2(across, along) / kEighth));
+  way = static_cast<Direction>(((sector % kWays) + kWays) % kWays);
+  return true;
+}
+
+void HumanAutopilot::Press(const Decision& decision) {
+  auto* script = dynamic_cast<ScriptedInputSource*>(Input::source());
+  if (!script) return;
+  // The keys go down in the first frame that ends `reactionTime` after the decision or later;
+  // frames ahead are counted at the current frame's length, so a frame is the most it can be late.
+  const double now = Time::timeAsDouble();
+  const double frameLength = Time::unscaledDeltaTime() > 0 ? Time::unscaledDeltaTime() : Time::fixedDeltaTime();
+  const double due = decision.at + reactionTime;
+  const std::int64_t ahead =
+      std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil((due - now) / frameLength - kSameMoment)));
+  const double tapAt = now + static_cast<double>(ahead) * frameLength;
+
+  // The hand is busy while it has made `pressesPerSecond` taps within the second before, and it
+  // taps once a frame at most: the decision is then let go.
+  if (!tapTimes.empty() && tapTimes.back() >= tapAt - kSameMoment) return;
+  while (!tapTimes.empty() && tapTimes.front() <= tapAt - 1 + kSameMoment) tapTimes.pop_front();
+  if (static_cast<int>(tapTimes.size()) >= pressesPerSecond) return;
+  tapTimes.push_back(tapAt);
+
+  Direction way = decision.way;
+  // The chance is drawn for every tap, so the wrong ones are a steady share of them.
+  const float chance = static_cast<float>(random() >> 8) * (1.0f / 16777216.0f);
+  if (chance < mistakeRate) way = static_cast<Direction>((way + 1 + static_cast<int>(random() % (kWays - 1))) % kWays);
+
+  // A tap: the keys come up one frame after they went down, before any next tap.
+  const std::int64_t frame = Time::frameCount() + ahead;
+  for (KeyCode key : {kKeysOf[way].across, kKeysOf[way].along}) {
+    if (key == KeyCode::None) continue;
+    script->KeyDown(frame, key);
+    script->KeyUp(frame + 1, key);
+  }
+  taps.push_back({decision.at, frame, decision.way, way});
+}
+
+void HumanAutopilot::Reflect(TypeBuilder<HumanAutopilot>& t) {
+  t.Field("obstacleSensors", &HumanAutopilot::obstacleSensors).Required()
+      .Field("obstacleMask", &HumanAutopilot::obstacleMask)
+      .Field("obstacleSensorDistance", &HumanAutopilot::obstacleSensorDistance).Min(0)
+      .Field("leftGroundSensors", &HumanAutopilot::leftGroundSensors).Required()
+      .Field("frontGroundSensors", &HumanAutopilot::frontGroundSensors).Required()
+      .Field("rightGroundSensors", &HumanAutopilot::rightGroundSensors).Required()
+      .Field("groundMask", &HumanAutopilot::groundMask)
+      .Field("groundSensorDistance", &HumanAutopilot::groundSensorDistance).Min(0)
+      .Field("minInputTime", &HumanAutopilot::minInputTime).Min(0)
+      .Field("maxInputTime", &HumanAutopilot::maxInputTime).Min(0)
+      .Field("reactionTime", &HumanAutopilot::reactionTime).Min(0)
+      .Field("pressesPerSecond", &HumanAutopilot::pressesPerSecond).Min(1)
+      .Field("mistakeRate", &HumanAutopilot::mistakeRate).Range(0, 1)
+      .Check([](const HumanAutopilot& h, std::string& reason) {
+        if (h.minInputTime <= h.maxInputTime) return true;
+        reason = "minInputTime is above maxInputTime";
+        return false;
+      });
+}
+
+ROLL_COMPONENT(HumanAutopilot, roll::Component)

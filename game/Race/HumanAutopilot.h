@@ -1,0 +1,96 @@
+#pragma once
+
+#include "game/Race/AutopilotBrain.h"
+#include "game/Racers/PlayerMechanic.h"
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+#include <vector>
+
+/// Drives the player's racer as a person at a keyboard would, to tell whether a race can be
+/// won: it looks only just ahead of the ball (the bot's short sensor rays, which stay on the
+/// screen), decides with the bot's rule table, turns the decision into one of the eight key
+/// directions as the camera shows the track at that moment, and taps A, D, W and S on the
+/// scripted input source `reactionTime` later. Its hand keeps up with at most
+/// `pressesPerSecond` taps in any second: a decision whose moment comes while the hand is
+/// still busy is let go. A `mistakeRate` share of its taps go one of the seven other ways.
+///
+/// Diagonals are one tap of two keys together (W and D, say), which the racer takes as one
+/// push. Everything it draws comes from its own generator, seeded from the game's at creation,
+/// and its rhythm is kept in physics steps, so a seed gives one race.
+///
+/// It sits on an object under the player's gyroscope with the sensor transforms below it, like
+/// `PlayerAutopilot`, and switches the racer to key steering. Without a scripted input source
+/// installed it does nothing.
+class HumanAutopilot : public roll::Component {
+public:
+  HumanAutopilot();
+  ~HumanAutopilot() override;
+
+  /// The bot driver's senses and rhythm, with the bot template's meaning.
+  std::vector<roll::Ref<roll::Transform>> obstacleSensors;
+  roll::LayerMask obstacleMask;
+  float obstacleSensorDistance = 0;
+  std::vector<roll::Ref<roll::Transform>> leftGroundSensors;
+  std::vector<roll::Ref<roll::Transform>> frontGroundSensors;
+  std::vector<roll::Ref<roll::Transform>> rightGroundSensors;
+  roll::LayerMask groundMask;
+  float groundSensorDistance = 0;
+  float minInputTime = 0.1f;
+  float maxInputTime = 0.5f;
+  /// Seconds of game time from a decision to its tap.
+  float reactionTime = 0.25f;
+  /// Taps in any one second of game time, at most.
+  int pressesPerSecond = 4;
+  /// Share of taps that go a wrong way, 0 to 1.
+  float mistakeRate = 0.1f;
+
+  /// The eight ways a tap can go, clockwise from straight up the screen (W).
+  enum Direction { Up, UpRight, Right, DownRight, Down, DownLeft, Left, UpLeft };
+
+  /// One tap: when its decision was made (game time), the frame its keys go down, the way the
+  /// decision wanted and the way the keys went.
+  struct Tap {
+    double decidedAt = 0;
+    std::int64_t frame = 0;
+    Direction intended = Up;
+    Direction pressed = Up;
+  };
+  /// Every tap of the race so far, in order.
+  const std::vector<Tap>& Taps() const { return taps; }
+  /// Decisions made so far, tapped or let go.
+  int DecisionCount() const { return decisions; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Reflect(roll::TypeBuilder<HumanAutopilot>& t);
+
+private:
+  struct Decision {
+    double at;
+    Direction way;
+  };
+
+  roll::Routine DriveRoutine();
+  /// The way on screen nearest to the world direction (x, 0, y) as the main camera shows it;
+  /// false without a camera or a direction.
+  bool SeenWay(float x, float y, Direction& way) const;
+  /// Plans the tap of `decision`'s way (or, by mistake, another) `reactionTime` after it was
+  /// made, if the hand is free then.
+  void Press(const Decision& decision);
+
+  std::unique_ptr<AutopilotBrain> brain;
+  roll::Ref<PlayerMechanic> driven;
+  std::mt19937 random;
+  /// Game times of the frames of the last taps planned, oldest first.
+  std::deque<double> tapTimes;
+  std::vector<Tap> taps;
+  int decisions = 0;
+};

@@ -1,0 +1,151 @@
+// The human-like autopilot races world 1 of the real race scene headless: what reaches the
+// game is watched at the input, frame by frame, and held against the driver's own decisions.
+#include "game/Core/GameState.h"
+#include "game/Race/HumanAutopilot.h"
+#include "game/Race/RaceRunner.h"
+
+#include "engine/content/ContentLoader.h"
+#include "engine/content/JsonSceneSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace roll;
+
+namespace {
+
+/// The keys that went down in one frame, as the game saw them.
+struct SeenPress {
+  double time = 0;
+  bool a = false, d = false, w = false, s = false;
+};
+
+struct HumanRace {
+  RaceResult result;
+  std::map<std::int64_t, SeenPress> pressed;  // by frame
+  /// Taps whose frame ran before the race ended (the frames after it are never run).
+  std::vector<HumanAutopilot::Tap> taps;
+};
+
+HumanRace Race(std::uint32_t seed, int fps) {
+  ResetGameState();
+  auto store = KeyValueStore::OpenInMemory();
+  Prefs::Use(store.get());
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  Physics::LoadCollisionMatrix();
+  JsonSceneSource scenes(ROLL_CONTENT_DIR);
+  SceneManager::SetSource(&scenes);
+  ScriptedInputSource script;
+  Input::SetSource(&script);
+  Random::InitState(seed);
+  FixedStepClock clock(1.0 / fps);
+  PlayerLoop loop(clock);
+
+  HumanRace race;
+  RaceRunner::Settings settings;
+  settings.seed = seed;
+  settings.world = 1;
+  settings.autopilotTemplate = "templates/race/human_autopilot.json";
+  // The driver is held from the start: a finished racer's object is no longer found.
+  Ref<HumanAutopilot> driver;
+  // Before each frame the input still holds the last frame's key-downs.
+  std::int64_t lastFrame = 0;
+  settings.beforeFrame = [&race, &driver, &lastFrame] {
+    if (!driver) driver = FindObjectOfType<HumanAutopilot>();
+    lastFrame = Time::frameCount();
+    SeenPress p{Time::timeAsDouble(), Input::GetKeyDown(KeyCode::A), Input::GetKeyDown(KeyCode::D),
+                Input::GetKeyDown(KeyCode::W), Input::GetKeyDown(KeyCode::S)};
+    if (p.a || p.d || p.w || p.s) race.pressed[Time::frameCount()] = p;
+    return true;
+  };
+  race.result = RaceRunner::Run(settings, loop);
+  if (driver)
+    for (const HumanAutopilot::Tap& tap : driver->Taps())
+      if (tap.frame <= lastFrame) race.taps.push_back(tap);
+  ResetGameState();
+  ContentLoader::Shutdown();
+  Prefs::Use(nullptr);
+  return race;
+}
+
+SeenPress KeysOf(HumanAutopilot::Direction way) {
+  using D = HumanAutopilot::Direction;
+  SeenPress k;
+  k.w = way == D::UpLeft || way == D::Up || way == D::UpRight;
+  k.d = way == D::UpRight || way == D::Right || way == D::DownRight;
+  k.s = way == D::DownRight || way == D::Down || way == D::DownLeft;
+  k.a = way == D::DownLeft || way == D::Left || way == D::UpLeft;
+  return k;
+}
+
+}  // namespace
+
+TEST(HumanAutopilot, TapsLateAndFewWithATenthWrongAndFinishesAtAnyFrameRate) {
+  struct Case {
+    std::uint32_t seed;
+    int fps;
+  };
+  int taps = 0;
+  int wrong = 0;
+  for (const Case c : {Case{1, 60}, Case{2, 60}, Case{3, 30}, Case{4, 144}}) {
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed << " at " << c.fps << " fps");
+    const HumanRace race = Race(c.seed, c.fps);
+    const RacerResult* player = nullptr;
+    for (const RacerResult& r : race.result.racers)
+      if (r.isPlayer) player = &r;
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->time.has_value()) << "the player did not finish\n" << race.result.ToJson();
+    ASSERT_GT(race.taps.size(), 40u);
+
+    // Every tap the driver made reached the game as its keys, in its frame, and nothing else did.
+    EXPECT_EQ(race.pressed.size(), race.taps.size());
+    std::vector<double> times;
+    for (const HumanAutopilot::Tap& tap : race.taps) {
+      auto seen = race.pressed.find(tap.frame);
+      ASSERT_NE(seen, race.pressed.end()) << "no keys went down in frame " << tap.frame;
+      const SeenPress want = KeysOf(tap.pressed);
+      const SeenPress& got = seen->second;
+      EXPECT_TRUE(got.a == want.a && got.d == want.d && got.w == want.w && got.s == want.s)
+          << "frame " << tap.frame << " pressed other keys than way " << tap.pressed;
+      // A quarter second after the decision, in the first frame that ends then or later.
+      const double lag = got.time - tap.decidedAt;
+      EXPECT_GE(lag, 0.25 - 1e-6) << "frame " << tap.frame;
+      EXPECT_LT(lag, 0.25 + 1.0 / c.fps + 1e-6) << "frame " << tap.frame;
+      times.push_back(got.time);
+      ++taps;
+      wrong += tap.pressed != tap.intended ? 1 : 0;
+    }
+    // Five taps never fit in one second.
+    for (std::size_t i = 4; i < times.size(); ++i)
+      EXPECT_GE(times[i] - times[i - 4], 1.0 - 1e-6) << "five taps from " << times[i - 4] << " s to " << times[i] << " s";
+  }
+  ASSERT_GT(taps, 400);
+  const double share = static_cast<double>(wrong) / taps;
+  EXPECT_GT(share, 0.07) << wrong << " of " << taps << " taps went the wrong way";
+  EXPECT_LT(share, 0.13) << wrong << " of " << taps << " taps went the wrong way";
+}
+
+TEST(HumanAutopilot, ASeedGivesOneRace) {
+  const HumanRace a = Race(7, 60);
+  const HumanRace b = Race(7, 60);
+  EXPECT_EQ(a.result.ToJson(false), b.result.ToJson(false));
+  ASSERT_EQ(a.taps.size(), b.taps.size());
+  for (std::size_t i = 0; i < a.taps.size(); ++i) {
+    EXPECT_EQ(a.taps[i].frame, b.taps[i].frame);
+    EXPECT_EQ(a.taps[i].pressed, b.taps[i].pressed);
+  }
+}
