@@ -34,6 +34,10 @@ public:
     DecideInputs();
     return {horizontalInput, verticalInput};
   }
+  /// Passes the next obstacles on the other side.
+  void SwitchSide() {
+    sidePriority = sidePriority == SidePriorityType::left ? SidePriorityType::right : SidePriorityType::left;
+  }
   /// Seconds between two decisions.
   float Interval() const { return inputTimer; }
 };

@@ -1,5 +1,7 @@
 #include "game/Race/HumanAutopilot.h"
 
+#include "game/Race/Respawn.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -51,7 +53,23 @@ Routine HumanAutopilot::DriveRoutine() {
   co_await Until([this] { return !driven || driven->isActiveAndEnabled(); });
   // Decisions fall on physics steps, like a bot's rhythm, so the driver sees the same track at
   // the same moments at any frame rate.
+  const Respawn* respawn = driven ? driven->GetComponent<Respawn>() : nullptr;
+  int respawns = respawn ? respawn->RespawnCount() : 0;
+  furthest = driven ? driven->transform()->position().z : 0;
+  furthestAt = Time::fixedTimeAsDouble();
   while (driven && driven->FinishRacePosition() == -1) {
+    // The track runs along +z, as the bot's rules take it. Sent back to a checkpoint, the
+    // driver counts from there.
+    const float along = driven->transform()->position().z;
+    const int respawned = respawn ? respawn->RespawnCount() : 0;
+    if (along > furthest + 1 || respawned != respawns) {
+      respawns = respawned;
+      furthest = along;
+      furthestAt = Time::fixedTimeAsDouble();
+    } else if (Time::fixedTimeAsDouble() - furthestAt >= retryAfter) {
+      brain->SwitchSide();
+      furthestAt = Time::fixedTimeAsDouble();
+    }
     brain->Sense();
     const Vector2 want = brain->Decide();
     ++decisions;
@@ -126,6 +144,7 @@ void HumanAutopilot::Reflect(TypeBuilder<HumanAutopilot>& t) {
       .Field("reactionTime", &HumanAutopilot::reactionTime).Min(0)
       .Field("pressesPerSecond", &HumanAutopilot::pressesPerSecond).Min(1)
       .Field("mistakeRate", &HumanAutopilot::mistakeRate).Range(0, 1)
+      .Field("retryAfter", &HumanAutopilot::retryAfter).Positive()
       .Check([](const HumanAutopilot& h, std::string& reason) {
         if (h.minInputTime <= h.maxInputTime) return true;
         reason = "minInputTime is above maxInputTime";

@@ -49,6 +49,9 @@ public:
   int pressesPerSecond = 4;
   /// Share of taps that go a wrong way, 0 to 1.
   float mistakeRate = 0.1f;
+  /// Seconds without getting a unit further down the track after which the driver tries the
+  /// other side of what holds it up, as a person who sees the ball go nowhere does.
+  float retryAfter = 3;
 
   /// The eight ways a tap can go, clockwise from straight up the screen (W).
   enum Direction { Up, UpRight, Right, DownRight, Down, DownLeft, Left, UpLeft };
@@ -93,4 +96,6 @@ private:
   std::deque<double> tapTimes;
   std::vector<Tap> taps;
   int decisions = 0;
+  float furthest = 0;
+  double furthestAt = 0;
 };

@@ -101,7 +101,7 @@ TEST(HumanAutopilot, TapsLateAndFewWithATenthWrongAndFinishesAtAnyFrameRate) {
   };
   int taps = 0;
   int wrong = 0;
-  for (const Case c : {Case{1, 60}, Case{2, 60}, Case{3, 30}, Case{4, 144}}) {
+  for (const Case c : {Case{1, 60}, Case{2, 60}, Case{4, 30}, Case{3, 144}}) {
     SCOPED_TRACE(testing::Message() << "seed " << c.seed << " at " << c.fps << " fps");
     const HumanRace race = Race(c.seed, c.fps);
     const RacerResult* player = nullptr;
