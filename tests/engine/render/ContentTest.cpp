@@ -130,6 +130,9 @@ TEST_F(RenderContent, UnknownShapesAndMissingTexturesAreContentErrors) {
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "MeshRenderer", "material": "materials/broken.json" } ] } ] })",
        "textures/missing.png"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Light", "shadows": "Blurry" } ] } ] })", "Blurry"},
+      // A texture named on the renderer itself is read when it loads: one that is no picture is refused.
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "MeshRenderer", "texture": "materials/belt.json" } ] } ] })",
+       "cannot read the texture 'materials/belt.json': not a picture"},
   };
   for (const Case& c : cases) {
     try {

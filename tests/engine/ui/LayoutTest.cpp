@@ -74,6 +74,16 @@ TEST_F(UiTest, GridFillsRowsFromTheTopLeft) {
   UiSystem::LayoutAll(1080, 1920);
   EXPECT_EQ(TopLeft(cells[2]), Vector2(0, 160));
   EXPECT_NEAR(grid->size().y, 4 * 150 + 3 * 10, 1e-3f);
+  // Paddings as large as an int holds are summed without overflow, and a tiny cell in a wide
+  // grid gives no more columns than children.
+  g->padding.left = g->padding.right = 2000000000;
+  EXPECT_GT(g->PreferredSize(*grid, 700).x, 3.9e9f);
+  g->padding = {};
+  g->constraint = GridConstraint::Flexible;
+  g->cellSize = {1e-30f, 1e-30f};
+  g->spacing = {0, 0};
+  UiSystem::LayoutAll(1080, 1920);
+  EXPECT_EQ(TopLeft(cells[6]).y, 0);
 }
 
 TEST_F(UiTest, Batching_QuadsThatDoNotOverlapShareDrawCalls) {
