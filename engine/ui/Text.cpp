@@ -201,9 +201,9 @@ void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
   if (cull && l.lineHeight > 0) {
     const double top = (static_cast<double>(l.firstBaseline) - view.yMax() - reach) / l.lineHeight;
     const double bottom = (static_cast<double>(l.firstBaseline) - view.yMin() + reach) / l.lineHeight;
-    if (bottom < 0 || top > static_cast<double>(endLine)) return;
+    if (!(bottom >= 0 && top <= static_cast<double>(endLine))) return;  // out of view (or not a number)
     firstLine = top > 0 ? static_cast<std::size_t>(top) : 0;
-    endLine = std::min(endLine, static_cast<std::size_t>(bottom) + 1);
+    if (bottom + 1 < static_cast<double>(endLine)) endLine = static_cast<std::size_t>(bottom) + 1;
   }
   for (std::size_t i = firstLine; i < endLine; ++i) {
     const float baseline = toPixelGrid(l.firstBaseline - static_cast<float>(i) * l.lineHeight);
