@@ -16,11 +16,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/gl/GlUiRenderer.h"
 
 #include <algorithm>
 
 namespace roll {
 namespace {
+
+// The renderer draws the canvases through the pass the UI layer hands it.
+[[maybe_unused]] const bool gOverlayInstalled = [] {
+  SetGlOverlay(GlUiRenderer::Kind());
+  return true;
+}();
 
 bool gInstalled = false;
 

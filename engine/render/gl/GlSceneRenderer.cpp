@@ -97,15 +97,16 @@ void SetBlending(bool on) {
 GlSceneRenderer::GlSceneRenderer(GlslDialect dialect, RenderQuality quality, bool handOverEarly)
     : dialect_(dialect),
       quality_(quality),
-      ui_(dialect, textures_),
+      ui_(InstalledGlOverlay().make ? InstalledGlOverlay().make(dialect, textures_) : nullptr),
       shadowMap_(ShadowResolution(quality)),
       handOverEarly_(handOverEarly) {}
 
 bool GlSceneRenderer::BuildShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
                                    GlShader& ui, GlShader& uiText, std::string* error, RenderQuality quality) {
   GlShader uiSolid;
+  const auto buildOverlay = InstalledGlOverlay().buildShaders;
   return BuildSceneShaders(dialect, lit, shadow, color, error, quality) &&
-         GlUiRenderer::BuildShaders(dialect, ui, uiText, uiSolid, error);
+         (!buildOverlay || buildOverlay(dialect, ui, uiText, uiSolid, error));
 }
 
 bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, GlShader& shadow, GlShader& color,
@@ -129,7 +130,7 @@ bool GlSceneRenderer::BuildSceneShaders(GlslDialect dialect, LitPrograms& lit, G
 }
 
 bool GlSceneRenderer::Build(std::string* error) {
-  return BuildSceneShaders(dialect_, lit_, shadow_, color_, error, quality_) && ui_.Build(error);
+  return BuildSceneShaders(dialect_, lit_, shadow_, color_, error, quality_) && (!ui_ || ui_->Build(error));
 }
 
 void GlSceneRenderer::BeginOpaquePass() {
@@ -218,7 +219,7 @@ void GlSceneRenderer::WarmUp() {
   EndParticlePass();
   batch_.Clear();
 
-  ui_.WarmUp();
+  if (ui_) ui_->WarmUp();
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
   glClearColor(0, 0, 0, 1);
@@ -519,7 +520,7 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   if (!camera) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui_.Draw(width, height, stats);
+    if (ui_) ui_->Draw(width, height, stats);
     return true;
   }
   // The clear waits for the surfaces: a screen fade found among them tints the background too.
@@ -578,7 +579,7 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
 
   DrawParticles(*camera, viewProjection, stats);
   DrawDebug(viewProjection, stats);
-  ui_.Draw(width, height, stats);
+  if (ui_) ui_->Draw(width, height, stats);
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
   return true;

@@ -11,7 +11,7 @@
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextureCache.h"
-#include "engine/render/gl/GlUiRenderer.h"
+#include "engine/render/gl/GlOverlay.h"
 
 #include <array>
 #include <cstdint>
@@ -157,7 +157,7 @@ private:
   int litInUse_ = -1;
   GlShader shadow_, color_;
   GlTextureCache textures_;
-  GlUiRenderer ui_;
+  std::unique_ptr<GlOverlay> ui_;  // the UI pass, when the UI layer installed one
   GlShadowMap shadowMap_;
   GlColorBatch batch_;
   int width_ = 0, height_ = 0;

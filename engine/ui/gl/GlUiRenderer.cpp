@@ -1,10 +1,11 @@
-#include "engine/render/gl/GlUiRenderer.h"
+#include "engine/ui/gl/GlUiRenderer.h"
 
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,15 @@ GlUiRenderer::~GlUiRenderer() {
   glDeleteBuffers(1, &ebo_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
+}
+
+GlOverlayKind GlUiRenderer::Kind() {
+  GlOverlayKind kind;
+  kind.make = [](GlslDialect dialect, GlTextureCache& textures) -> std::unique_ptr<GlOverlay> {
+    return std::make_unique<GlUiRenderer>(dialect, textures);
+  };
+  kind.buildShaders = &GlUiRenderer::BuildShaders;
+  return kind;
 }
 
 bool GlUiRenderer::BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, GlShader& solid,

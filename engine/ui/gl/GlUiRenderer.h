@@ -1,8 +1,9 @@
 #pragma once
 
-// Private to the renderer.
+// Private to the UI layer: its pass over the renderer's frame.
 
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlOverlay.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/UiDrawList.h"
@@ -16,26 +17,29 @@ namespace roll {
 
 /// The UI pass: draws every canvas over the finished 3D frame, from the batched draw list the
 /// UI layer builds. Glyph atlas pages are uploaded when they change; sprites come from the
-/// renderer's texture cache.
-class GlUiRenderer {
+/// renderer's texture cache. The UI system installs it as the renderer's overlay pass.
+class GlUiRenderer final : public GlOverlay {
 public:
   GlUiRenderer(GlslDialect dialect, GlTextureCache& textures);
-  ~GlUiRenderer();
+  ~GlUiRenderer() override;
   GlUiRenderer(const GlUiRenderer&) = delete;
   GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
-  bool Build(std::string* error);
+  /// The overlay kind that makes this pass.
+  static GlOverlayKind Kind();
+
+  bool Build(std::string* error) override;
   /// The programs: sprites (colour textures), the glyph atlas (coverage as alpha) and plain
   /// rectangles (no texture).
   static bool BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, GlShader& solid,
                            std::string* error);
 
   /// Draws the UI into the bound frame target of the given size.
-  void Draw(int width, int height, RenderStats& stats);
+  void Draw(int width, int height, RenderStats& stats) override;
   /// Draws a tiny quad with each program, in the UI pass's state and with each kind of texture
   /// it samples, into the bound frame target, so a driver that builds its pipelines at the first
   /// draw with a new state (Mesa's software rasteriser) builds them now rather than in a frame.
-  void WarmUp();
+  void WarmUp() override;
 
 private:
   void UploadAtlas();
