@@ -2,6 +2,7 @@
 
 #include "game/Race/RaceManager.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -44,6 +45,10 @@ void StuckRescue::FixedUpdate() {
   if (progress.Stalled(now) > rescueAfter) {
     ++rescues;
     respawn->PutBack();
+    if (spread > 0) {
+      Transform* t = racer->transform();
+      t->SetPosition(t->position() + t->right() * Random::Range(-spread, spread));
+    }
   }
 }
 
@@ -51,7 +56,9 @@ void StuckRescue::Reflect(TypeBuilder<StuckRescue>& t) {
   t.Field("rescueAfter", &StuckRescue::rescueAfter)
       .Positive()
       .Field("progressStep", &StuckRescue::progressStep)
-      .Positive();
+      .Positive()
+      .Field("spread", &StuckRescue::spread)
+      .Range(0, 5);
 }
 
 ROLL_COMPONENT(StuckRescue, roll::Component)

@@ -20,6 +20,10 @@ public:
   float rescueAfter = 6;
   /// World units nearer the final line that count as progress.
   float progressStep = 1.5f;
+  /// A rescued racer lands up to this far to either side of the spawn point (along its right
+  /// axis), drawn from the game's random generator, so that it takes another line than the one
+  /// that trapped it.
+  float spread = 0;
 
   /// Times this racer was sent back.
   int RescueCount() const { return rescues; }
