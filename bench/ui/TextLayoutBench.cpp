@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextShaper.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiQuadSink.h"
 
 #include <cstdio>
 #include <string>

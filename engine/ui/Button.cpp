@@ -4,6 +4,12 @@
 
 namespace roll {
 
+float Button::DrawScale(bool framed) const {
+  if (!IsInteractable()) return 1.0f;
+  if (isPressed()) return pressScale;
+  return framed ? selectedScale : 1.0f;
+}
+
 void Button::OnPointerClick(PointerEventData&) {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   onClick.Invoke();

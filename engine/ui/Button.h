@@ -22,6 +22,10 @@ public:
   /// Scale of the drawn subtree while selected and not pressed (1: none).
   float selectedScale = 1.05f;
 
+  /// The scale its subtree is drawn at: `pressScale` while pressed, `selectedScale` while it
+  /// shows the selection (`framed`), else 1; always 1 while it is not interactable.
+  float DrawScale(bool framed) const;
+
   void OnPointerClick(PointerEventData& e) override;
   /// Confirmed by the gamepad or the keyboard: clicks as a press and release would.
   void OnSubmit() override;

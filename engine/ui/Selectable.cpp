@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiQuadSink.h"
 
 #include <algorithm>
 

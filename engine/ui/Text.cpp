@@ -3,6 +3,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiQuadSink.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiQuadSink.h"
 #include "engine/ui/gl/GlUiRenderer.h"
 
 #include <algorithm>
@@ -106,10 +107,7 @@ void DrawTree(Transform* t, DrawState s, UiQuadSink& sink, UiStats& stats) {
     selectable->UpdateVisualState();
     if (rt && selectable->isSelected()) framed = selectable;
     auto* button = dynamic_cast<Button*>(selectable);
-    const float k = !button || !button->IsInteractable() ? 1.0f
-                    : button->isPressed()                ? button->pressScale
-                    : framed                             ? button->selectedScale
-                                                         : 1.0f;
+    const float k = button ? button->DrawScale(framed != nullptr) : 1.0f;
     if (rt && k != 1.0f) {
       const Vector2 c = rt->rect().center();
       const Vector3 center = world.MultiplyPoint3x4({c.x, c.y, 0});

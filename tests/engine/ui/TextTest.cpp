@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextShaper.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiQuadSink.h"
 #include "engine/ui/Utf8.h"
 
 #include <filesystem>

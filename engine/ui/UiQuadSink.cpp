@@ -1,4 +1,4 @@
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiQuadSink.h"
 
 #include <algorithm>
 #include <cmath>
