@@ -1,3 +1,4 @@
+#include "game/Core/GameState.h"
 #include "game/Race/OccluderFade.h"
 #include "game/Racers/GameMechanic.h"
 
@@ -42,11 +43,7 @@ protected:
     ball->transform()->SetPosition({0, 0.5f, 0});
   }
   ~OccluderFadeTest() override { Clean(); }
-  static void Clean() {
-    World::Get().Reset();
-    Time::Reset();
-    Physics::Reset();
-  }
+  static void Clean() { ResetGameState(); }
 
   MeshRenderer* Box(const char* name, Vector3 position, Vector3 scale, int layer = kWall, Transform* parent = nullptr) {
     auto* go = GameObject::Create(name, parent);

@@ -228,7 +228,6 @@ TEST_F(RaceOpeningTest, ATapOrAKeySkipsTheFlightToTheCountdown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Clean();
-    Input::Reset();
     ScriptedInputSource script;
     Input::SetSource(&script);
     recorder = GameObject::Create("Recorder")->AddComponent<OpeningRecorder>();
