@@ -1,15 +1,21 @@
 #include "game/Race/Checkpoint.h"
+#include "game/Race/RaceActions.h"
+#include "game/Race/RaceManager.h"
 #include "game/Race/RaceFeedback.h"
 #include "game/Race/Respawn.h"
 #include "game/Racers/GameMechanic.h"
+#include "game/Racers/PlayerMechanic.h"
 
 #include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +91,55 @@ TEST_F(RaceFeedbackTest, AFallBelowTheTrackDimsTheScreenUntilTheBallIsBack) {
   EXPECT_FALSE(feedback->Falling());
   EXPECT_EQ(cover->alpha(), 0);
   EXPECT_FALSE(cover->gameObject()->activeSelf());
+}
+
+TEST(RaceFeedbackEarlyPress, APressInTheLastHalfSecondBeforeTheStartPushesAtTheStartAndAnEarlierOneNot) {
+  struct Case {
+    int startFrame;
+    bool pushed;
+  };
+  // W goes down in frame 10; the start comes 0.33 s or 0.67 s later.
+  for (const Case c : {Case{30, true}, Case{50, false}}) {
+    SCOPED_TRACE(c.startFrame);
+    ResetEngineState();
+    ScriptedInputSource script;
+    Input::SetSource(&script);
+    Input::SetSteering(SteeringInput::Keys);
+    script.KeyDown(10, KeyCode::W);
+    script.KeyUp(12, KeyCode::W);
+    auto* view = GameObject::Create("Camera");
+    view->SetTag("MainCamera");
+    view->AddComponent<Camera>();
+    view->transform()->SetPosition({0, 8, -11});
+    view->transform()->SetEulerAngles({36, 0, 0});
+    GameObject::Create("Race Manager")->AddComponent<RaceManager>();
+    auto* racer = GameObject::Create("Player");
+    auto* body = racer->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    racer->AddComponent<SphereCollider>();
+    racer->AddComponent<SwipeControls>();
+    auto* player = racer->AddComponent<PlayerMechanic>();
+    player->myBody = body;
+    player->gyroscope = GameObject::Create("Gyroscope", racer->transform())->transform();
+    player->moveSpeed = 4;
+    player->forceMode = ForceMode::Impulse;
+    player->SetEnabled(false);  // held until the start, as the race manager holds it
+    auto* feedback = racer->AddComponent<RaceFeedback>();
+    FixedStepClock clock{1.0 / 60};
+    PlayerLoop loop{clock};
+    while (Time::frameCount() < c.startFrame) loop.RunFrame();
+    EXPECT_EQ(body->velocity(), Vector3::zero()) << "nothing moves before the start";
+    RaceActions::OnStartRace.Raise();
+    loop.RunFrames(3);
+    if (c.pushed) {
+      EXPECT_GT(body->velocity().z, 3.0f) << "pushed straight ahead, as the camera looks";
+      EXPECT_NEAR(body->velocity().x, 0, 1e-3f);
+      EXPECT_EQ(feedback->PushCount(), 1);
+    } else {
+      EXPECT_EQ(body->velocity(), Vector3::zero());
+      EXPECT_EQ(feedback->PushCount(), 0);
+    }
+    Input::SetSource(nullptr);
+  }
+  ResetEngineState();
 }
