@@ -158,6 +158,11 @@ class World:
         self.walls.append(mesh("Back Wall", "Cube", self.look["wall"], (0, 0.8, -10.25), (12.5, 1.6, 0.5),
                                layer="Wall", collider=True, smooth=0.35))
         self.side_walls("Start", -10, 12)
+        # A terrace behind the back wall, a step down: the race camera stands over it while the
+        # racers wait on the grid, and an upright view shows ground below the grid, not the void.
+        # (Kept with the walls, so that the floors' colours keep their turns.)
+        self.walls.append(mesh("Start Terrace", "Cube", self.look["wall"], (0, -0.75, -19), (16, 1, 17.5),
+                               smooth=0.15))
         self.checkpoint("Start", -2, -2)
         self.z = 12
 
