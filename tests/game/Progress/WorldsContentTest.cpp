@@ -6,6 +6,7 @@
 #include "game/Obstacles/BodyRotator.h"
 #include "game/Obstacles/ConveyorBelt.h"
 #include "game/Obstacles/FakeTile.h"
+#include "game/Obstacles/GateWarning.h"
 #include "game/Obstacles/Fan.h"
 #include "game/Obstacles/Mover.h"
 #include "game/Obstacles/PendulumRotator.h"
@@ -172,5 +173,24 @@ TEST_F(WorldsContentTest, OpeningFlightKeepsClearOfEveryObstacle) {
         EXPECT_GT(d, 12.0f) << part->gameObject()->name() << " beside leg " << leg;
       }
     }
+  }
+}
+
+TEST_F(WorldsContentTest, BeltsShowTheWayTheyCarryAndEveryGateDoorHasItsLamp) {
+  for (std::size_t i = 0; i < levels->levels.size(); ++i) {
+    SCOPED_TRACE("world " + std::to_string(i + 1));
+    GameObject* world = Build(i);
+    // The surface's picture scrolls toward the surface's own -z: that must be the way of carrying.
+    for (auto* belt : world->GetComponentsInChildren<ConveyorBelt>(true)) {
+      SCOPED_TRACE(belt->gameObject()->name());
+      ASSERT_TRUE(belt->meshRenderer);
+      EXPECT_GT(belt->beltSpeed, 0);
+      EXPECT_GT(belt->movingSpeed, 0);
+      const Vector3 scroll = -belt->meshRenderer->transform()->forward();
+      EXPECT_LT(Vector3::Angle(scroll, belt->transform()->forward()), 1.0f);
+    }
+    std::set<const Mover*> lit;
+    for (auto* lamp : world->GetComponentsInChildren<GateWarning>(true)) lit.insert(lamp->mover.get());
+    for (auto* door : world->GetComponentsInChildren<Mover>(true)) EXPECT_EQ(lit.count(door), 1u) << door->gameObject()->name();
   }
 }
