@@ -4,6 +4,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/ui/FontFace.h"
+#include "engine/ui/FontLocator.h"
 
 #include <filesystem>
 
@@ -29,7 +30,7 @@ bool Font::Validate(std::string& reason) {
     return false;
   }
   for (const std::string& face : faces_) {
-    const std::string file = FaceFile(face, reason);
+    const std::string file = FontLocator::Find(face, reason);
     if (file.empty()) return false;
     std::string why;
     FontFace* f = FontFace::Open(file, &why);

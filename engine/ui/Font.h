@@ -19,8 +19,9 @@ class FontFace;
 ///     { "type": "Font", "faces": ["/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
 ///                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"] }
 ///
-/// Fonts come from the system's font packages: a face is a path under /usr/share/fonts
-/// (absolute, or relative to that folder).
+/// A face is found by `FontLocator`: in the content folder's fonts/ first, then in the system's
+/// font packages under /usr/share/fonts (a path relative to either, or absolute under the
+/// system's).
 class Font final : public Asset {
 public:
   static constexpr const char* kFontRoot = "/usr/share/fonts";
