@@ -57,6 +57,7 @@ Routine HumanAutopilot::DriveRoutine() {
   int respawns = respawn ? respawn->RespawnCount() : 0;
   furthest = driven ? driven->transform()->position().z : 0;
   furthestAt = Time::fixedTimeAsDouble();
+  double goForItUntil = 0;
   while (driven && driven->FinishRacePosition() == -1) {
     // The track runs along +z, as the bot's rules take it. Sent back to a checkpoint, the
     // driver counts from there.
@@ -69,9 +70,13 @@ Routine HumanAutopilot::DriveRoutine() {
     } else if (Time::fixedTimeAsDouble() - furthestAt >= retryAfter) {
       brain->SwitchSide();
       furthestAt = Time::fixedTimeAsDouble();
+      goForItUntil = furthestAt + goForItTime;
     }
     brain->Sense();
-    const Vector2 want = brain->Decide();
+    Vector2 want = brain->Decide();
+    // Held up by something that never clears (a sweeper always in view), a person stops waiting
+    // and rolls straight on for a moment.
+    if (Time::fixedTimeAsDouble() < goForItUntil) want = Vector2(0, 1);
     ++decisions;
     Direction way;
     if (SeenWay(want.x, want.y, way)) Press({Time::fixedTimeAsDouble(), way});
@@ -145,6 +150,7 @@ void HumanAutopilot::Reflect(TypeBuilder<HumanAutopilot>& t) {
       .Field("pressesPerSecond", &HumanAutopilot::pressesPerSecond).Min(1)
       .Field("mistakeRate", &HumanAutopilot::mistakeRate).Range(0, 1)
       .Field("retryAfter", &HumanAutopilot::retryAfter).Positive()
+      .Field("goForItTime", &HumanAutopilot::goForItTime).Min(0)
       .Check([](const HumanAutopilot& h, std::string& reason) {
         if (h.minInputTime <= h.maxInputTime) return true;
         reason = "minInputTime is above maxInputTime";

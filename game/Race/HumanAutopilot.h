@@ -50,8 +50,10 @@ public:
   /// Share of taps that go a wrong way, 0 to 1.
   float mistakeRate = 0.1f;
   /// Seconds without getting a unit further down the track after which the driver tries the
-  /// other side of what holds it up, as a person who sees the ball go nowhere does.
+  /// other side of what holds it up, as a person who sees the ball go nowhere does, and first
+  /// rolls straight on for `goForItTime` seconds whatever it sees.
   float retryAfter = 3;
+  float goForItTime = 1.5f;
 
   /// The eight ways a tap can go, clockwise from straight up the screen (W).
   enum Direction { Up, UpRight, Right, DownRight, Down, DownLeft, Left, UpLeft };

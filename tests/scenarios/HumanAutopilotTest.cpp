@@ -2,24 +2,32 @@
 // game is watched at the input, frame by frame, and held against the driver's own decisions.
 #include "game/Core/GameState.h"
 #include "game/Race/HumanAutopilot.h"
+#include "game/Race/PlayerFinder.h"
+#include "game/Race/RaceManager.h"
 #include "game/Race/RaceRunner.h"
+#include "game/Racers/GameMechanic.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,7 +49,9 @@ struct HumanRace {
   std::vector<HumanAutopilot::Tap> taps;
 };
 
-HumanRace Race(std::uint32_t seed, int fps) {
+/// One race of world 1; `eachFrame`, when given, runs before every frame and returning false ends
+/// the race there.
+HumanRace Race(std::uint32_t seed, int fps, std::function<bool()> eachFrame = {}) {
   ResetGameState();
   auto store = KeyValueStore::OpenInMemory();
   Prefs::Use(store.get());
@@ -64,13 +74,13 @@ HumanRace Race(std::uint32_t seed, int fps) {
   Ref<HumanAutopilot> driver;
   // Before each frame the input still holds the last frame's key-downs.
   std::int64_t lastFrame = 0;
-  settings.beforeFrame = [&race, &driver, &lastFrame] {
+  settings.beforeFrame = [&race, &driver, &lastFrame, &eachFrame] {
     if (!driver) driver = FindObjectOfType<HumanAutopilot>();
     lastFrame = Time::frameCount();
     SeenPress p{Time::timeAsDouble(), Input::GetKeyDown(KeyCode::A), Input::GetKeyDown(KeyCode::D),
                 Input::GetKeyDown(KeyCode::W), Input::GetKeyDown(KeyCode::S)};
     if (p.a || p.d || p.w || p.s) race.pressed[Time::frameCount()] = p;
-    return true;
+    return !eachFrame || eachFrame();
   };
   race.result = RaceRunner::Run(settings, loop);
   if (driver)
@@ -147,5 +157,44 @@ TEST(HumanAutopilot, ASeedGivesOneRace) {
   for (std::size_t i = 0; i < a.taps.size(); ++i) {
     EXPECT_EQ(a.taps[i].frame, b.taps[i].frame);
     EXPECT_EQ(a.taps[i].pressed, b.taps[i].pressed);
+  }
+}
+
+TEST(HumanAutopilot, HeldUpForASpellItRollsStraightOnThenGoesBackToDodging) {
+  // At the start the player's racer is pinned in place behind a wall the rays see, so the rules
+  // say dodge sideways and the racer never gets further.
+  double start = -1;
+  const HumanRace race = Race(5, 60, [&start] {
+    RaceManager* manager = RaceManager::instance();
+    if (start < 0 && manager && manager->RaceStarted()) {
+      start = Time::fixedTimeAsDouble();
+      auto* racer = PlayerFinder::instance()->GetComponent<GameMechanic>();
+      racer->myBody->SetIsKinematic(true);
+      auto* wall = GameObject::Create("Held Up");
+      wall->SetLayer(Layers::NameToLayer("Obstacle"));
+      wall->transform()->SetPosition(racer->transform()->position() + Vector3(0, 0, 2.5f));
+      wall->AddComponent<BoxCollider>()->SetSize({10, 2, 0.5f});
+    }
+    return start < 0 || Time::fixedTimeAsDouble() < start + 7;
+  });
+  ASSERT_GE(start, 0);
+  using D = HumanAutopilot::Direction;
+  auto ahead = [](D way) { return way == D::UpLeft || way == D::Up || way == D::UpRight; };
+  // The retry comes at the first decision 3 s on (decisions are at most 0.5 s apart) and lasts
+  // 1.5 s; the next one is 3 s after it.
+  struct Spell {
+    double from, to;
+    bool straightOn;
+  };
+  for (const Spell spell : {Spell{0.5, 2.95, false}, Spell{3.55, 4.45, true}, Spell{5.05, 5.95, false}}) {
+    SCOPED_TRACE(testing::Message() << spell.from << " s to " << spell.to << " s after the start");
+    int taps = 0;
+    for (const HumanAutopilot::Tap& tap : race.taps) {
+      const double at = tap.decidedAt - start;
+      if (at < spell.from || at > spell.to) continue;
+      ++taps;
+      EXPECT_EQ(ahead(tap.intended), spell.straightOn) << "a decision at " << at << " s wanted way " << tap.intended;
+    }
+    EXPECT_GT(taps, 0);
   }
 }
