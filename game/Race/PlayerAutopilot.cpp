@@ -14,7 +14,7 @@ using namespace roll;
 
 namespace {
 
-constexpr double kStrokeStepSeconds = 1.0 / 60.0;
+constexpr double kStrokeStepSeconds = 1.0 / 30.0;
 
 }  // namespace
 
@@ -63,8 +63,9 @@ void PlayerAutopilot::Swipe(float x, float y) {
   const float sx = across > kStraight ? 1.0f : (across < -kStraight ? -1.0f : (alternate ? 1.0f : -1.0f));
   const float sy = along > kStraight ? 1.0f : (along < -kStraight ? -1.0f : (alternate ? 1.0f : -1.0f));
 
-  // The finger goes down about 1/60 s after the decision and moves 1/60 s later, however short
-  // the frames are, so the push lands as late at 240 fps as at 60 (a frame is the least).
+  // The finger goes down about 1/30 s after the decision and moves 1/30 s later, however short
+  // the frames are: a frame each at 30 fps, the longest frames the game plays at, so the push
+  // lands as late at 240 fps as at 30.
   const float frameTime = Time::unscaledDeltaTime();
   const std::int64_t gap =
       frameTime > 0 ? std::max<std::int64_t>(1, std::llround(kStrokeStepSeconds / frameTime)) : 1;

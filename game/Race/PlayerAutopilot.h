@@ -47,7 +47,7 @@ public:
 
 private:
   roll::Routine AutopilotRoutine();
-  /// Schedules a stroke over the next frames (about 1/30 s in all) whose screen direction gives the push along
+  /// Schedules a stroke over the next frames (about 1/15 s in all) whose screen direction gives the push along
   /// the world direction (x, 0, y) as seen from the main camera.
   void Swipe(float x, float y);
 
