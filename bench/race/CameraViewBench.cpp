@@ -13,7 +13,9 @@
 // Samples while the ball drops below the track (1.5 units under its checkpoint's spawn point,
 // through a hole or off an edge) are counted apart, as `falling`.
 // The window is upright, 360 x 640, as a phone is held; `--landscape` turns it to 640 x 360.
-// `--dump=DIR` writes pictures of the first 40 frames in which the ball was hidden.
+// `--dump=DIR` writes pictures of the first 40 frames in which the ball was hidden;
+// `--autopilot=PATH` drives the player with another rig (templates/race/human_autopilot.json
+// plays as a person would).
 #include "game/Core/GameState.h"
 #include "game/Race/CourseGuide.h"
 #include "game/Race/PlayerFinder.h"
@@ -62,6 +64,8 @@ int gEvery = 6;
 bool gLandscape = false;
 /// Folder for pictures of the first frames in which the ball was hidden ("" for none).
 std::string gDump;
+/// Content path of the player's autopilot rig.
+std::string gAutopilot = "templates/race/autopilot.json";
 int gDumped = 0;
 std::unique_ptr<Window> gWindow;
 
@@ -175,6 +179,7 @@ void RaceOnce(int world, std::uint32_t seed, Tally& tally) {
   RaceRunner::Settings settings;
   settings.seed = seed;
   settings.world = world;
+  settings.autopilotTemplate = gAutopilot;
   // The loop itself draws nothing; a sample draws the state a frame left, before the next.
   Renderer::SetDrawing(false);
   settings.beforeFrame = [&] {
@@ -259,6 +264,8 @@ int main(int argc, char** argv) {
       gRaces = std::max(1, std::atoi(argv[i] + 8));
     else if (std::strncmp(argv[i], "--every=", 8) == 0)
       gEvery = std::max(1, std::atoi(argv[i] + 8));
+    else if (std::strncmp(argv[i], "--autopilot=", 12) == 0)
+      gAutopilot = argv[i] + 12;
     else if (std::strncmp(argv[i], "--dump=", 7) == 0)
       gDump = argv[i] + 7;
     else if (std::strcmp(argv[i], "--landscape") == 0)

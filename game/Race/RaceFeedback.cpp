@@ -94,7 +94,8 @@ void RaceFeedback::WatchFall() {
   falling = below;
   if (fallCover) {
     const float target = falling ? fallCoverAlpha : 0.0f;
-    const float step = fallCoverTime > 0 ? Time::deltaTime() * fallCoverAlpha / fallCoverTime : 1.0f;
+    const float time = falling ? fallCoverTime : fallClearTime;
+    const float step = time > 0 ? Time::deltaTime() * fallCoverAlpha / time : 1.0f;
     const float alpha = Mathf::MoveTowards(fallCover->alpha(), target, step);
     if (alpha != fallCover->alpha()) fallCover->SetAlpha(alpha);
     const bool shown = alpha > 0;
@@ -110,6 +111,7 @@ void RaceFeedback::Reflect(TypeBuilder<RaceFeedback>& t) {
       .Field("fallDepth", &RaceFeedback::fallDepth).Min(0)
       .Field("fallCoverAlpha", &RaceFeedback::fallCoverAlpha).Range(0, 1)
       .Field("fallCoverTime", &RaceFeedback::fallCoverTime).Min(0)
+      .Field("fallClearTime", &RaceFeedback::fallClearTime).Min(0)
       .Field("earlyPressWindow", &RaceFeedback::earlyPressWindow).Min(0);
 }
 

@@ -26,9 +26,11 @@ public:
   roll::Ref<roll::AudioClip> fallClip;
   /// World units below the checkpoint's spawn point at which a drop counts as a fall.
   float fallDepth = 1.5f;
-  /// The cover's opacity during a fall, and the seconds it takes to come and go.
+  /// The cover's opacity during a fall, the seconds it takes to come, and the seconds it takes
+  /// to clear once the ball is back (quickly: the race goes on at once).
   float fallCoverAlpha = 0.6f;
   float fallCoverTime = 0.35f;
+  float fallClearTime = 0.12f;
   /// Seconds before the start within which a press is kept for the start.
   float earlyPressWindow = 0.5f;
 
