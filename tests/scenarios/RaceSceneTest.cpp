@@ -136,7 +136,7 @@ TEST(RaceRanking, ALongNameKeepsItsTimeAndWholeCharactersAndShortNamesKeepTheCol
 TEST(RaceProgress, AWinSendsTheNextRaceToTheNextWorld) {
   auto store = KeyValueStore::OpenInMemory();
   std::optional<RaceResult> won;
-  // The autopilot wins about one race in ten: thirty seeds find a win whatever the tuning.
+  // The autopilot wins a race in two to ten, as the bots are tuned: thirty seeds find a win.
   for (std::uint32_t seed = 1; seed <= 30 && !won; ++seed) {
     store->SetInt("CurrentLevel", 0);
     RaceResult r = Race(seed, std::nullopt, store.get());
