@@ -33,14 +33,9 @@ constexpr Keys kKeysOf[kWays] = {
 
 }  // namespace
 
-HumanAutopilot::HumanAutopilot() = default;
-HumanAutopilot::~HumanAutopilot() = default;
-
 void HumanAutopilot::Awake() {
-  brain = std::make_unique<AutopilotBrain>();
-  brain->Configure(*this);
+  AutopilotRig::Awake();
   random.seed(Random::NextUInt());
-  driven = GetComponentInParent<PlayerMechanic>();
   // A person at a desktop steers by the keys.
   if (driven) driven->mobile = false;
 }
@@ -136,26 +131,11 @@ void HumanAutopilot::Press(const Decision& decision) {
 }
 
 void HumanAutopilot::Reflect(TypeBuilder<HumanAutopilot>& t) {
-  t.Field("obstacleSensors", &HumanAutopilot::obstacleSensors).Required()
-      .Field("obstacleMask", &HumanAutopilot::obstacleMask)
-      .Field("obstacleSensorDistance", &HumanAutopilot::obstacleSensorDistance).Min(0)
-      .Field("leftGroundSensors", &HumanAutopilot::leftGroundSensors).Required()
-      .Field("frontGroundSensors", &HumanAutopilot::frontGroundSensors).Required()
-      .Field("rightGroundSensors", &HumanAutopilot::rightGroundSensors).Required()
-      .Field("groundMask", &HumanAutopilot::groundMask)
-      .Field("groundSensorDistance", &HumanAutopilot::groundSensorDistance).Min(0)
-      .Field("minInputTime", &HumanAutopilot::minInputTime).Min(0)
-      .Field("maxInputTime", &HumanAutopilot::maxInputTime).Min(0)
-      .Field("reactionTime", &HumanAutopilot::reactionTime).Min(0)
+  t.Field("reactionTime", &HumanAutopilot::reactionTime).Min(0)
       .Field("pressesPerSecond", &HumanAutopilot::pressesPerSecond).Min(1)
       .Field("mistakeRate", &HumanAutopilot::mistakeRate).Range(0, 1)
       .Field("retryAfter", &HumanAutopilot::retryAfter).Positive()
-      .Field("goForItTime", &HumanAutopilot::goForItTime).Min(0)
-      .Check([](const HumanAutopilot& h, std::string& reason) {
-        if (h.minInputTime <= h.maxInputTime) return true;
-        reason = "minInputTime is above maxInputTime";
-        return false;
-      });
+      .Field("goForItTime", &HumanAutopilot::goForItTime).Min(0);
 }
 
-ROLL_COMPONENT(HumanAutopilot, roll::Component)
+ROLL_COMPONENT(HumanAutopilot, AutopilotRig)

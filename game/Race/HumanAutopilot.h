@@ -1,10 +1,8 @@
 #pragma once
 
-#include "game/Race/AutopilotBrain.h"
-#include "game/Racers/PlayerMechanic.h"
+#include "game/Race/AutopilotRig.h"
 
 #include "engine/content/Reflection.h"
-#include "engine/core/Component.h"
 
 #include <cstdint>
 #include <deque>
@@ -27,22 +25,8 @@
 /// It sits on an object under the player's gyroscope with the sensor transforms below it, like
 /// `PlayerAutopilot`, and switches the racer to key steering. Without a scripted input source
 /// installed it does nothing.
-class HumanAutopilot : public roll::Component {
+class HumanAutopilot : public AutopilotRig {
 public:
-  HumanAutopilot();
-  ~HumanAutopilot() override;
-
-  /// The bot driver's senses and rhythm, with the bot template's meaning.
-  std::vector<roll::Ref<roll::Transform>> obstacleSensors;
-  roll::LayerMask obstacleMask;
-  float obstacleSensorDistance = 0;
-  std::vector<roll::Ref<roll::Transform>> leftGroundSensors;
-  std::vector<roll::Ref<roll::Transform>> frontGroundSensors;
-  std::vector<roll::Ref<roll::Transform>> rightGroundSensors;
-  roll::LayerMask groundMask;
-  float groundSensorDistance = 0;
-  float minInputTime = 0.1f;
-  float maxInputTime = 0.5f;
   /// Seconds of game time from a decision to its tap.
   float reactionTime = 0.25f;
   /// Taps in any one second of game time, at most.
@@ -91,8 +75,6 @@ private:
   /// made, if the hand is free then.
   void Press(const Decision& decision);
 
-  std::unique_ptr<AutopilotBrain> brain;
-  roll::Ref<PlayerMechanic> driven;
   std::mt19937 random;
   /// Game times of the frames of the last taps planned, oldest first.
   std::deque<double> tapTimes;

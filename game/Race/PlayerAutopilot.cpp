@@ -18,13 +18,8 @@ constexpr double kStrokeStepSeconds = 1.0 / 30.0;
 
 }  // namespace
 
-PlayerAutopilot::PlayerAutopilot() = default;
-PlayerAutopilot::~PlayerAutopilot() = default;
-
 void PlayerAutopilot::Awake() {
-  brain = std::make_unique<AutopilotBrain>();
-  brain->Configure(*this);
-  driven = GetComponentInParent<PlayerMechanic>();
+  AutopilotRig::Awake();
   // Swipes steer only a racer that reads them.
   if (driven) driven->mobile = true;
 }
@@ -79,17 +74,7 @@ void PlayerAutopilot::Swipe(float x, float y) {
 }
 
 void PlayerAutopilot::Reflect(TypeBuilder<PlayerAutopilot>& t) {
-  t.Field("obstacleSensors", &PlayerAutopilot::obstacleSensors).Required()
-      .Field("obstacleMask", &PlayerAutopilot::obstacleMask)
-      .Field("obstacleSensorDistance", &PlayerAutopilot::obstacleSensorDistance).Min(0)
-      .Field("leftGroundSensors", &PlayerAutopilot::leftGroundSensors).Required()
-      .Field("frontGroundSensors", &PlayerAutopilot::frontGroundSensors).Required()
-      .Field("rightGroundSensors", &PlayerAutopilot::rightGroundSensors).Required()
-      .Field("groundMask", &PlayerAutopilot::groundMask)
-      .Field("groundSensorDistance", &PlayerAutopilot::groundSensorDistance).Min(0)
-      .Field("minInputTime", &PlayerAutopilot::minInputTime).Min(0)
-      .Field("maxInputTime", &PlayerAutopilot::maxInputTime).Min(0)
-      .Field("swipeLength", &PlayerAutopilot::swipeLength).Min(126);
+  t.Field("swipeLength", &PlayerAutopilot::swipeLength).Min(126);
 }
 
-ROLL_COMPONENT(PlayerAutopilot, roll::Component)
+ROLL_COMPONENT(PlayerAutopilot, AutopilotRig)

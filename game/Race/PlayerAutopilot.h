@@ -1,13 +1,8 @@
 #pragma once
 
-#include "game/Race/AutopilotBrain.h"
-#include "game/Racers/PlayerMechanic.h"
+#include "game/Race/AutopilotRig.h"
 
 #include "engine/content/Reflection.h"
-#include "engine/core/Component.h"
-
-#include <memory>
-#include <vector>
 
 /// Drives the player's racer for headless races and demos: it senses and decides exactly like a
 /// bot, and turns each decision into a swipe on the scripted input source, so the push goes
@@ -17,22 +12,8 @@
 /// bot's sensor transforms below it, and pushes nothing itself. It starts once the player's racer
 /// is released at race start and stops when that racer has finished. Without a scripted input
 /// source installed it does nothing.
-class PlayerAutopilot : public roll::Component {
+class PlayerAutopilot : public AutopilotRig {
 public:
-  PlayerAutopilot();
-  ~PlayerAutopilot() override;
-
-  /// The bot driver's senses and rhythm, with the bot template's meaning.
-  std::vector<roll::Ref<roll::Transform>> obstacleSensors;
-  roll::LayerMask obstacleMask;
-  float obstacleSensorDistance = 0;
-  std::vector<roll::Ref<roll::Transform>> leftGroundSensors;
-  std::vector<roll::Ref<roll::Transform>> frontGroundSensors;
-  std::vector<roll::Ref<roll::Transform>> rightGroundSensors;
-  roll::LayerMask groundMask;
-  float groundSensorDistance = 0;
-  float minInputTime = 0.1f;
-  float maxInputTime = 0.5f;
   /// Length of each swipe along each screen axis, pixels.
   float swipeLength = 160;
 
@@ -47,12 +28,10 @@ public:
 
 private:
   roll::Routine AutopilotRoutine();
-  /// Schedules a stroke over the next frames (about 1/15 s in all) whose screen direction gives the push along
-  /// the world direction (x, 0, y) as seen from the main camera.
+  /// Schedules a stroke over the next frames (about 1/15 s in all) whose screen direction gives
+  /// the push along the world direction (x, 0, y) as seen from the main camera.
   void Swipe(float x, float y);
 
-  std::unique_ptr<AutopilotBrain> brain;
-  roll::Ref<PlayerMechanic> driven;
   int swipes = 0;
   bool alternate = false;
 };
