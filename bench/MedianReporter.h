@@ -18,7 +18,8 @@ public:
       if (run.run_type != Run::RT_Aggregate || run.error_occurred) continue;
       const std::string& name = run.run_name.function_name;
       times_[{name, run.aggregate_name}] = run.GetAdjustedRealTime();
-      for (const auto& [counter, value] : run.counters) counters_[{name, run.aggregate_name + "/" + counter}] = value.value;
+      for (const auto& [counter, value] : run.counters)
+        counters_[{name, run.aggregate_name + "/" + counter}] = value.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -50,7 +50,9 @@ public:
   RawBulletWorld(const RawBulletWorld&) = delete;
   RawBulletWorld& operator=(const RawBulletWorld&) = delete;
 
-  btCollisionShape* Own(std::unique_ptr<btCollisionShape> shape) { return shapes_.emplace_back(std::move(shape)).get(); }
+  btCollisionShape* Own(std::unique_ptr<btCollisionShape> shape) {
+    return shapes_.emplace_back(std::move(shape)).get();
+  }
   btRigidBody* AddBody(std::unique_ptr<btRigidBody> body) {
     world_->addRigidBody(body.get());
     return static_cast<btRigidBody*>(objects_.emplace_back(std::move(body)).get());

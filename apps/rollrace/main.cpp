@@ -10,14 +10,14 @@
 #include "game/Core/GameSceneManager.h"
 #include "game/Race/RaceRunner.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -33,8 +33,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -73,7 +73,7 @@ struct Options {
   std::string contentDir;
   std::string logLevel = "info";
   int benchmarkFrames = 0;
-  std::string quality;  // "low", "high", or empty for the renderer's choice
+  std::string quality;   // "low", "high", or empty for the renderer's choice
   std::string steering;  // "keys", "strokes", or empty for the stored choice
   std::string screenshot;
   std::string inputScript;
@@ -85,7 +85,7 @@ struct Options {
   std::string result;
   float timeLimit = 180;
   std::string autopilot = "bot";  // who drives the player in --race: "bot" or "human"
-  int fps = 60;  // frames per second of a run on fixed frames
+  int fps = 60;                   // frames per second of a run on fixed frames
   bool fpsGiven = false;
 };
 
@@ -115,7 +115,8 @@ CLI::Validator SeedNumber() {
         std::uint32_t value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return {};
-        return "'" + text + "' is not a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint32_t>::max());
+        return "'" + text + "' is not a whole number from 0 to " +
+               std::to_string(std::numeric_limits<std::uint32_t>::max());
       },
       "N");
 }
@@ -126,8 +127,8 @@ CLI::Validator Seconds(double most) {
       [most](std::string& text) -> std::string {
         double value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0 &&
-            value <= most)
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+            value > 0 && value <= most)
           return {};
         return "'" + text + "' is not a number of seconds above 0 and at most " + fmt::format("{:g}", most);
       },
@@ -186,11 +187,14 @@ struct FrameTimes {
     if (ms.empty()) return;
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))]; };
+    auto at = [&](double q) {
+      return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+    };
     const RenderStats& s = Renderer::stats();
-    out << fmt::format("frames {}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms, first {:.2f} ms; last frame {} draw calls, "
-                       "{} shadow casters\n",
-                       sorted.size(), at(0.5), at(0.99), sorted.back(), ms.front(), s.drawCalls, s.shadowCasters);
+    out << fmt::format(
+        "frames {}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms, first {:.2f} ms; last frame {} draw calls, "
+        "{} shadow casters\n",
+        sorted.size(), at(0.5), at(0.99), sorted.back(), ms.front(), s.drawCalls, s.shadowCasters);
   }
 };
 
@@ -291,7 +295,8 @@ int RunRace(const Options& o, Backends& backends) {
   try {
     result = RaceRunner::Run(settings, loop);
   } catch (const WorldNotListed& e) {
-    std::cerr << "rollrace: --world " << *o.world << ": " << e.what() << "\nRun 'rollrace --help' to see the options.\n";
+    std::cerr << "rollrace: --world " << *o.world << ": " << e.what()
+              << "\nRun 'rollrace --help' to see the options.\n";
     return kExitUsage;
   }
   std::cout << result.RankingText() << std::flush;
@@ -330,7 +335,8 @@ int Run(const Options& o) {
   if (content.empty()) {
     std::error_code ec;
     fs::path looked;
-    content = FindContentDir(fs::read_symlink("/proc/self/exe", ec), ROLL_BUILD_BINARY_DIR, ROLL_SOURCE_CONTENT_DIR, &looked);
+    content =
+        FindContentDir(fs::read_symlink("/proc/self/exe", ec), ROLL_BUILD_BINARY_DIR, ROLL_SOURCE_CONTENT_DIR, &looked);
     if (content.empty()) {
       std::cerr << "rollrace: no content in " << looked.string() << "; give the content folder with --content DIR\n";
       return kExitContent;
@@ -413,7 +419,8 @@ int Run(const Options& o) {
       // Nothing else ends a headless run of a scene that never quits; stop it cleanly.
       std::signal(SIGINT, OnStopSignal);
       std::signal(SIGTERM, OnStopSignal);
-      log::Info("app", "running headless until the game quits, as fast as it can; stop it with Ctrl+C, or give --frames N");
+      log::Info("app",
+                "running headless until the game quits, as fast as it can; stop it with Ctrl+C, or give --frames N");
     }
 
     // Headless runs (and scripted ones, and runs of a given number of frames) step a fixed
@@ -442,7 +449,8 @@ int Run(const Options& o) {
     if (code == 0 && !o.screenshot.empty()) {
       std::vector<std::uint8_t> png;
       if (!Renderer::ScreenshotPng(png) ||
-          !WriteOutput("--screenshot", o.screenshot, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+          !WriteOutput("--screenshot", o.screenshot,
+                       std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
         code = kExitOutput;
     }
     World::Get().Reset();
@@ -471,14 +479,17 @@ int main(int argc, char** argv) {
                  "--benchmark-frames): each frame steps 1/N s of game time (10 to 1000, default 60)")
       ->check(WholeNumber(10, 1000));
   app.add_option("--seed", o.seed, "Seed of the random generator (same seed, same race)")->check(SeedNumber());
-  app.add_option("--frames", o.frames, "Stop after this many frames (fixed frames, 1/60 s unless --fps)")->check(WholeNumber());
+  app.add_option("--frames", o.frames, "Stop after this many frames (fixed frames, 1/60 s unless --fps)")
+      ->check(WholeNumber());
   app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rollrace)")
       ->check(NotEmpty());
   app.add_option("--scene", o.scene, "Start at this build index")->check(WholeNumber());
   app.add_option("--scene-file", o.sceneFile, "Open this scene file instead of the build table")->check(NotEmpty());
-  app.add_option("--content", o.contentDir, "The content folder (default: the repository's, or the installed game's own)")
+  app.add_option("--content", o.contentDir,
+                 "The content folder (default: the repository's, or the installed game's own)")
       ->check(NotEmpty());
-  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE on exit (with --frames or --race)")
+  app.add_option("--screenshot", o.screenshot,
+                 "Write a PNG of the last frame to FILE on exit (with --frames or --race)")
       ->check(NotEmpty());
   app.add_option("--input-script", o.inputScript, "Play recorded input from FILE (fixed frames, 1/60 s unless --fps)")
       ->check(NotEmpty());
@@ -488,20 +499,25 @@ int main(int argc, char** argv) {
                  "Draw N frames as fast as possible (fixed frames, no vsync) and print the median and p99 frame time; "
                  "with --race, the race's first N frames (the race ends there if it has not finished)")
       ->check(CLI::Range(1, 1000000));
-  app.add_option("--steering", o.steering, "keys or strokes: steer a desktop game by A, D, W, S or by mouse strokes (remembered)")
+  app.add_option("--steering", o.steering,
+                 "keys or strokes: steer a desktop game by A, D, W, S or by mouse strokes (remembered)")
       ->check(CLI::IsMember({"keys", "strokes"}));
   app.add_flag("--debug-draw", o.debugDraw, "Draw ground checks, sensor rays and trigger volumes");
   app.add_option("--width", o.width, "Window width in screen units")->check(CLI::Range(64, 8192));
   app.add_option("--height", o.height, "Window height in screen units")->check(CLI::Range(64, 8192));
-  CLI::Option* race = app.add_flag("--race", o.race,
-               "Play one race of the race scene with the player on the autopilot, then print the ranking "
-               "(progress is kept only with --data-dir)");
+  CLI::Option* race =
+      app.add_flag("--race", o.race,
+                   "Play one race of the race scene with the player on the autopilot, then print the ranking "
+                   "(progress is kept only with --data-dir)");
   app.add_option("--world", o.world,
                  "With --race: race this world (1 = the first of the level list), starting at level W - 1")
       ->check(WholeNumber(1))
       ->needs(race);
-  app.add_option("--result", o.result, "With --race: write the race result to FILE as JSON")->check(NotEmpty())->needs(race);
-  app.add_option("--time-limit", o.timeLimit, "With --race: seconds of game time after the start (at most 3600, default 180)")
+  app.add_option("--result", o.result, "With --race: write the race result to FILE as JSON")
+      ->check(NotEmpty())
+      ->needs(race);
+  app.add_option("--time-limit", o.timeLimit,
+                 "With --race: seconds of game time after the start (at most 3600, default 180)")
       ->check(Seconds(kLongestTimeLimit))
       ->needs(race);
   app.add_option("--autopilot", o.autopilot,

@@ -182,31 +182,48 @@ void Mixer32OneShots(benchmark::State& state) { Mixing(state, 32); }
 
 constexpr int kRepetitions = 5;
 BENCHMARK(StartUpWithoutSound)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(StartUpWithSound)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(kRepetitions)->UseManualTime()->ReportAggregatesOnly(true);
+BENCHMARK(StartUpWithSound)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true);
 BENCHMARK(MusicOpenedAsStream)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(MusicDecodedWhole)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(MixerIdle)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime()->ReportAggregatesOnly(true);
-BENCHMARK(Mixer32OneShots)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime()->ReportAggregatesOnly(true);
+BENCHMARK(MixerIdle)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true);
+BENCHMARK(Mixer32OneShots)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true);
 
 void PrintSummary(const MedianReporter& r) {
   const double without = r.Median("StartUpWithoutSound");
   const double with = r.Median("StartUpWithSound");
-  std::printf("\naudio start-up (mixer open, every clip handed to the decoder or opened as a stream): %.1f ms added "
-              "to %.1f ms (%.2fx the start-up without sound; target: at most 30 ms added: %s); every clip decoded "
-              "%.1f ms after the mixer opened, on the decoding thread\n",
-              with - without, without, without > 0 ? with / without : 0, with - without <= 30 ? "met" : "MISSED",
-              r.Counter("StartUpWithSound", "median", "decoded_ms"));
+  std::printf(
+      "\naudio start-up (mixer open, every clip handed to the decoder or opened as a stream): %.1f ms added "
+      "to %.1f ms (%.2fx the start-up without sound; target: at most 30 ms added: %s); every clip decoded "
+      "%.1f ms after the mixer opened, on the decoding thread\n",
+      with - without, without, without > 0 ? with / without : 0, with - without <= 30 ? "met" : "MISSED",
+      r.Counter("StartUpWithSound", "median", "decoded_ms"));
   const double stream = r.Median("MusicOpenedAsStream");
   const double whole = r.Median("MusicDecodedWhole");
   std::printf("race music opened as a stream: %.2f ms, decoded whole: %.1f ms (%.0fx, %.1f MB of samples not held)\n",
               stream, whole, stream > 0 ? whole / stream : 0, r.Counter("MusicDecodedWhole", "median", "MB"));
   const double idle = r.Counter("MixerIdle", "median", "core_pct");
   const double busy = r.Counter("Mixer32OneShots", "median", "core_pct");
-  std::printf("mixer callback: %.3f %% of a core idle, %.3f %% with 32 one-shots (%.1fx idle; target: at most 2 %%: %s); "
-              "longest callback %.0f us of a %.0f us period, %.0f one-shots refused\n",
-              idle, busy, idle > 0 ? busy / idle : 0, busy <= 2 ? "met" : "MISSED",
-              r.Counter("Mixer32OneShots", "median", "max_us"), r.Counter("Mixer32OneShots", "median", "period_us"),
-              r.Counter("Mixer32OneShots", "median", "refused"));
+  std::printf(
+      "mixer callback: %.3f %% of a core idle, %.3f %% with 32 one-shots (%.1fx idle; target: at most 2 %%: %s); "
+      "longest callback %.0f us of a %.0f us period, %.0f one-shots refused\n",
+      idle, busy, idle > 0 ? busy / idle : 0, busy <= 2 ? "met" : "MISSED",
+      r.Counter("Mixer32OneShots", "median", "max_us"), r.Counter("Mixer32OneShots", "median", "period_us"),
+      r.Counter("Mixer32OneShots", "median", "refused"));
 }
 
 }  // namespace

@@ -77,7 +77,6 @@ struct Decision : BotMechanic {
   static constexpr auto decide = &Decision::DecideInputs;
 };
 
-
 // The course loaded with a seed and `racers` racers in all, warmed up to just after the start,
 // the loop stepping exactly one physics step a frame.
 struct Course {
@@ -107,7 +106,8 @@ struct Course {
     for (const Stretch& s : stretches)
       for (float z = s.z0; z <= s.z1 && count > 0; z += 1.5f)
         for (int column = 0; column < 8 && count > 0; ++column, --count)
-          Instantiate(*bot, Vector3(-5.25f + 1.5f * static_cast<float>(column), s.floor + 2.5f, z), Quaternion::identity());
+          Instantiate(*bot, Vector3(-5.25f + 1.5f * static_cast<float>(column), s.floor + 2.5f, z),
+                      Quaternion::identity());
   }
 
   SandboxRace* race = nullptr;
@@ -267,7 +267,8 @@ void CoursePhysicsStep(benchmark::State& state, int racers) {
       bodies[k]->SetAngularVelocity(frame[k].angular);
     }
     raw.Replay(frame);
-    timer.Step(state, [] { Physics::Simulate(kStep); }, [&] { raw.Step(); });
+    timer.Step(
+        state, [] { Physics::Simulate(kStep); }, [&] { raw.Step(); });
   }
   timer.Report(state);
 }
@@ -338,9 +339,10 @@ int main(int argc, char** argv) {
     const double raw = reporter.Counter(step, "median", "raw_us");
     const double ratio = reporter.Counter(step, "median", "ratio");
     if (physics > 0 && raw > 0)
-      std::printf("course, %d racers: physics step %.1f us, raw Bullet %.1f us, ratio %.3f (runs %.3f-%.3f; target 1.05: %s)\n",
-                  n, physics, raw, ratio, reporter.Counter(step, "min", "ratio"), reporter.Counter(step, "max", "ratio"),
-                  ratio <= 1.05 ? "met" : "MISSED");
+      std::printf(
+          "course, %d racers: physics step %.1f us, raw Bullet %.1f us, ratio %.3f (runs %.3f-%.3f; target 1.05: %s)\n",
+          n, physics, raw, ratio, reporter.Counter(step, "min", "ratio"), reporter.Counter(step, "max", "ratio"),
+          ratio <= 1.05 ? "met" : "MISSED");
     if (frame > 0 && raw > 0)
       std::printf("course, %d racers: whole frame with the racers' logic %.1f us, ratio to raw Bullet %.2f\n", n, frame,
                   frame / raw);

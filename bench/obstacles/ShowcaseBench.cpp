@@ -143,8 +143,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double engine = reporter.Median("ShowcaseEngineStep"), raw = reporter.Median("ShowcaseRawBulletStep");
   if (engine > 0 && raw > 0)
-    std::printf("\nobstacle showcase, one physics step: engine %.1f us, raw Bullet %.1f us, ratio %.2f (target 1.15: %s)\n",
-                engine, raw, engine / raw, engine / raw <= 1.15 ? "met" : "MISSED");
+    std::printf(
+        "\nobstacle showcase, one physics step: engine %.1f us, raw Bullet %.1f us, ratio %.2f (target 1.15: %s)\n",
+        engine, raw, engine / raw, engine / raw <= 1.15 ? "met" : "MISSED");
   benchmark::Shutdown();
   return 0;
 }

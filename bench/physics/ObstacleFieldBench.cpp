@@ -37,9 +37,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <LinearMath/btThreads.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <LinearMath/btThreads.h>
 
 #include <cmath>
 #include <cstdio>
@@ -50,16 +50,15 @@
 
 namespace {
 
-
 constexpr float kStep = 0.02f;
 constexpr int kWarmUpSteps = 100;
 constexpr int kTimedSteps = 500;
 constexpr float kRadius = 0.5f;
 constexpr float kSphereFriction = 0.8f;
-constexpr float kDamping = 0.1f;    // Bullet's damping, linear and angular
-constexpr float kPush = 5;          // N along +z, every step
-constexpr float kLastRow = 70.5f;   // the far face of the last row of cubes
-constexpr int kColumns = 20;        // of the spheres' grid
+constexpr float kDamping = 0.1f;   // Bullet's damping, linear and angular
+constexpr float kPush = 5;         // N along +z, every step
+constexpr float kLastRow = 70.5f;  // the far face of the last row of cubes
+constexpr int kColumns = 20;       // of the spheres' grid
 const int kSphereCounts[] = {100, 1000};
 
 struct Box {
@@ -102,7 +101,8 @@ btVector3 SphereStart(int i, int start) {
     h ^= h >> 15;
     jitter = 0.002f * (static_cast<float>(h % 10001) / 10000.0f - 0.5f);
   }
-  return {-11.875f + 1.25f * static_cast<float>(i % kColumns) + jitter, kRadius, 8.0f - 1.25f * static_cast<float>(i / kColumns)};
+  return {-11.875f + 1.25f * static_cast<float>(i % kColumns) + jitter, kRadius,
+          8.0f - 1.25f * static_cast<float>(i / kColumns)};
 }
 
 struct Outcome {
@@ -135,7 +135,8 @@ public:
     for (const Box& b : Cubes()) AddStatic(b);
     for (int i = 0; i < kMovers; ++i) {
       btCollisionShape* shape = Own(std::make_unique<btBoxShape>(kMoverSize * 0.5f));
-      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), MoverAt(i, 0))));
+      auto& motion = motions_.emplace_back(
+          std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), MoverAt(i, 0))));
       btRigidBody::btRigidBodyConstructionInfo info(0, motion.get(), shape);
       auto& body = bodies_.emplace_back(std::make_unique<btRigidBody>(info));
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -147,7 +148,8 @@ public:
     btVector3 inertia;
     sphere->calculateLocalInertia(1, inertia);
     for (int i = 0; i < n; ++i) {
-      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), SphereStart(i, start))));
+      auto& motion = motions_.emplace_back(
+          std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), SphereStart(i, start))));
       btRigidBody::btRigidBodyConstructionInfo info(1, motion.get(), sphere, inertia);
       info.m_friction = kSphereFriction;
       info.m_linearDamping = kDamping;
@@ -166,12 +168,14 @@ public:
   void Step(double t) {
     for (btRigidBody* s : spheres_) s->applyCentralForce(btVector3(0, 0, kPush));
     for (int i = 0; i < kMovers; ++i)
-      movers_[static_cast<std::size_t>(i)]->getMotionState()->setWorldTransform(btTransform(btQuaternion::getIdentity(), MoverAt(i, t)));
+      movers_[static_cast<std::size_t>(i)]->getMotionState()->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), MoverAt(i, t)));
     world_->stepSimulation(kStep, 1, kStep);
   }
 
   Outcome Result() const {
-    return Measure(static_cast<int>(spheres_.size()), [&](int i) { return spheres_[static_cast<std::size_t>(i)]->getWorldTransform().getOrigin().z(); });
+    return Measure(static_cast<int>(spheres_.size()),
+                   [&](int i) { return spheres_[static_cast<std::size_t>(i)]->getWorldTransform().getOrigin().z(); });
   }
 
 private:
@@ -180,7 +184,8 @@ private:
     auto& o = statics_.emplace_back(std::make_unique<btCollisionObject>());
     o->setCollisionShape(Own(std::make_unique<btBoxShape>(b.size * 0.5f)));
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), b.center));
-    world_->addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    world_->addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
 
   btDefaultCollisionConfiguration config_;
@@ -251,7 +256,8 @@ public:
   }
 
   Outcome Result() const {
-    return Measure(static_cast<int>(spheres_.size()), [&](int i) { return spheres_[static_cast<std::size_t>(i)]->position().z; });
+    return Measure(static_cast<int>(spheres_.size()),
+                   [&](int i) { return spheres_[static_cast<std::size_t>(i)]->position().z; });
   }
 
 private:
@@ -269,7 +275,8 @@ void ObstacleField(benchmark::State& state, int n) {
   EngineAgainstRaw timer;
   for (auto _ : state) {
     const double t = (++step) * kStep;
-    timer.Step(state, [&] { engine.Step(t); }, [&] { raw.Step(t); });
+    timer.Step(
+        state, [&] { engine.Step(t); }, [&] { raw.Step(t); });
   }
   timer.Report(state);
 }
@@ -314,12 +321,13 @@ void CompareOutcomes(int n, int starts) {
   };
   double errorRaw = 0, error6 = 0;
   const double gapRaw = gap(sr, errorRaw), gap6 = gap(s6, error6);
-  std::printf("  outcome after %d steps, %d starts, spheres past the obstacles (mean, sd): engine %.1f (%.1f), "
-              "raw Bullet defaults %.1f (%.1f): %+.1f %% +- %.1f %% (%s)\n",
-              kWarmUpSteps + kTimedSteps, starts, se.mean, se.sd, sr.mean, sr.sd, gapRaw, errorRaw,
-              std::abs(gapRaw) <= 10 ? "same within 10 %" : "DIFFERENT");
-  std::printf("  raw Bullet with the engine's %d solver iterations %.1f (%.1f): engine %+.1f %% +- %.1f %%\n", kEngineIterations,
-              s6.mean, s6.sd, gap6, error6);
+  std::printf(
+      "  outcome after %d steps, %d starts, spheres past the obstacles (mean, sd): engine %.1f (%.1f), "
+      "raw Bullet defaults %.1f (%.1f): %+.1f %% +- %.1f %% (%s)\n",
+      kWarmUpSteps + kTimedSteps, starts, se.mean, se.sd, sr.mean, sr.sd, gapRaw, errorRaw,
+      std::abs(gapRaw) <= 10 ? "same within 10 %" : "DIFFERENT");
+  std::printf("  raw Bullet with the engine's %d solver iterations %.1f (%.1f): engine %+.1f %% +- %.1f %%\n",
+              kEngineIterations, s6.mean, s6.sd, gap6, error6);
 }
 
 }  // namespace
@@ -327,7 +335,8 @@ void CompareOutcomes(int n, int starts) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   for (int n : kSphereCounts)
-    MedianReporter::WithSpread(benchmark::RegisterBenchmark(("ObstacleField/" + std::to_string(n)).c_str(), ObstacleField, n))
+    MedianReporter::WithSpread(
+        benchmark::RegisterBenchmark(("ObstacleField/" + std::to_string(n)).c_str(), ObstacleField, n))
         ->UseManualTime()
         ->Iterations(kTimedSteps)
         ->Unit(benchmark::kMicrosecond)
@@ -340,15 +349,19 @@ int main(int argc, char** argv) {
     const std::string name = "ObstacleField/" + std::to_string(n);
     const double ratio = reporter.Counter(name, "median", "ratio");
     if (ratio <= 0) continue;
-    std::printf("obstacle field, %d spheres: engine %.1f us, raw Bullet defaults %.1f us, ratio %.3f (runs %.3f-%.3f; target 0.85: %s)\n",
-                n, reporter.Median(name), reporter.Counter(name, "median", "raw_us"), ratio, reporter.Counter(name, "min", "ratio"),
-                reporter.Counter(name, "max", "ratio"), ratio <= 0.85 ? "met" : "MISSED");
+    std::printf(
+        "obstacle field, %d spheres: engine %.1f us, raw Bullet defaults %.1f us, ratio %.3f (runs %.3f-%.3f; target "
+        "0.85: %s)\n",
+        n, reporter.Median(name), reporter.Counter(name, "median", "raw_us"), ratio,
+        reporter.Counter(name, "min", "ratio"), reporter.Counter(name, "max", "ratio"),
+        ratio <= 0.85 ? "met" : "MISSED");
     // Many starts where a sphere is cheap, a few in the crowd.
     CompareOutcomes(n, n <= 100 ? 40 : 6);
   }
   // Islands can be stepped on several threads only by a Bullet built with BT_THREADSAFE; without
   // it btDiscreteDynamicsWorldMt runs its islands one after another and no task scheduler exists.
-  std::printf("multithreaded islands: %s\n", btCreateDefaultTaskScheduler() ? "available" : "not available in this Bullet build (no task scheduler)");
+  std::printf("multithreaded islands: %s\n",
+              btCreateDefaultTaskScheduler() ? "available" : "not available in this Bullet build (no task scheduler)");
   benchmark::Shutdown();
   return 0;
 }

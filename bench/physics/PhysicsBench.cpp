@@ -13,8 +13,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
-#include <benchmark/benchmark.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -46,11 +46,8 @@ struct Box {
 std::vector<Box> Arena(int n) {
   float half = std::ceil(std::sqrt(static_cast<float>(n))) * 1.5f + 4;
   return {
-      {{0, -0.5f, 0}, {2 * half, 1, 2 * half}},
-      {{half, 1, 0}, {1, 2, 2 * half}},
-      {{-half, 1, 0}, {1, 2, 2 * half}},
-      {{0, 1, half}, {2 * half, 2, 1}},
-      {{0, 1, -half}, {2 * half, 2, 1}},
+      {{0, -0.5f, 0}, {2 * half, 1, 2 * half}}, {{half, 1, 0}, {1, 2, 2 * half}},  {{-half, 1, 0}, {1, 2, 2 * half}},
+      {{0, 1, half}, {2 * half, 2, 1}},         {{0, 1, -half}, {2 * half, 2, 1}},
   };
 }
 
@@ -94,7 +91,8 @@ public:
       auto& shape = shapes_.emplace_back(std::make_unique<btSphereShape>(kRadius));
       btVector3 inertia;
       shape->calculateLocalInertia(1, inertia);
-      auto& motion = motions_.emplace_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), p.position)));
+      auto& motion = motions_.emplace_back(
+          std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), p.position)));
       btRigidBody::btRigidBodyConstructionInfo info(1, motion.get(), shape.get(), inertia);
       auto& body = bodies_.emplace_back(std::make_unique<btRigidBody>(info));
       body->setFriction(std::sqrt(kFriction));

@@ -149,12 +149,12 @@ bool BallSeen(const Camera& camera, const RaceManager& race, GameMechanic& playe
   for (const Ref<GameObject>& visual : hiddenRacers)
     if (visual) visual->SetActive(true);
   if (!a || !b) return false;
-  const float share = static_cast<float>((magenta[0] - green[0]) + (green[1] - magenta[1]) + (magenta[2] - green[2])) /
-                      (3.0f * 255.0f);
+  const float share =
+      static_cast<float>((magenta[0] - green[0]) + (green[1] - magenta[1]) + (magenta[2] - green[2])) / (3.0f * 255.0f);
   if (share < 0.5f && !gDump.empty())
     std::fprintf(stderr, "share %.2f at (%.3f, %.3f) magenta %d %d %d green %d %d %d\n", static_cast<double>(share),
-                 static_cast<double>(v.x), static_cast<double>(v.y), magenta[0], magenta[1], magenta[2], green[0], green[1],
-                 green[2]);
+                 static_cast<double>(v.x), static_cast<double>(v.y), magenta[0], magenta[1], magenta[2], green[0],
+                 green[1], green[2]);
   return share >= 0.5f;
 }
 
@@ -245,13 +245,14 @@ void CameraView(benchmark::State& state, int world) {
   state.counters["falling"] = static_cast<double>(tally.falling);
   state.counters["heading_out"] = static_cast<double>(tally.headingOut);
   state.counters["worst_heading"] = tally.worstHeading;
-  std::printf("world %d: %d races, ball hidden in %.3f %% of %lld sampled frames (%lld outside the view; %lld "
-              "more samples falling below the track; target 0.5 %%: %s), heading beyond 60 degrees in %lld of %lld "
-              "frames (worst %.1f; target 0: %s)\n",
-              world, gRaces, samples > 0 ? 100.0 * static_cast<double>(tally.hidden) / samples : 0.0, tally.samples,
-              tally.outOfView, tally.falling, samples > 0 && 100.0 * static_cast<double>(tally.hidden) / samples <= 0.5 ? "met" : "MISSED",
-              tally.headingOut, tally.frames, static_cast<double>(tally.worstHeading),
-              tally.headingOut == 0 ? "met" : "MISSED");
+  std::printf(
+      "world %d: %d races, ball hidden in %.3f %% of %lld sampled frames (%lld outside the view; %lld "
+      "more samples falling below the track; target 0.5 %%: %s), heading beyond 60 degrees in %lld of %lld "
+      "frames (worst %.1f; target 0: %s)\n",
+      world, gRaces, samples > 0 ? 100.0 * static_cast<double>(tally.hidden) / samples : 0.0, tally.samples,
+      tally.outOfView, tally.falling,
+      samples > 0 && 100.0 * static_cast<double>(tally.hidden) / samples <= 0.5 ? "met" : "MISSED", tally.headingOut,
+      tally.frames, static_cast<double>(tally.worstHeading), tally.headingOut == 0 ? "met" : "MISSED");
 }
 
 }  // namespace

@@ -47,9 +47,7 @@ using namespace roll;
 
 namespace {
 
-void Clean() {
-  ResetGameState();
-}
+void Clean() { ResetGameState(); }
 
 /// The race scene loaded with the first world placed by hand, as the level manager places it,
 /// but with spawn locations added before the world wakes up, so that the race has `racers`.
@@ -84,7 +82,8 @@ public:
     for (int i = 0; i < extra; ++i) {
       // Five lanes behind the grid, then along the track.
       auto* p = GameObject::Create("Extra Spawn", spawns);
-      p->transform()->SetPosition({-4.0f + 2.0f * static_cast<float>(i % 5), 0, -9.0f + 0.9f * static_cast<float>(i / 5)});
+      p->transform()->SetPosition(
+          {-4.0f + 2.0f * static_cast<float>(i % 5), 0, -9.0f + 0.9f * static_cast<float>(i / 5)});
     }
     w.Wake({world});
     levelManager->cameraStartAnimation->PlayCameraAnimation();
@@ -145,9 +144,7 @@ constexpr int kFrames = 500;
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  auto repeated = [](benchmark::internal::Benchmark* b) {
-    b->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-  };
+  auto repeated = [](benchmark::internal::Benchmark* b) { b->Repetitions(kRepetitions)->ReportAggregatesOnly(true); };
   repeated(benchmark::RegisterBenchmark("WholeRace/12", WholeRace, 12)->Unit(benchmark::kMillisecond)->Iterations(2));
   for (int n : {12, 200})
     repeated(benchmark::RegisterBenchmark(("RaceFrame/" + std::to_string(n)).c_str(), RaceFrame, n)

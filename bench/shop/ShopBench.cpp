@@ -167,12 +167,14 @@ int main(int argc, char** argv) {
   const double slowest = reporter.Counter("ShowroomFrame", "median", "slowest_ms");
   std::printf("\nrenderer: %s quality\n", Renderer::quality() == RenderQuality::Low ? "low" : "high");
   if (menu > 0 && open > 0)
-    std::printf("opening the shop: %.1f ms, %.1f x a menu frame (%.1f ms); target 50 ms: %s\n", open, open / menu,
-                menu, open <= 50 ? "met" : "MISSED");
+    std::printf("opening the shop: %.1f ms, %.1f x a menu frame (%.1f ms); target 50 ms: %s\n", open, open / menu, menu,
+                open <= 50 ? "met" : "MISSED");
   if (showroom > 0)
-    std::printf("showroom animating: %.1f ms a frame (median), %.1f x a menu frame; slowest frame %.1f ms (median of the runs); "
-                "target 33 ms: %s\n",
-                showroom, showroom / menu, slowest, slowest <= 33 ? "met" : "MISSED");
+    std::printf(
+        "showroom animating: %.1f ms a frame (median), %.1f x a menu frame; slowest frame %.1f ms (median of the "
+        "runs); "
+        "target 33 ms: %s\n",
+        showroom, showroom / menu, slowest, slowest <= 33 ? "met" : "MISSED");
   if (showroom > 0)
     std::printf("the slowest frame's threads waited %.1f ms for a core (median of the runs)\n",
                 reporter.Counter("ShowroomFrame", "median", "slowest_wait_ms"));

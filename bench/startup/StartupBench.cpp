@@ -69,7 +69,11 @@ void BM_Baseline_ProcessStartVersion(benchmark::State& state) {
     Finish(c, false);
   }
 }
-BENCHMARK(BM_Baseline_ProcessStartVersion)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_Baseline_ProcessStartVersion)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 void BM_ColdStartToInteractiveMenu(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/MedianReporter.h"
 #include <stdlib.h>
+#include "bench/MedianReporter.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -99,7 +99,9 @@ RectTransform* Rect(GameObject* parent, const char* name, Vector2 aMin, Vector2 
   rt->SetSizeDelta(size);
   return rt;
 }
-RectTransform* Fill(GameObject* parent, const char* name) { return Rect(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}); }
+RectTransform* Fill(GameObject* parent, const char* name) {
+  return Rect(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+}
 
 Image* AddImage(RectTransform* rt, Sprite* sprite, Color color = Color::white(), bool sliced = false) {
   auto* image = rt->gameObject()->AddComponent<Image>();
@@ -149,10 +151,9 @@ void BuildMenu() {
   AddImage(bar, panel, {1, 1, 1, 0.85f}, true);
   const char* counters[][2] = {{"1250", "coin"}, {"37", "gem"}};
   for (int i = 0; i < 2; ++i) {
-    RectTransform* slot = Rect(bar->gameObject(), "Counter", {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
-                               {40.0f + 330 * i, 0}, {300, 100});
-    AddImage(Rect(slot->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 90}),
-             i == 0 ? coin : gem);
+    RectTransform* slot =
+        Rect(bar->gameObject(), "Counter", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40.0f + 330 * i, 0}, {300, 100});
+    AddImage(Rect(slot->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 90}), i == 0 ? coin : gem);
     AddLabel(Rect(slot->gameObject(), "Amount", {0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-100, 0}), counters[i][0],
              b.display, 64, TextAnchor::MiddleLeft, {0.2f, 0.2f, 0.3f, 1});
   }
@@ -198,8 +199,7 @@ void BuildMenu() {
     AddImage(btn, button, Color::white(), true);
     btn->gameObject()->AddComponent<Button>();
     AddLabel(btn, labels[i], b.display, i == 1 ? 80 : 56, TextAnchor::MiddleCenter);
-    if (i == 0)
-      AddImage(Rect(btn->gameObject(), "Gear", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {70, 70}), gear);
+    if (i == 0) AddImage(Rect(btn->gameObject(), "Gear", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {70, 70}), gear);
   }
 
   // The name popup over it all, half faded in.
@@ -209,8 +209,7 @@ void BuildMenu() {
   RectTransform* box = Rect(popup->gameObject(), "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 420});
   AddImage(box, panel, Color::white(), true);
   AddLabel(Rect(box->gameObject(), "Ask", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 140}),
-           "What is your name? Как тебя зовут? מה שמך?", b.text, 44, TextAnchor::UpperCenter,
-           {0.2f, 0.2f, 0.3f, 1});
+           "What is your name? Как тебя зовут? מה שמך?", b.text, 44, TextAnchor::UpperCenter, {0.2f, 0.2f, 0.3f, 1});
   RectTransform* field = Rect(box->gameObject(), "Field", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {640, 110});
   AddImage(field, nullptr, {0.93f, 0.95f, 1, 1});
   AddLabel(field, "Zoë", b.text, 56, TextAnchor::MiddleCenter, {0.2f, 0.2f, 0.3f, 1});
@@ -259,9 +258,9 @@ void MenuDrawListOnly(benchmark::State& state) {
 }
 
 void Register() {
-  for (auto [name, fn] : {std::pair{"EmptyFrame", &EmptyFrame}, std::pair{"MenuFrame", &MenuFrame},
-                          std::pair{"MenuWithOverlaysFrame", &MenuWithOverlaysFrame},
-                          std::pair{"MenuDrawListOnly", &MenuDrawListOnly}})
+  for (auto [name, fn] :
+       {std::pair{"EmptyFrame", &EmptyFrame}, std::pair{"MenuFrame", &MenuFrame},
+        std::pair{"MenuWithOverlaysFrame", &MenuWithOverlaysFrame}, std::pair{"MenuDrawListOnly", &MenuDrawListOnly}})
     MedianReporter::WithSpread(benchmark::RegisterBenchmark(name, fn))
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(kRepetitions)
@@ -306,16 +305,18 @@ int main(int argc, char** argv) {
 
   const double empty = reporter.Median("EmptyFrame");
   if (empty > 0) {
-    std::printf("\nUI pass at %dx%d, LP_NUM_THREADS=%s: frame time minus the same frame without the canvas "
-                "(%.2f ms), medians (fastest repetition)\n",
-                kWidth, kHeight, std::getenv("LP_NUM_THREADS"), empty);
+    std::printf(
+        "\nUI pass at %dx%d, LP_NUM_THREADS=%s: frame time minus the same frame without the canvas "
+        "(%.2f ms), medians (fastest repetition)\n",
+        kWidth, kHeight, std::getenv("LP_NUM_THREADS"), empty);
     for (const char* name : {"MenuFrame", "MenuWithOverlaysFrame"}) {
       const double frame = reporter.Median(name);
       if (frame <= 0) continue;
       const double pass = frame - empty, best = reporter.Time(name, "min") - reporter.Time("EmptyFrame", "min");
-      std::printf("%-22s %.2f ms (%.2f ms), target 4 ms: %s; ratio to the empty frame %.1fx; %.0f draw calls, %.0f quads\n",
-                  name, pass, best, pass <= 4.0 ? "met" : "MISSED", frame / empty,
-                  reporter.Counter(name, "median", "ui_draw_calls"), reporter.Counter(name, "median", "ui_quads"));
+      std::printf(
+          "%-22s %.2f ms (%.2f ms), target 4 ms: %s; ratio to the empty frame %.1fx; %.0f draw calls, %.0f quads\n",
+          name, pass, best, pass <= 4.0 ? "met" : "MISSED", frame / empty,
+          reporter.Counter(name, "median", "ui_draw_calls"), reporter.Counter(name, "median", "ui_quads"));
     }
     std::printf("layout, text and batching of the whole canvas on the CPU: %.3f ms\n",
                 reporter.Median("MenuDrawListOnly"));

@@ -180,8 +180,8 @@ void Animator::Advance(double seconds) {
         }
       }
     } else if (hops == kMaxTransitionsPerFrame) {
-      log::Warn("anim", "{}: {} transitions in one frame; no more are taken until the next frame",
-                gameObject()->name(), kMaxTransitionsPerFrame);
+      log::Warn("anim", "{}: {} transitions in one frame; no more are taken until the next frame", gameObject()->name(),
+                kMaxTransitionsPerFrame);
       ++hops;
     }
 
@@ -279,7 +279,8 @@ void Animator::ApplyPose() {
   for (std::size_t i = 0; i < st.alphaTracks.size(); ++i) {
     const AlphaTrack& track = st.alphaTracks[i];
     if (track.keys.empty() || !alphas[i].setAlpha) continue;
-    if (Component* c = alphas[i].target.get()) alphas[i].setAlpha->Invoke(c, Argument::Float(TrackSampler::SampleAlpha(track, t)));
+    if (Component* c = alphas[i].target.get())
+      alphas[i].setAlpha->Invoke(c, Argument::Float(TrackSampler::SampleAlpha(track, t)));
   }
 }
 
@@ -339,6 +340,6 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
 
 }  // namespace roll
 
-ROLL_ENUM(roll::AnimatorUpdateMode, {{"Normal", roll::AnimatorUpdateMode::Normal},
-                                     {"UnscaledTime", roll::AnimatorUpdateMode::UnscaledTime}})
+ROLL_ENUM(roll::AnimatorUpdateMode,
+          {{"Normal", roll::AnimatorUpdateMode::Normal}, {"UnscaledTime", roll::AnimatorUpdateMode::UnscaledTime}})
 ROLL_COMPONENT(roll::Animator, roll::Component)

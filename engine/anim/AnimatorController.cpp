@@ -70,8 +70,8 @@ bool AnimatorController::Validate(std::string& reason) {
         return false;
       }
       if (!(e.normalizedTime >= 0 && e.normalizedTime <= 1)) {
-        reason = fmt::format("state \"{}\": event \"{}\" is at {}, outside [0, 1]", s.name, e.function,
-                             e.normalizedTime);
+        reason =
+            fmt::format("state \"{}\": event \"{}\" is at {}, outside [0, 1]", s.name, e.function, e.normalizedTime);
         return false;
       }
     }
@@ -96,7 +96,8 @@ bool AnimatorController::Validate(std::string& reason) {
     Link link;
     link.from = tr.from == AnimatorTransition::kAnyState ? -1 : FindState(tr.from);
     if (link.from < 0 && tr.from != AnimatorTransition::kAnyState) {
-      reason = fmt::format("transition {}: \"{}\" is not a state (or \"{}\")", i, tr.from, AnimatorTransition::kAnyState);
+      reason =
+          fmt::format("transition {}: \"{}\" is not a state (or \"{}\")", i, tr.from, AnimatorTransition::kAnyState);
       return false;
     }
     link.to = FindState(tr.to);
@@ -198,8 +199,8 @@ ROLL_ENUM(roll::AnimatedProperty, {{"localPosition", roll::AnimatedProperty::Loc
                                    {"localEulerAngles", roll::AnimatedProperty::LocalEulerAngles},
                                    {"localRotation", roll::AnimatedProperty::LocalRotation},
                                    {"localScale", roll::AnimatedProperty::LocalScale}})
-ROLL_ENUM(roll::KeyInterpolation, {{"linear", roll::KeyInterpolation::Linear},
-                                   {"constant", roll::KeyInterpolation::Constant}})
+ROLL_ENUM(roll::KeyInterpolation,
+          {{"linear", roll::KeyInterpolation::Linear}, {"constant", roll::KeyInterpolation::Constant}})
 ROLL_STRUCT(roll::Vector3Keyframe)
 ROLL_STRUCT(roll::FloatKeyframe)
 ROLL_STRUCT(roll::TransformTrack)

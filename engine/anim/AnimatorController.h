@@ -25,7 +25,7 @@ public:
 
   /// A transition with its names resolved to indices.
   struct Link {
-    int from = -1;     // -1: any state
+    int from = -1;  // -1: any state
     int to = 0;
     int trigger = -1;  // -1: none
     bool hasExitTime = false;

@@ -34,7 +34,8 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSecon
 
 bool AudioClip::ReadFrom(const std::filesystem::path& disk, std::string& reason) {
   std::string ext = disk.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (!(ext == ".ogg" ? ReadOggInfo(disk, info_, reason) : WavInfo::Read(disk, info_, reason))) return false;
   diskPath_ = disk;
   return true;
@@ -56,9 +57,11 @@ bool AudioClip::Validate(std::string& reason) {
   return true;
 }
 
+// clang-format off
 void AudioClip::Reflect(TypeBuilder<AudioClip>& t) {
   t.Field("file", &AudioClip::file_).Required().ContentPath().Field("stream", &AudioClip::stream_);
 }
+// clang-format on
 
 }  // namespace roll
 

@@ -10,7 +10,19 @@ namespace roll {
 
 /// One call a backend got, with the frame (`Time::frameCount()`) it came in.
 struct AudioCall {
-  enum class Op { Play, Stop, Pause, UnPause, PlayOneShot, SetVolume, SetMute, SetLoop, Release, SetMasterVolume, SetPaused };
+  enum class Op {
+    Play,
+    Stop,
+    Pause,
+    UnPause,
+    PlayOneShot,
+    SetVolume,
+    SetMute,
+    SetLoop,
+    Release,
+    SetMasterVolume,
+    SetPaused
+  };
 
   std::int64_t frame = 0;
   Op op = Op::Play;
@@ -48,7 +60,8 @@ public:
   void Clear() { calls_.clear(); }
 
 private:
-  void Note(AudioCall::Op op, AudioSourceId source, const AudioClip* clip = nullptr, float value = 0, bool flag = false);
+  void Note(AudioCall::Op op, AudioSourceId source, const AudioClip* clip = nullptr, float value = 0,
+            bool flag = false);
 
   std::vector<AudioCall> calls_;
   int updates_ = 0;

@@ -12,8 +12,8 @@ namespace roll {
 /// Sound through SDL_mixer. Each playing clip takes a mixer channel of its own: a source's clip
 /// one, each of its one-shots another, so any number overlap (more channels are made when all
 /// are busy). Samples are decoded from the clip's file, on a decoding thread, from when it is
-/// preloaded (or on its first play, which waits for it) and kept for the run. A streamed clip (music) is decoded while it plays, on SDL_mixer's
-/// music stream, of which there is one: a streamed clip started on one source stops the one of
+/// preloaded (or on its first play, which waits for it) and kept for the run. A streamed clip (music) is decoded while
+/// it plays, on SDL_mixer's music stream, of which there is one: a streamed clip started on one source stops the one of
 /// another. A change of `loop` takes effect at the next `Play`.
 class SdlMixerAudioBackend final : public AudioBackend {
 public:

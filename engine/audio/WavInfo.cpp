@@ -83,8 +83,8 @@ bool WavInfo::Parse(std::string_view bytes, WavInfo& out, std::string& reason) {
         return false;
       }
       if (body + size > fileSize) {
-        reason = "the samples are cut short (" + std::to_string(fileSize - body) + " of " + std::to_string(size) +
-                 " bytes)";
+        reason =
+            "the samples are cut short (" + std::to_string(fileSize - body) + " of " + std::to_string(size) + " bytes)";
         return false;
       }
       info.dataOffset = body;

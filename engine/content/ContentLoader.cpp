@@ -53,8 +53,8 @@ std::string ContentLoader::Key(const std::string& path) {
   return std::filesystem::path(path).lexically_normal().generic_string();
 }
 
-bool ContentLoader::ResolveInside(const std::filesystem::path& root, const std::string& path, std::filesystem::path& out,
-                                  std::string& reason) {
+bool ContentLoader::ResolveInside(const std::filesystem::path& root, const std::string& path,
+                                  std::filesystem::path& out, std::string& reason) {
   namespace fs = std::filesystem;
   fs::path p(path);
   if (path.empty()) {
@@ -125,8 +125,9 @@ std::string ContentLoader::ReadDiskFile(const std::filesystem::path& file, const
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     throw ContentError(name, "", "not a regular file (" + file.string() + ")");
   if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
-    throw ContentError(name, "", "file too large (" + std::to_string(info.st_size) + " bytes; at most " +
-                                     std::to_string(kMaxFileBytes) + ")");
+    throw ContentError(
+        name, "",
+        "file too large (" + std::to_string(info.st_size) + " bytes; at most " + std::to_string(kMaxFileBytes) + ")");
   std::string text;
   text.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
@@ -143,9 +144,7 @@ std::string ContentLoader::ReadDiskFile(const std::filesystem::path& file, const
   return text;
 }
 
-std::string ContentLoader::ReadFile(const std::string& path) const {
-  return ReadDiskFile(Resolve(path), path);
-}
+std::string ContentLoader::ReadFile(const std::string& path) const { return ReadDiskFile(Resolve(path), path); }
 
 std::shared_ptr<const JsonFile> ContentLoader::ParseFile(const std::string& path) const {
   return JsonFile::Parse(ReadFile(path), path);
@@ -163,7 +162,8 @@ void ContentLoader::LoadLayers() {
     std::string at = ChildPointer("/layers", l.key());
     const std::string& key = l.key();
     int layer = -1;
-    if (!key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos) layer = std::stoi(key);
+    if (!key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos)
+      layer = std::stoi(key);
     if (layer < 0 || layer > 31) file->Fail(at, "'" + key + "' is not a layer number from 0 to 31");
     if (!l->is_string()) file->Fail(at, "wrong type: a layer's name is a string");
     Layers::SetName(layer, l->get<std::string>());
@@ -178,7 +178,8 @@ ObjectTemplate* ContentLoader::LoadTemplate(const std::string& path) {
   const auto& root = file->root;
   if (!root.is_object()) file->Fail("", "wrong type: a template file is a JSON object");
   for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "object") file->Fail(ChildPointer("", it.key()), "unknown field '" + it.key() + "' of a template file");
+    if (it.key() != "object")
+      file->Fail(ChildPointer("", it.key()), "unknown field '" + it.key() + "' of a template file");
   if (!root.contains("object")) file->Fail("", "the template file has no \"object\"");
 
   JsonTemplate* tmpl = (templates_[key] = std::make_unique<JsonTemplate>(*this, key, file)).get();
@@ -195,7 +196,8 @@ ObjectTemplate* ContentLoader::LoadTemplate(const std::string& path) {
       auto [t, path] = stack.back();
       stack.pop_back();
       if (!t->gameObject()->activeSelf()) continue;
-      if (!t->gameObject()->CompareTag("Untagged")) tmpl->tagged_.push_back({t->gameObject()->tag(), path, t->childCount()});
+      if (!t->gameObject()->CompareTag("Untagged"))
+        tmpl->tagged_.push_back({t->gameObject()->tag(), path, t->childCount()});
       for (int i = t->childCount() - 1; i >= 0; --i) {
         Transform* c = t->GetChild(i);
         stack.push_back({c, path.empty() ? c->gameObject()->name() : path + "/" + c->gameObject()->name()});
@@ -224,7 +226,8 @@ Asset* ContentLoader::LoadAsset(const std::string& path) {
   if (!typeIt->is_string()) file->Fail("/type", "wrong type: \"type\" is an asset type's name");
   const std::string typeName = typeIt->get<std::string>();
   const TypeInfo* type = TypeRegistry::Find(typeName);
-  if (!type || type->category != TypeCategory::Asset) file->Fail("/type", "unknown type: no asset type '" + typeName + "'");
+  if (!type || type->category != TypeCategory::Asset)
+    file->Fail("/type", "unknown type: no asset type '" + typeName + "'");
   for (const TypeInfo* t = type; t; t = t->base())
     if (t->baseType && !t->base())
       file->Fail("/type", "unknown type: the base of asset type '" + t->name + "' is not registered");
@@ -278,7 +281,8 @@ std::vector<GameObject*> ContentLoader::BuildSceneText(std::string_view text, co
   const auto& root = file->root;
   if (!root.is_object()) file->Fail("", "wrong type: a scene file is a JSON object");
   for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "objects") file->Fail(ChildPointer("", it.key()), "unknown field '" + it.key() + "' of a scene file");
+    if (it.key() != "objects")
+      file->Fail(ChildPointer("", it.key()), "unknown field '" + it.key() + "' of a scene file");
   auto objects = root.find("objects");
   if (objects == root.end()) file->Fail("", "the scene file has no \"objects\"");
   if (!objects->is_array()) file->Fail("/objects", "wrong type: \"objects\" is an array of objects");

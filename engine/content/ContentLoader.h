@@ -107,7 +107,7 @@ private:
   std::filesystem::path contentDir_;
   std::vector<std::filesystem::path> searchDirs_;
   std::map<std::string, std::unique_ptr<JsonTemplate>> templates_;  // loaded, or loading
-  std::map<std::string, std::unique_ptr<Asset>> assets_;             // loaded, or loading
+  std::map<std::string, std::unique_ptr<Asset>> assets_;            // loaded, or loading
   /// Templates being built or loaded right now, outermost first: one met again through a
   /// placement or a template field is a cycle.
   std::vector<std::string> buildChain_;

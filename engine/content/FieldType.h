@@ -132,7 +132,8 @@ FieldType MakeFieldType() {
       t.ref = RefKind::Component;
       t.type = &typeid(T);
     } else {
-      static_assert(kAlwaysFalse<F>, "Ref fields point at GameObject, Transform, ObjectTemplate, a component or an asset");
+      static_assert(kAlwaysFalse<F>,
+                    "Ref fields point at GameObject, Transform, ObjectTemplate, a component or an asset");
     }
     t.refSet = [](void* f, Object* obj) {
       T* typed = dynamic_cast<T*>(obj);

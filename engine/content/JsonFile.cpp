@@ -137,7 +137,9 @@ std::string EscapeToken(std::string_view key) {
 }  // namespace
 
 std::string ChildPointer(const std::string& pointer, std::string_view key) { return pointer + "/" + EscapeToken(key); }
-std::string ChildPointer(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+std::string ChildPointer(const std::string& pointer, std::size_t index) {
+  return pointer + "/" + std::to_string(index);
+}
 
 int LineOfOffset(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
@@ -223,6 +225,7 @@ public:
     Throw(position, WithoutPrefix(e.what()));
     return false;
   }
+
 private:
   void Deeper() {
     if (++depth_ > kMaxJsonDepth)

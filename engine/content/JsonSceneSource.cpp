@@ -4,7 +4,6 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonFile.h"
 
-
 namespace roll {
 namespace {
 const char* kIndex = "scenes/index.json";
@@ -18,9 +17,11 @@ JsonSceneSource::JsonSceneSource(const std::filesystem::path& contentDir) {
   const auto& root = file->root;
   if (!root.is_object()) file->Fail("", "wrong type: the scene index is a JSON object");
   for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "scenes") file->Fail(ChildPointer("", it.key()), "unknown field '" + it.key() + "' of the scene index");
+    if (it.key() != "scenes")
+      file->Fail(ChildPointer("", it.key()), "unknown field '" + it.key() + "' of the scene index");
   auto scenes = root.find("scenes");
-  if (scenes == root.end() || !scenes->is_array()) file->Fail("/scenes", "wrong type: \"scenes\" is an array of content paths");
+  if (scenes == root.end() || !scenes->is_array())
+    file->Fail("/scenes", "wrong type: \"scenes\" is an array of content paths");
   for (std::size_t i = 0; i < scenes->size(); ++i) {
     const auto& s = (*scenes)[i];
     std::string at = ChildPointer("/scenes", i);

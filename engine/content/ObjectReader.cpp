@@ -270,7 +270,8 @@ void ObjectReader::ApplyOverride(GameObject* copy, const std::string& key, const
                                  const std::string& pointer) {
   auto hash = key.find('#');
   if (hash == std::string::npos || hash + 1 == key.size())
-    Fail(pointer, "an override is keyed \"path#Component\" (\"#Component\" for the template's root), not '" + key + "'");
+    Fail(pointer,
+         "an override is keyed \"path#Component\" (\"#Component\" for the template's root), not '" + key + "'");
   const std::string objectPath = key.substr(0, hash);
   const std::string typeName = key.substr(hash + 1);
   GameObject* go = copy;
@@ -280,11 +281,14 @@ void ObjectReader::ApplyOverride(GameObject* copy, const std::string& key, const
     Transform* tr = go->transform();
     for (int i = 0; i < tr->childCount() && !next; ++i)
       if (tr->GetChild(i)->gameObject()->name() == step) next = tr->GetChild(i)->gameObject();
-    if (!next) Fail(pointer, "no object '" + objectPath + "' in the placed template ('" + ObjectPath(go) + "' has no child '" + step + "')");
+    if (!next)
+      Fail(pointer, "no object '" + objectPath + "' in the placed template ('" + ObjectPath(go) + "' has no child '" +
+                        step + "')");
     go = next;
   }
   const TypeInfo* wanted = TypeRegistry::Find(typeName);
-  if (!wanted || wanted->category != TypeCategory::Component) Fail(pointer, "unknown type: no component type '" + typeName + "'");
+  if (!wanted || wanted->category != TypeCategory::Component)
+    Fail(pointer, "unknown type: no component type '" + typeName + "'");
   Component* component = nullptr;
   const TypeInfo* type = nullptr;
   for (auto& c : go->components()) {
@@ -319,7 +323,8 @@ void ObjectReader::ReadComponent(GameObject* go, const json& entry, const std::s
     Fail(ChildPointer(pointer, "type"), "unknown type: no component type '" + typeName + "'");
   for (const TypeInfo* t = type; t; t = t->base())
     if (t->baseType && !t->base())
-      Fail(ChildPointer(pointer, "type"), "unknown type: the base of component type '" + t->name + "' is not registered");
+      Fail(ChildPointer(pointer, "type"),
+           "unknown type: the base of component type '" + t->name + "' is not registered");
   if (!type->create) Fail(ChildPointer(pointer, "type"), "component type '" + typeName + "' is abstract");
 
   std::unique_ptr<Object> made = type->create();
@@ -498,7 +503,8 @@ void ObjectReader::ReadValue(const FieldType& type, void* field, const json& val
         for (const char* required : {"target", "operation"}) {
           auto it = l.find(required);
           if (it == l.end()) Fail(at, std::string("the listener has no \"") + required + "\"");
-          if (!it->is_string()) Fail(ChildPointer(at, required), WrongType(std::string("'") + required + "'", "a string", *it));
+          if (!it->is_string())
+            Fail(ChildPointer(at, required), WrongType(std::string("'") + required + "'", "a string", *it));
         }
         listeners_.push_back({event, l, at, owner});
       }
@@ -522,8 +528,8 @@ void ObjectReader::ReadContentRef(const FieldType& type, void* field, const std:
   if (!type.refSet(field, asset)) {
     const TypeInfo* have = TypeRegistry::TypeOf(asset);
     const TypeInfo* want = TypeRegistry::Find(*type.type);
-    Fail(pointer, "wrong type: '" + path + "' holds a " + (have ? have->name : std::string("?")) + ", the field needs a " +
-                      (want ? want->name : std::string("different asset type")));
+    Fail(pointer, "wrong type: '" + path + "' holds a " + (have ? have->name : std::string("?")) +
+                      ", the field needs a " + (want ? want->name : std::string("different asset type")));
   }
 }
 
@@ -571,10 +577,11 @@ void ObjectReader::CheckValue(const FieldType& type, const FieldRules& rules, co
     case FieldKind::Array: {
       const std::size_t n = type.arraySize(field);
       if (n < rules.minCount)
-        Fail(at, "'" + name + "' has " + std::to_string(n) + (n == 1 ? " entry" : " entries") + unset + "; it needs at least " +
-                     std::to_string(rules.minCount));
+        Fail(at, "'" + name + "' has " + std::to_string(n) + (n == 1 ? " entry" : " entries") + unset +
+                     "; it needs at least " + std::to_string(rules.minCount));
       if (n > rules.maxCount)
-        Fail(at, "'" + name + "' has " + std::to_string(n) + " entries; it takes at most " + std::to_string(rules.maxCount));
+        Fail(at, "'" + name + "' has " + std::to_string(n) + " entries; it takes at most " +
+                     std::to_string(rules.maxCount));
       FieldRules each = rules;
       each.minCount = 0;
       each.maxCount = static_cast<std::size_t>(-1);
@@ -614,7 +621,8 @@ void ObjectReader::CheckValue(const FieldType& type, const FieldRules& rules, co
         const double v = type.numberAt(field, i);
         const bool low = rules.hasMin && !(rules.minExclusive ? v > rules.min : v >= rules.min);
         if (low || (rules.hasMax && !(v <= rules.max))) {
-          std::string what = type.numberCount == 1 ? "'" + name + "'" : "component " + std::to_string(i) + " of '" + name + "'";
+          std::string what =
+              type.numberCount == 1 ? "'" + name + "'" : "component " + std::to_string(i) + " of '" + name + "'";
           Fail(at, what + " is " + Number(v) + unset + ", outside its range: " + RangeText(rules));
         }
       }
@@ -665,7 +673,8 @@ ObjectReader::Target ObjectReader::FindTarget(const std::string& path, GameObjec
   for (const std::string& step : steps) {
     if (step.empty() || step == ".") continue;
     if (step == "..") {
-      if (isRoot(go) || !go->transform()->parent()) dangling("'..' leads out of '" + ObjectPath(go) + "', a root of this file");
+      if (isRoot(go) || !go->transform()->parent())
+        dangling("'..' leads out of '" + ObjectPath(go) + "', a root of this file");
       go = go->transform()->parent()->gameObject();
       continue;
     }
@@ -740,8 +749,8 @@ void ObjectReader::ResolveListener(const PendingListener& l) {
   }
   const OperationInfo* op = type ? type->FindOperation(opName) : nullptr;
   if (!op)
-    Fail(ChildPointer(l.pointer, "operation"), "unknown operation '" + opName + "' of " +
-                                                   (type ? type->name : t.componentType));
+    Fail(ChildPointer(l.pointer, "operation"),
+         "unknown operation '" + opName + "' of " + (type ? type->name : t.componentType));
 
   Argument fixed;
   bool hasFixed = false;

@@ -61,7 +61,8 @@ private:
   [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const { file_.Fail(pointer, reason); }
   GameObject* PlaceTemplate(const nlohmann::json& entry, const std::string& pointer, Transform* parent);
   ObjectTemplate* LoadTemplateAt(const std::string& path, const std::string& pointer);
-  void ApplyOverride(GameObject* copy, const std::string& key, const nlohmann::json& fields, const std::string& pointer);
+  void ApplyOverride(GameObject* copy, const std::string& key, const nlohmann::json& fields,
+                     const std::string& pointer);
   void CheckRules(const TypeInfo& type, void* self, const nlohmann::json* given, const std::string& pointer) const;
   void CheckValue(const FieldType& type, const FieldRules& rules, const std::string& name, void* field,
                   const nlohmann::json* given, const std::string& at) const;

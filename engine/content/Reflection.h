@@ -47,7 +47,7 @@ struct TypeRegistrar {
       static_assert(std::is_base_of_v<Asset, Base>, "an asset's base is roll::Asset or an asset type");
     if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info->create = [] { return std::unique_ptr<Object>(new T()); };
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
       TypeBuilder<T> builder(*info);
       T::Reflect(builder);
     }
@@ -73,18 +73,17 @@ struct EnumRegistrar {
 #define ROLL_DETAIL_CAT(a, b) ROLL_DETAIL_CAT2(a, b)
 
 /// Registers a component type with its base (roll::Component or a registered component type).
-#define ROLL_COMPONENT(Type, Base)                                                         \
+#define ROLL_COMPONENT(Type, Base)                                                                     \
   static const ::roll::detail::TypeRegistrar<Type, Base> ROLL_DETAIL_CAT(rollRegistrar_, __COUNTER__)( \
       #Type, ::roll::TypeCategory::Component);
 /// Registers a data asset type with its base (roll::Asset or a registered asset type).
-#define ROLL_ASSET(Type, Base)                                                             \
+#define ROLL_ASSET(Type, Base)                                                                         \
   static const ::roll::detail::TypeRegistrar<Type, Base> ROLL_DETAIL_CAT(rollRegistrar_, __COUNTER__)( \
       #Type, ::roll::TypeCategory::Asset);
 /// Registers a plain struct used as a field or an array element.
-#define ROLL_STRUCT(Type)                                                                  \
+#define ROLL_STRUCT(Type)                                                                              \
   static const ::roll::detail::TypeRegistrar<Type, void> ROLL_DETAIL_CAT(rollRegistrar_, __COUNTER__)( \
       #Type, ::roll::TypeCategory::Struct);
 /// Registers an enum with the names content uses for its values.
-#define ROLL_ENUM(Type, ...)                                                               \
-  static const ::roll::detail::EnumRegistrar<Type> ROLL_DETAIL_CAT(rollEnumRegistrar_, __COUNTER__)( \
-      #Type, __VA_ARGS__);
+#define ROLL_ENUM(Type, ...) \
+  static const ::roll::detail::EnumRegistrar<Type> ROLL_DETAIL_CAT(rollEnumRegistrar_, __COUNTER__)(#Type, __VA_ARGS__);

@@ -63,4 +63,3 @@ void SceneEventBase::InvokePersistent(const Argument& eventArgument) const {
 }
 
 }  // namespace roll
-

@@ -157,8 +157,10 @@ public:
   FieldBuilder<T, F> Field(std::string name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or one of its bases");
     static_assert(!std::is_function_v<F>, "Field takes a data member; use Operation for functions");
-    info_.fields.push_back({std::move(name), FieldTypeOf<F>(),
-                            [member](void* self) -> void* { return &(detail::SelfOf<T>(self)->*member); }, {}});
+    info_.fields.push_back({std::move(name),
+                            FieldTypeOf<F>(),
+                            [member](void* self) -> void* { return &(detail::SelfOf<T>(self)->*member); },
+                            {}});
     return FieldBuilder<T, F>(*this, info_, info_.fields.size() - 1);
   }
 

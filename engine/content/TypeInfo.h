@@ -18,8 +18,21 @@ class SceneEventBase;
 
 /// The kinds of serialised field the loader understands.
 enum class FieldKind {
-  Bool, Int, Float, Double, String, Enum, Vector2, Vector3, Quaternion, Color, LayerMask,
-  Array, Ref, Struct, Event
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Enum,
+  Vector2,
+  Vector3,
+  Quaternion,
+  Color,
+  LayerMask,
+  Array,
+  Ref,
+  Struct,
+  Event
 };
 
 /// What a `Ref<T>` field points at: an object or a component in the same file (by path), or a

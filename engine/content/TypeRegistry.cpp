@@ -119,8 +119,7 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 std::vector<std::string> TypeRegistry::Problems() {
   std::vector<std::string> out = Get().problems;
   for (auto& t : Get().types)
-    if (t->baseType && !Find(*t->baseType))
-      out.push_back("the base of type '" + t->name + "' is not registered");
+    if (t->baseType && !Find(*t->baseType)) out.push_back("the base of type '" + t->name + "' is not registered");
   return out;
 }
 

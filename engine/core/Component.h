@@ -28,8 +28,8 @@ enum HookBits : std::uint32_t {
   kHookTriggerStay = 1u << 8,
   kHookTriggerExit = 1u << 9,
   /// Any contact or trigger hook: the physics layer only delivers to such components.
-  kHookContacts = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit | kHookTriggerEnter |
-                  kHookTriggerStay | kHookTriggerExit,
+  kHookContacts = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit | kHookTriggerEnter | kHookTriggerStay |
+                  kHookTriggerExit,
 };
 
 /// Base of every component. Hooks are public virtual functions; a component overrides the

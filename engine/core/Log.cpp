@@ -52,9 +52,9 @@ void SetLevel(Level level) { gLevel = level; }
 Level GetLevel() { return gLevel; }
 
 bool ParseLevel(std::string_view name, Level& out) {
-  static constexpr std::pair<std::string_view, Level> kNames[] = {
-      {"trace", Level::Trace}, {"debug", Level::Debug}, {"info", Level::Info},
-      {"warn", Level::Warn},   {"error", Level::Error}, {"off", Level::Off}};
+  static constexpr std::pair<std::string_view, Level> kNames[] = {{"trace", Level::Trace}, {"debug", Level::Debug},
+                                                                  {"info", Level::Info},   {"warn", Level::Warn},
+                                                                  {"error", Level::Error}, {"off", Level::Off}};
   for (auto& [n, l] : kNames) {
     if (n == name) {
       out = l;

@@ -78,7 +78,7 @@ void AssertFailed(const char* condition, const char* message, const char* file, 
 
 }  // namespace roll
 
-#define ROLL_ASSERT(cond, msg)                                              \
-  do {                                                                     \
-    if (!(cond)) ::roll::AssertFailed(#cond, (msg), __FILE__, __LINE__);   \
+#define ROLL_ASSERT(cond, msg)                                           \
+  do {                                                                   \
+    if (!(cond)) ::roll::AssertFailed(#cond, (msg), __FILE__, __LINE__); \
   } while (0)

@@ -19,7 +19,18 @@ class PlayerLoop {
 public:
   /// `BeforeFixedSteps` runs once before the first physics step of a frame (not in a frame
   /// without one), `AfterFixedSteps` once after the last, in every frame.
-  enum class Phase { Input, BeforeFixedSteps, FixedTweens, Physics, AfterFixedSteps, Tweens, Animators, Render, FrameEnd, Count };
+  enum class Phase {
+    Input,
+    BeforeFixedSteps,
+    FixedTweens,
+    Physics,
+    AfterFixedSteps,
+    Tweens,
+    Animators,
+    Render,
+    FrameEnd,
+    Count
+  };
 
   explicit PlayerLoop(Clock& clock) : clock_(&clock) {}
 

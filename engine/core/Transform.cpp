@@ -37,7 +37,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     return;
   }
   if (parent && (parent == this || parent->IsChildOf(this))) {
-    log::Warn("core", "cannot parent '{}' under its own descendant '{}'", gameObject()->name(), parent->gameObject()->name());
+    log::Warn("core", "cannot parent '{}' under its own descendant '{}'", gameObject()->name(),
+              parent->gameObject()->name());
     return;
   }
   Vector3 p = position();
@@ -151,9 +152,7 @@ void Transform::SetPosition(Vector3 p) {
   MarkDirty();
 }
 
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quaternion q) {
   localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();

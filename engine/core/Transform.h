@@ -99,7 +99,8 @@ private:
   void Unmark() const {
     if (!subtreeMarked_) return;
     subtreeMarked_ = false;
-    for (const Transform* t = parent_; t && t->childrenMarked_; t = t->parent_) t->childrenMarked_ = t->subtreeMarked_ = false;
+    for (const Transform* t = parent_; t && t->childrenMarked_; t = t->parent_)
+      t->childrenMarked_ = t->subtreeMarked_ = false;
   }
 
   Transform* parent_ = nullptr;

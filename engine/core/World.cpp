@@ -88,7 +88,9 @@ void World::MoveRootToScene(GameObject* root, Scene* scene) {
 void World::DontDestroyOnLoad(GameObject* go) {
   if (!go) return;
   GameObject* root = go->transform()->root()->gameObject();
-  if (root != go) log::Warn("core", "DontDestroyOnLoad on '{}', which is not a root; keeping its root '{}'", go->name(), root->name());
+  if (root != go)
+    log::Warn("core", "DontDestroyOnLoad on '{}', which is not a root; keeping its root '{}'", go->name(),
+              root->name());
   MoveRootToScene(root, persistentScene());
 }
 
@@ -304,7 +306,8 @@ void World::DestroyNow(Object* obj) {
   if (auto* go = dynamic_cast<GameObject*>(obj)) {
     DestroyGameObjectNow(go);
   } else if (auto* t = dynamic_cast<Transform*>(obj)) {
-    log::Warn("core", "a Transform cannot be destroyed on its own; destroy its game object '{}'", t->gameObject()->name());
+    log::Warn("core", "a Transform cannot be destroyed on its own; destroy its game object '{}'",
+              t->gameObject()->name());
   } else if (auto* c = dynamic_cast<Component*>(obj)) {
     DestroyComponentNow(c);
   } else {

@@ -42,12 +42,12 @@ struct State {
   std::string composition;
   bool textInput = false;
   Vector2 stick;
-  Vector2 flick;           // this frame's flick direction, or zero
-  bool stickArmed = true;  // the stick has been near the middle since its last flick
+  Vector2 flick;                       // this frame's flick direction, or zero
+  bool stickArmed = true;              // the stick has been near the middle since its last flick
   KeyCode stickArrow = KeyCode::None;  // the pad arrow a flick holds while navigating
   DirectionMode directions = DirectionMode::Steer;
-  std::array<bool, 4> padSteers{};  // a pad arrow whose steering key it pressed
-  std::vector<InputEvent> pending;  // events put off from the previous frame
+  std::array<bool, 4> padSteers{};   // a pad arrow whose steering key it pressed
+  std::vector<InputEvent> pending;   // events put off from the previous frame
   std::vector<InputEvent> deferred;  // events put off to the next frame
   std::set<std::pair<Channel, int>> blocked;
   bool held = false;  // the app was holding still at the last input phase
@@ -107,7 +107,7 @@ void ApplyTouch(const InputEvent& e) {
   it->deltaPosition = it->deltaPosition + (e.position - it->position);
   it->position = e.position;
   it->phase = e.type == Type::TouchMove ? TouchPhase::Moved
-            : e.type == Type::TouchUp   ? TouchPhase::Ended
+              : e.type == Type::TouchUp ? TouchPhase::Ended
                                         : TouchPhase::Canceled;
   if (s.mouseFinger == e.id) {
     bool released = e.type != Type::TouchMove;
@@ -160,7 +160,8 @@ void ApplyStick(const InputEvent& e) {
   const float length = e.position.magnitude();
   if (length < kFlickBack) {
     s.stickArmed = true;
-    if (s.stickArrow != KeyCode::None) ApplyKey(InputEvent::Key(Type::KeyUp, std::exchange(s.stickArrow, KeyCode::None)));
+    if (s.stickArrow != KeyCode::None)
+      ApplyKey(InputEvent::Key(Type::KeyUp, std::exchange(s.stickArrow, KeyCode::None)));
   }
   if (!s.stickArmed || length <= kFlickOut) return;
   s.stickArmed = false;
@@ -187,7 +188,8 @@ void ApplyStick(const InputEvent& e) {
 
 void BeginFrame() {
   State& s = S();
-  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vector2::zero();
@@ -251,9 +253,7 @@ void Update() {
   }
 }
 
-const ButtonState* Button(int button) {
-  return button >= 0 && button < kMouseButtons ? &S().buttons[button] : nullptr;
-}
+const ButtonState* Button(int button) { return button >= 0 && button < kMouseButtons ? &S().buttons[button] : nullptr; }
 
 const ButtonState* Key(KeyCode key) {
   int k = static_cast<int>(key);
@@ -335,7 +335,8 @@ void Input::SetSource(InputSource* source) {
 InputSource* Input::source() { return S().source; }
 
 namespace {
-#if defined(__ANDROID__) || defined(__IPHONEOS__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || \
+    (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
 constexpr SteeringInput kPlatformSteering = SteeringInput::Strokes;
 #else
 constexpr SteeringInput kPlatformSteering = SteeringInput::Keys;

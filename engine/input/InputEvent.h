@@ -12,8 +12,21 @@ namespace roll {
 struct InputEvent {
   /// `Text` is committed text; `Composition` the text an input method is composing (not yet
   /// committed; empty when the composition ends).
-  enum class Type { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Text, Composition, Stick,
-                    MouseWheel };
+  enum class Type {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    Text,
+    Composition,
+    Stick,
+    MouseWheel
+  };
 
   Type type = Type::MouseMove;
   /// The finger of a touch event, the button (0 left, 1 right, 2 middle) of a mouse event.
@@ -24,8 +37,12 @@ struct InputEvent {
   KeyCode key = KeyCode::None;
   std::string text;
 
-  static InputEvent Touch(Type type, int finger, Vector2 position) { return {type, finger, position, KeyCode::None, {}}; }
-  static InputEvent Mouse(Type type, int button, Vector2 position) { return {type, button, position, KeyCode::None, {}}; }
+  static InputEvent Touch(Type type, int finger, Vector2 position) {
+    return {type, finger, position, KeyCode::None, {}};
+  }
+  static InputEvent Mouse(Type type, int button, Vector2 position) {
+    return {type, button, position, KeyCode::None, {}};
+  }
   static InputEvent Key(Type type, KeyCode key) { return {type, 0, {}, key, {}}; }
   static InputEvent Typed(std::string text) { return {Type::Text, 0, {}, KeyCode::None, std::move(text)}; }
   static InputEvent Composing(std::string text) { return {Type::Composition, 0, {}, KeyCode::None, std::move(text)}; }

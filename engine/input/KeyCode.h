@@ -6,6 +6,7 @@
 namespace roll {
 
 // The parameter must not be a key name: the names A to Z are keys.
+// clang-format off
 #define ROLL_KEY_CODES(KC)                                                                      \
   KC(None) KC(A) KC(B) KC(C) KC(D) KC(E) KC(F) KC(G) KC(H) KC(I) KC(J) KC(K) KC(L) KC(M) KC(N)  \
   KC(O) KC(P) KC(Q) KC(R) KC(S) KC(T) KC(U) KC(V) KC(W) KC(X) KC(Y) KC(Z) KC(Alpha0) KC(Alpha1) \
@@ -31,6 +32,7 @@ enum class KeyCode {
 #undef ROLL_KEY_ENUM
   Count
 };
+// clang-format on
 
 constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 

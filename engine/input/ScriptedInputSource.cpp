@@ -170,8 +170,12 @@ void ScriptedInputSource::MouseMove(std::int64_t frame, Vector2 position) {
 void ScriptedInputSource::MouseRelease(std::int64_t frame, Vector2 position, int button) {
   Schedule(frame, InputEvent::Mouse(Type::MouseUp, button, position));
 }
-void ScriptedInputSource::MoveStick(std::int64_t frame, Vector2 position) { Schedule(frame, InputEvent::Stick(position)); }
-void ScriptedInputSource::KeyDown(std::int64_t frame, KeyCode key) { Schedule(frame, InputEvent::Key(Type::KeyDown, key)); }
+void ScriptedInputSource::MoveStick(std::int64_t frame, Vector2 position) {
+  Schedule(frame, InputEvent::Stick(position));
+}
+void ScriptedInputSource::KeyDown(std::int64_t frame, KeyCode key) {
+  Schedule(frame, InputEvent::Key(Type::KeyDown, key));
+}
 void ScriptedInputSource::KeyUp(std::int64_t frame, KeyCode key) { Schedule(frame, InputEvent::Key(Type::KeyUp, key)); }
 void ScriptedInputSource::TypeText(std::int64_t frame, std::string text) {
   Schedule(frame, InputEvent::Typed(std::move(text)));

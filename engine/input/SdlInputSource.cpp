@@ -100,8 +100,7 @@ float AxisValue(Sint16 v) { return v < 0 ? static_cast<float>(v) / 32768.0f : st
 
 }  // namespace
 
-SdlInputSource::SdlInputSource()
-    : handlerId_(AddSdlEventHandler([this](const SDL_Event& e) { HandleEvent(&e); })) {
+SdlInputSource::SdlInputSource() : handlerId_(AddSdlEventHandler([this](const SDL_Event& e) { HandleEvent(&e); })) {
   // Gamepads plugged in already are announced as added devices by the first event pump.
   controllersInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -173,7 +172,8 @@ void SdlInputSource::HandleEvent(const void* sdlEvent) {
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      queued_.push_back(InputEvent::Wheel({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip}));
+      queued_.push_back(
+          InputEvent::Wheel({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip}));
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:

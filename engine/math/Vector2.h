@@ -16,22 +16,16 @@ struct Vector2 {
   /// 0 → x, 1 → y; any other index throws std::out_of_range.
   constexpr float& operator[](int index) {
     switch (index) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      default:
-        throw std::out_of_range("Vector2 index must be 0 or 1");
+      case 0: return x;
+      case 1: return y;
+      default: throw std::out_of_range("Vector2 index must be 0 or 1");
     }
   }
   constexpr float operator[](int index) const {
     switch (index) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      default:
-        throw std::out_of_range("Vector2 index must be 0 or 1");
+      case 0: return x;
+      case 1: return y;
+      default: throw std::out_of_range("Vector2 index must be 0 or 1");
     }
   }
 

@@ -23,26 +23,18 @@ struct Vector3 {
   /// 0 → x, 1 → y, 2 → z; any other index throws std::out_of_range.
   constexpr float& operator[](int index) {
     switch (index) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      case 2:
-        return z;
-      default:
-        throw std::out_of_range("Vector3 index must be 0, 1 or 2");
+      case 0: return x;
+      case 1: return y;
+      case 2: return z;
+      default: throw std::out_of_range("Vector3 index must be 0, 1 or 2");
     }
   }
   constexpr float operator[](int index) const {
     switch (index) {
-      case 0:
-        return x;
-      case 1:
-        return y;
-      case 2:
-        return z;
-      default:
-        throw std::out_of_range("Vector3 index must be 0, 1 or 2");
+      case 0: return x;
+      case 1: return y;
+      case 2: return z;
+      default: throw std::out_of_range("Vector3 index must be 0, 1 or 2");
     }
   }
 

@@ -54,7 +54,9 @@ ColliderShape Collider::ScaledShape(Vector3 scale) const {
   const Vector3 a(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));
   s.position = Vector3::Scale(center_, scale);
   switch (s.kind) {
-    case ColliderShapeKind::Box: s.size = Vector3::Scale(Vector3(std::abs(s.size.x), std::abs(s.size.y), std::abs(s.size.z)), a); break;
+    case ColliderShapeKind::Box:
+      s.size = Vector3::Scale(Vector3(std::abs(s.size.x), std::abs(s.size.y), std::abs(s.size.z)), a);
+      break;
     case ColliderShapeKind::Sphere: s.radius = std::abs(s.radius) * std::max({a.x, a.y, a.z}); break;
     case ColliderShapeKind::Capsule: {
       int axis = std::clamp(s.direction, 0, 2);

@@ -49,7 +49,9 @@ public:
   void OnDestroy() override;
 
   static void Reflect(TypeBuilder<Collider>& t) {
-    t.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_).Field("sharedMaterial", &Collider::sharedMaterial_);
+    t.Field("isTrigger", &Collider::isTrigger_)
+        .Field("center", &Collider::center_)
+        .Field("sharedMaterial", &Collider::sharedMaterial_);
   }
 
 protected:

@@ -54,7 +54,8 @@ void MeshCollider::ResolveMesh() const {
         resolvedIndices_ = m.indices;
         return;
       }
-    log::Warn("physics", "mesh collider on '{}': no built-in mesh '{}' (there are \"quad\" and \"plane\")", owner, mesh_);
+    log::Warn("physics", "mesh collider on '{}': no built-in mesh '{}' (there are \"quad\" and \"plane\")", owner,
+              mesh_);
     return;
   }
   resolvedVertices_ = vertices_;
@@ -69,9 +70,11 @@ void MeshCollider::ResolveMesh() const {
     resolvedIndices_.insert(resolvedIndices_.end(), {a, b, c});
   }
   if (dropped > 0)
-    log::Warn("physics", "mesh collider on '{}': {} triangle(s) refer to missing vertices and were dropped", owner, dropped);
+    log::Warn("physics", "mesh collider on '{}': {} triangle(s) refer to missing vertices and were dropped", owner,
+              dropped);
   if (indices_.size() % 3 != 0)
-    log::Warn("physics", "mesh collider on '{}': {} indices is not a whole number of triangles", owner, indices_.size());
+    log::Warn("physics", "mesh collider on '{}': {} indices is not a whole number of triangles", owner,
+              indices_.size());
 }
 
 ColliderShape MeshCollider::LocalShape() const {

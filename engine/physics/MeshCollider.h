@@ -23,7 +23,9 @@ public:
   void SetMesh(std::string name);
 
   static void Reflect(TypeBuilder<MeshCollider>& t) {
-    t.Field("vertices", &MeshCollider::vertices_).Field("indices", &MeshCollider::indices_).Field("mesh", &MeshCollider::mesh_);
+    t.Field("vertices", &MeshCollider::vertices_)
+        .Field("indices", &MeshCollider::indices_)
+        .Field("mesh", &MeshCollider::mesh_);
   }
 
 protected:

@@ -94,7 +94,8 @@ RaycastHit MakeHit(ColliderEntry& e, Vector3 point, Vector3 normal, float distan
 // of that one shape.
 class RayQuery {
 public:
-  RayQuery(QueryFilter filter, btVector3 from, btVector3 to, bool all) : filter_(filter), from_(from), to_(to), all_(all) {}
+  RayQuery(QueryFilter filter, btVector3 from, btVector3 to, bool all)
+      : filter_(filter), from_(from), to_(to), all_(all) {}
 
   void Test(const btCollisionObject* o) {
     if (!filter_.Object(o)) return;
@@ -115,7 +116,8 @@ public:
   bool found() const { return best_ != nullptr; }
   /// The closest hit, once `found()`.
   RaycastHit Closest() const {
-    return MakeHit(*best_, FromBt(from_.lerp(to_, fraction_)), FromBt(normal_), (to_ - from_).length() * fraction_, triangle_);
+    return MakeHit(*best_, FromBt(from_.lerp(to_, fraction_)), FromBt(normal_), (to_ - from_).length() * fraction_,
+                   triangle_);
   }
   std::vector<RaycastHit> hits;  // every hit, when asked for all
 
@@ -128,7 +130,8 @@ private:
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       int triangle = -1;
-      if (r.m_localShapeInfo && r.m_collisionObject->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+      if (r.m_localShapeInfo &&
+          r.m_collisionObject->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
         triangle = r.m_localShapeInfo->m_triangleIndex;
       query.Add(entry, r.m_hitFraction, normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal, triangle);
       return m_closestHitFraction;
@@ -145,13 +148,15 @@ private:
     if (hit > 0) Add(e, fraction, normal, -1);
     if (hit >= 0) return;
     ShapeCallback cb(*this, e, o->getWorldTransform());
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_), btTransform(btQuaternion::getIdentity(), to_),
-                                    const_cast<btCollisionObject*>(o), shape, pose, cb);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                    btTransform(btQuaternion::getIdentity(), to_), const_cast<btCollisionObject*>(o),
+                                    shape, pose, cb);
   }
 
   void Add(ColliderEntry* e, btScalar fraction, const btVector3& normal, int triangle) {
     if (all_) {
-      hits.push_back(MakeHit(*e, FromBt(from_.lerp(to_, fraction)), FromBt(normal), (to_ - from_).length() * fraction, triangle));
+      hits.push_back(
+          MakeHit(*e, FromBt(from_.lerp(to_, fraction)), FromBt(normal), (to_ - from_).length() * fraction, triangle));
       return;
     }
     if (fraction >= fraction_) return;
@@ -268,8 +273,8 @@ class PairContacts final : public btCollisionWorld::ContactResultCallback {
 public:
   PairContacts(QueryFilter filter, const btCollisionObject* probe) : filter_(filter), probe_(probe) {}
 
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                           int, int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
     if (cp.getDistance() > 0) return 0;
     const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe_ ? w1 : w0;
     auto* e = static_cast<ColliderEntry*>(other->getCollisionShape()->getUserPointer());
@@ -395,7 +400,9 @@ void Physics::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Get().queriesHitTr
 bool Physics::batchPairSearch() { return PhysicsWorld::Get().batchPairSearch(); }
 void Physics::SetBatchPairSearch(bool batch) { PhysicsWorld::Get().SetBatchPairSearch(batch); }
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore);
+}
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;
@@ -422,7 +429,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
   return true;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask, QueryTriggerInteraction qti) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask,
+                      QueryTriggerInteraction qti) {
   RaycastHit hit;
   return Raycast(origin, direction, hit, maxDistance, layerMask, qti);
 }
@@ -434,7 +442,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
   RayQuery query({layerMask, HitTriggers(qti)}, from, to, true);
   RayWalk walk(query, from, to);
   PhysicsWorld::Get().world().getBroadphase()->rayTest(from, to, walk);
-  std::sort(query.hits.begin(), query.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::sort(query.hits.begin(), query.hits.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return std::move(query.hits);
 }
 
@@ -487,7 +496,8 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
   return true;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, LayerMask layerMask, QueryTriggerInteraction qti) {
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, LayerMask layerMask,
+                                              QueryTriggerInteraction qti) {
   return Overlap(center, radius, layerMask, qti, false);
 }
 

@@ -184,7 +184,9 @@ void Rigidbody::SetRotation(Quaternion rotation) {
 
 Vector3 Rigidbody::centerOfMass() const { return entry_->com; }
 
-void Rigidbody::SetCenterOfMass(Vector3 localCenter) { PhysicsWorld::Get().SetCenterOfMass(*entry_, true, localCenter); }
+void Rigidbody::SetCenterOfMass(Vector3 localCenter) {
+  PhysicsWorld::Get().SetCenterOfMass(*entry_, true, localCenter);
+}
 
 void Rigidbody::ResetCenterOfMass() { PhysicsWorld::Get().SetCenterOfMass(*entry_, false, Vector3()); }
 
@@ -208,13 +210,14 @@ bool Rigidbody::IsSleeping() const { return entry_->body->getActivationState() =
 
 ROLL_COMPONENT(roll::Rigidbody, roll::Component)
 ROLL_ENUM(roll::ForceMode, {{"Force", roll::ForceMode::Force},
-                           {"Acceleration", roll::ForceMode::Acceleration},
-                           {"Impulse", roll::ForceMode::Impulse},
-                           {"VelocityChange", roll::ForceMode::VelocityChange}})
-ROLL_ENUM(roll::CollisionDetectionMode, {{"Discrete", roll::CollisionDetectionMode::Discrete},
-                                         {"Continuous", roll::CollisionDetectionMode::Continuous},
-                                         {"ContinuousDynamic", roll::CollisionDetectionMode::ContinuousDynamic},
-                                         {"ContinuousSpeculative", roll::CollisionDetectionMode::ContinuousSpeculative}})
+                            {"Acceleration", roll::ForceMode::Acceleration},
+                            {"Impulse", roll::ForceMode::Impulse},
+                            {"VelocityChange", roll::ForceMode::VelocityChange}})
+ROLL_ENUM(roll::CollisionDetectionMode,
+          {{"Discrete", roll::CollisionDetectionMode::Discrete},
+           {"Continuous", roll::CollisionDetectionMode::Continuous},
+           {"ContinuousDynamic", roll::CollisionDetectionMode::ContinuousDynamic},
+           {"ContinuousSpeculative", roll::CollisionDetectionMode::ContinuousSpeculative}})
 ROLL_ENUM(roll::RigidbodyInterpolation, {{"None", roll::RigidbodyInterpolation::None},
                                          {"Interpolate", roll::RigidbodyInterpolation::Interpolate},
                                          {"Extrapolate", roll::RigidbodyInterpolation::Extrapolate}})

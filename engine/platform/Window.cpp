@@ -184,8 +184,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   };
   w->glVersion_ = str(GL_VERSION);
   w->glRenderer_ = str(GL_RENDERER);
-  log::Info("platform", "window {}x{} on '{}', OpenGL {} ({})", size.width, size.height,
-            SDL_GetCurrentVideoDriver(), w->glVersion_, w->glRenderer_);
+  log::Info("platform", "window {}x{} on '{}', OpenGL {} ({})", size.width, size.height, SDL_GetCurrentVideoDriver(),
+            w->glVersion_, w->glRenderer_);
 
 #ifdef ROLL_LEAK_CHECKED
   KeepLibrariesLoadedSince(librariesBefore);

@@ -62,8 +62,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 position) const {
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 position) const {
   const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
-  const Vector3 local((position.x * 2 - 1) * tanHalf * aspect() * position.z, (position.y * 2 - 1) * tanHalf * position.z,
-                      position.z);
+  const Vector3 local((position.x * 2 - 1) * tanHalf * aspect() * position.z,
+                      (position.y * 2 - 1) * tanHalf * position.z, position.z);
   return transform()->position() + transform()->rotation() * local;
 }
 

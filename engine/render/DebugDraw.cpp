@@ -38,9 +38,8 @@ void DebugDraw::Line(Vector3 a, Vector3 b, Color color) {
 
 void DebugDraw::WireSphere(Vector3 center, float radius, Color color) {
   if (!enabled_) return;
-  const Vector3 axes[3][2] = {{Vector3::right(), Vector3::up()},
-                              {Vector3::up(), Vector3::forward()},
-                              {Vector3::forward(), Vector3::right()}};
+  const Vector3 axes[3][2] = {
+      {Vector3::right(), Vector3::up()}, {Vector3::up(), Vector3::forward()}, {Vector3::forward(), Vector3::right()}};
   for (auto& [u, v] : axes) {
     Vector3 prev = center + u * radius;
     for (int i = 1; i <= kCircleSegments; ++i) {

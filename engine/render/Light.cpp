@@ -34,7 +34,6 @@ void Light::Reflect(TypeBuilder<Light>& t) {
 }  // namespace roll
 
 ROLL_ENUM(roll::LightType, {{"Directional", roll::LightType::Directional}})
-ROLL_ENUM(roll::LightShadows, {{"None", roll::LightShadows::None},
-                               {"Hard", roll::LightShadows::Hard},
-                               {"Soft", roll::LightShadows::Soft}})
+ROLL_ENUM(roll::LightShadows,
+          {{"None", roll::LightShadows::None}, {"Hard", roll::LightShadows::Hard}, {"Soft", roll::LightShadows::Soft}})
 ROLL_COMPONENT(roll::Light, roll::Component)

@@ -32,6 +32,7 @@ bool Material::CheckTexture(const std::string& texture, std::string& reason) {
   return false;
 }
 
+// clang-format off
 void Material::Reflect(TypeBuilder<Material>& t) {
   t.Field("color", &Material::color_)
       .Field("texture", &Material::texture_).ContentPath()
@@ -40,6 +41,7 @@ void Material::Reflect(TypeBuilder<Material>& t) {
       .Field("emission", &Material::emission_)
       .Field("smoothness", &Material::smoothness_);
 }
+// clang-format on
 
 }  // namespace roll
 

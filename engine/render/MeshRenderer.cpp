@@ -54,6 +54,7 @@ Bounds MeshRenderer::bounds() const {
   return filter->sharedMesh()->bounds().Transformed(m);
 }
 
+// clang-format off
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Field("material", &MeshRenderer::asset_)
       .Field("color", &MeshRenderer::color_)
@@ -66,6 +67,7 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
       .Field("receiveShadows", &MeshRenderer::receiveShadows)
       .Check([](const MeshRenderer& m, std::string& why) { return Material::CheckTexture(m.texture_, why); });
 }
+// clang-format on
 
 }  // namespace roll
 

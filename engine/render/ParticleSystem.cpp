@@ -101,6 +101,7 @@ void ParticleSystem::Simulate(float deltaTime) {
   }
 }
 
+// clang-format off
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
   // A burst is drawn every frame it lives: its size is held to what a frame can draw.
   t.Field("burstCount", &ParticleSystem::burstCount).Range(0, 10000)
@@ -115,11 +116,12 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
       .Operation("Play", &ParticleSystem::Play)
       .Operation("Stop", &ParticleSystem::Stop);
 }
+// clang-format on
 
 }  // namespace roll
 
-ROLL_ENUM(roll::ParticleSystemShape, {{"Sphere", roll::ParticleSystemShape::Sphere},
-                                      {"Hemisphere", roll::ParticleSystemShape::Hemisphere}})
+ROLL_ENUM(roll::ParticleSystemShape,
+          {{"Sphere", roll::ParticleSystemShape::Sphere}, {"Hemisphere", roll::ParticleSystemShape::Hemisphere}})
 ROLL_ENUM(roll::ParticleSystemStopAction, {{"None", roll::ParticleSystemStopAction::None},
                                            {"Disable", roll::ParticleSystemStopAction::Disable},
                                            {"Destroy", roll::ParticleSystemStopAction::Destroy}})

@@ -127,8 +127,8 @@ Mesh Cube() {
   };
   // u and v per face are "right" and "up" as seen from outside it.
   const Face faces[] = {
-      {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
   };
   for (const Face& f : faces) Grid(b, f.n * 0.5f, f.u, f.v, 1);
   return b.Finish();
@@ -185,8 +185,8 @@ Mesh Torus(int detail) {
   for (int i = 0; i <= steps; ++i) {
     // Counter-clockwise round the tube from its innermost point, so the outside is on the right.
     const float a = Mathf::PI + 2.0f * Mathf::PI * i / steps;
-    profile.push_back({kRing + kTube * std::cos(a), kTube * std::sin(a), std::cos(a), std::sin(a),
-                       static_cast<float>(i) / steps});
+    profile.push_back(
+        {kRing + kTube * std::cos(a), kTube * std::sin(a), std::cos(a), std::sin(a), static_cast<float>(i) / steps});
   }
   Lathe(b, profile, Round(detail));
   return b.Finish();
@@ -204,8 +204,8 @@ Mesh QuadMesh() {
   return b.Finish();
 }
 
-constexpr std::array<std::string_view, 8> kNames = {"Cube", "Sphere", "Capsule", "Cylinder",
-                                                    "Plane", "Cone", "Torus", "Quad"};
+constexpr std::array<std::string_view, 8> kNames = {"Cube",  "Sphere", "Capsule", "Cylinder",
+                                                    "Plane", "Cone",   "Torus",   "Quad"};
 
 }  // namespace
 

@@ -193,7 +193,8 @@ bool Renderer::Screenshot(const std::string& path) {
 const RenderStats& Renderer::stats() { return gStats; }
 
 bool Renderer::Supports(ShaderLanguage language) {
-  if (language == ShaderLanguage::GlslEs300) return !epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+  if (language == ShaderLanguage::GlslEs300)
+    return !epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
   return epoxy_is_desktop_gl() && epoxy_gl_version() >= 33;
 }
 

@@ -43,10 +43,9 @@ enum class RenderQuality { Low, High };
 enum class ShaderLanguage { Glsl330, GlslEs300 };
 
 /// Draws every active `MeshRenderer` as the main camera sees it, lit by the sun with its
-/// shadows, then the particles, when enabled the debug shapes, and over it all the UI canvases. Runs in the loop's Render
-/// phase; render systems added after it draw over the scene into the same frame, which the
-/// window shows when the next frame starts. Without a window (headless) nothing is drawn
-/// and nothing here needs a GPU.
+/// shadows, then the particles, when enabled the debug shapes, and over it all the UI canvases. Runs in the loop's
+/// Render phase; render systems added after it draw over the scene into the same frame, which the window shows when the
+/// next frame starts. Without a window (headless) nothing is drawn and nothing here needs a GPU.
 class Renderer {
 public:
   /// Starts drawing into the window (its GL context must be current): compiles the shaders,

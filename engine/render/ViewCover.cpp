@@ -18,12 +18,15 @@ std::optional<ViewCover> QuadCoversView(const Matrix4x4& model, const Matrix4x4&
 
   // Corners in order round the quad, in clip space; each must lie inside the depth range, so
   // nothing of the quad is clipped away.
-  constexpr std::array<std::array<float, 2>, 4> kCorners = {{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
+  constexpr std::array<std::array<float, 2>, 4> kCorners = {
+      {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
   std::array<std::array<float, 2>, 4> screen{};
   ViewCover cover{0, 0};
   for (std::size_t i = 0; i < kCorners.size(); ++i) {
     const Vector3 world = model.MultiplyPoint3x4({kCorners[i][0], kCorners[i][1], 0});
-    const auto clip = [&](int row) { return Vector3::Dot(viewProjection.GetRow(row), world) + viewProjection.GetRowW(row); };
+    const auto clip = [&](int row) {
+      return Vector3::Dot(viewProjection.GetRow(row), world) + viewProjection.GetRowW(row);
+    };
     const float w = clip(3), z = clip(2);
     if (!(w > 0) || !(z > -w) || !(z < w)) return std::nullopt;
     screen[i] = {clip(0) / w, clip(1) / w};

@@ -488,7 +488,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file, StoreOp
       fs::path aside;
       std::string moveError;
       if (!MoveLogAside(file, aside, moveError))
-        return fail(Kind::Unusable, wal.string() + " is damaged (" + why + ") and could not be moved aside: " + moveError);
+        return fail(Kind::Unusable,
+                    wal.string() + " is damaged (" + why + ") and could not be moved aside: " + moveError);
       log::Warn("store", "{} was damaged ({}); kept it as {} beside a copy of the store, which opens without it",
                 wal.string(), why, WithSuffix(aside, "-wal").filename().string());
     }

@@ -42,49 +42,29 @@ float Easing::Evaluate(Ease ease, float p, float overshoot) {
   p = p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
   const float s = overshoot;
   switch (ease) {
-    case Ease::Linear:
-      return p;
-    case Ease::InSine:
-      return 1.0f - std::cos(p * kPi / 2.0f);
-    case Ease::OutSine:
-      return std::sin(p * kPi / 2.0f);
-    case Ease::InOutSine:
-      return -(std::cos(kPi * p) - 1.0f) / 2.0f;
-    case Ease::InQuad:
-      return p * p;
-    case Ease::OutQuad:
-      return -p * (p - 2.0f);
-    case Ease::InOutQuad:
-      return InOutPow(p, 2);
-    case Ease::InCubic:
-      return InPow(p, 3);
-    case Ease::OutCubic:
-      return OutPow(p, 3);
-    case Ease::InOutCubic:
-      return InOutPow(p, 3);
-    case Ease::InQuart:
-      return InPow(p, 4);
-    case Ease::OutQuart:
-      return OutPow(p, 4);
-    case Ease::InOutQuart:
-      return InOutPow(p, 4);
-    case Ease::InQuint:
-      return InPow(p, 5);
-    case Ease::OutQuint:
-      return OutPow(p, 5);
-    case Ease::InOutQuint:
-      return InOutPow(p, 5);
-    case Ease::InExpo:
-      return p == 0.0f ? 0.0f : std::exp2(10.0f * p - 10.0f);
-    case Ease::OutExpo:
-      return p == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * p);
+    case Ease::Linear: return p;
+    case Ease::InSine: return 1.0f - std::cos(p * kPi / 2.0f);
+    case Ease::OutSine: return std::sin(p * kPi / 2.0f);
+    case Ease::InOutSine: return -(std::cos(kPi * p) - 1.0f) / 2.0f;
+    case Ease::InQuad: return p * p;
+    case Ease::OutQuad: return -p * (p - 2.0f);
+    case Ease::InOutQuad: return InOutPow(p, 2);
+    case Ease::InCubic: return InPow(p, 3);
+    case Ease::OutCubic: return OutPow(p, 3);
+    case Ease::InOutCubic: return InOutPow(p, 3);
+    case Ease::InQuart: return InPow(p, 4);
+    case Ease::OutQuart: return OutPow(p, 4);
+    case Ease::InOutQuart: return InOutPow(p, 4);
+    case Ease::InQuint: return InPow(p, 5);
+    case Ease::OutQuint: return OutPow(p, 5);
+    case Ease::InOutQuint: return InOutPow(p, 5);
+    case Ease::InExpo: return p == 0.0f ? 0.0f : std::exp2(10.0f * p - 10.0f);
+    case Ease::OutExpo: return p == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * p);
     case Ease::InOutExpo:
       if (p == 0.0f || p == 1.0f) return p;
       return p < 0.5f ? std::exp2(20.0f * p - 10.0f) / 2.0f : (2.0f - std::exp2(-20.0f * p + 10.0f)) / 2.0f;
-    case Ease::InCirc:
-      return 1.0f - std::sqrt(1.0f - p * p);
-    case Ease::OutCirc:
-      return std::sqrt(1.0f - (p - 1.0f) * (p - 1.0f));
+    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - p * p);
+    case Ease::OutCirc: return std::sqrt(1.0f - (p - 1.0f) * (p - 1.0f));
     case Ease::InOutCirc:
       return p < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * p * p)) / 2.0f
                       : (std::sqrt(1.0f - (-2.0f * p + 2.0f) * (-2.0f * p + 2.0f)) + 1.0f) / 2.0f;
@@ -105,8 +85,7 @@ float Easing::Evaluate(Ease ease, float p, float overshoot) {
       return p < 0.5f ? -(std::exp2(20.0f * p - 10.0f) * wave) / 2.0f
                       : (std::exp2(-20.0f * p + 10.0f) * wave) / 2.0f + 1.0f;
     }
-    case Ease::InBack:
-      return p * p * ((s + 1.0f) * p - s);
+    case Ease::InBack: return p * p * ((s + 1.0f) * p - s);
     case Ease::OutBack: {
       const float q = p - 1.0f;
       return q * q * ((s + 1.0f) * q + s) + 1.0f;
@@ -120,10 +99,8 @@ float Easing::Evaluate(Ease ease, float p, float overshoot) {
       const float q = 2.0f * p - 2.0f;
       return (q * q * ((c + 1.0f) * q + c) + 2.0f) / 2.0f;
     }
-    case Ease::InBounce:
-      return 1.0f - OutBounce(1.0f - p);
-    case Ease::OutBounce:
-      return OutBounce(p);
+    case Ease::InBounce: return 1.0f - OutBounce(1.0f - p);
+    case Ease::OutBounce: return OutBounce(p);
     case Ease::InOutBounce:
       return p < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * p)) / 2.0f : (1.0f + OutBounce(2.0f * p - 1.0f)) / 2.0f;
   }

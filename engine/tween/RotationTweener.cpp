@@ -24,12 +24,9 @@ RotationTweener::RotationTweener(std::function<Quaternion()> getter, std::functi
 
 Quaternion RotationTweener::RotationAt(Vector3 euler) const {
   switch (mode_) {
-    case RotateMode::WorldAxisAdd:
-      return Quaternion::Euler(euler) * base_;
-    case RotateMode::LocalAxisAdd:
-      return base_ * Quaternion::Euler(euler);
-    default:
-      return Quaternion::Euler(euler);
+    case RotateMode::WorldAxisAdd: return Quaternion::Euler(euler) * base_;
+    case RotateMode::LocalAxisAdd: return base_ * Quaternion::Euler(euler);
+    default: return Quaternion::Euler(euler);
   }
 }
 

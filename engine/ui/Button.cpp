@@ -20,11 +20,13 @@ void Button::OnSubmit() {
   onClick.Invoke();
 }
 
+// clang-format off
 void Button::Reflect(TypeBuilder<Button>& t) {
   t.Field("onClick", &Button::onClick)
       .Field("pressScale", &Button::pressScale).Positive().Max(10)
       .Field("selectedScale", &Button::selectedScale).Positive().Max(10);
 }
+// clang-format on
 
 ROLL_COMPONENT(Button, roll::Selectable)
 

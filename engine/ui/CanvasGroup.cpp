@@ -4,6 +4,7 @@
 
 namespace roll {
 
+// clang-format off
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
   t.Field("alpha", &CanvasGroup::alpha_).Range(0, 1)
       .Field("interactable", &CanvasGroup::interactable)
@@ -11,6 +12,7 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)
       .Operation("SetAlpha", &CanvasGroup::SetAlpha);
 }
+// clang-format on
 
 ROLL_COMPONENT(CanvasGroup, roll::Component)
 

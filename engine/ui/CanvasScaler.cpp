@@ -26,6 +26,7 @@ float CanvasScaler::ScaleFor(int width, int height) const {
   }
 }
 
+// clang-format off
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
       .Field("scaleFactor", &CanvasScaler::scaleFactor).Range(0.01, 100)
@@ -33,6 +34,7 @@ void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
       .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Range(0, 1);
 }
+// clang-format on
 
 ROLL_ENUM(CanvasScaleMode, {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
                             {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}})

@@ -30,8 +30,8 @@ constexpr float kRepeatInterval = 0.12f;
 /// A selectable that navigation may take, where it is on the screen.
 struct Candidate {
   Selectable* selectable = nullptr;
-  Rect rect;                    // screen pixels
-  Rect visible;                 // the part inside the masks above it (may be empty)
+  Rect rect;                     // screen pixels
+  Rect visible;                  // the part inside the masks above it (may be empty)
   ScrollRect* scroll = nullptr;  // the nearest scroll view above it
 };
 
@@ -106,8 +106,8 @@ void ReadingOrder(std::vector<Candidate>& list) {
   std::vector<Candidate> out;
   for (std::size_t i = 0; i < list.size();) {
     std::size_t j = i + 1;
-    while (j < list.size() &&
-           list[i].rect.center().y - list[j].rect.center().y <= 0.5f * std::min(list[i].rect.height, list[j].rect.height))
+    while (j < list.size() && list[i].rect.center().y - list[j].rect.center().y <=
+                                  0.5f * std::min(list[i].rect.height, list[j].rect.height))
       ++j;
     std::stable_sort(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(j),
                      [](const Candidate& a, const Candidate& b) { return a.rect.xMin() < b.rect.xMin(); });
@@ -187,8 +187,8 @@ void TabSelection(bool back) {
   }
   const GameObject* current = from->selectable->gameObject();
   ReadingOrder(list);
-  const auto at = std::find_if(list.begin(), list.end(),
-                               [&](const Candidate& c) { return c.selectable->gameObject() == current; });
+  const auto at =
+      std::find_if(list.begin(), list.end(), [&](const Candidate& c) { return c.selectable->gameObject() == current; });
   const long n = static_cast<long>(list.size());
   const long i = ((at - list.begin()) + (back ? n - 1 : 1)) % n;
   SelectCandidate(list[static_cast<std::size_t>(i)]);
@@ -206,10 +206,10 @@ Vector2 ArrowMove() {
     KeyCode key;
     Vector2 direction;
   };
-  static constexpr Arrow kArrows[] = {
-      {KeyCode::GamepadDpadUp, {0, 1}},    {KeyCode::GamepadDpadDown, {0, -1}}, {KeyCode::GamepadDpadLeft, {-1, 0}},
-      {KeyCode::GamepadDpadRight, {1, 0}}, {KeyCode::UpArrow, {0, 1}},          {KeyCode::DownArrow, {0, -1}},
-      {KeyCode::LeftArrow, {-1, 0}},       {KeyCode::RightArrow, {1, 0}}};
+  static constexpr Arrow kArrows[] = {{KeyCode::GamepadDpadUp, {0, 1}},    {KeyCode::GamepadDpadDown, {0, -1}},
+                                      {KeyCode::GamepadDpadLeft, {-1, 0}}, {KeyCode::GamepadDpadRight, {1, 0}},
+                                      {KeyCode::UpArrow, {0, 1}},          {KeyCode::DownArrow, {0, -1}},
+                                      {KeyCode::LeftArrow, {-1, 0}},       {KeyCode::RightArrow, {1, 0}}};
   State& s = S();
   const float now = Time::unscaledTime();
   const bool keysToField = TextFieldSelected();
@@ -266,8 +266,9 @@ void Navigation() {
 
   const Vector2 move = ArrowMove();
   const bool tab = Input::GetKeyDown(KeyCode::Tab);
-  const bool submit = Input::GetKeyDown(KeyCode::GamepadA) ||
-                      (!TextFieldSelected() && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)));
+  const bool submit =
+      Input::GetKeyDown(KeyCode::GamepadA) ||
+      (!TextFieldSelected() && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)));
   if (move.sqrMagnitude() > 0) {
     MoveSelection(move);
   } else if (tab) {
@@ -280,8 +281,7 @@ void Navigation() {
       // continue"): it is confirmed at once.
       std::vector<Candidate> list = ReachableCandidates();
       const bool only = list.size() == 1;
-      if (SelectFirst(list) && only)
-        Execute<ISubmitHandler>(s.selected.get(), [](ISubmitHandler& h) { h.OnSubmit(); });
+      if (SelectFirst(list) && only) Execute<ISubmitHandler>(s.selected.get(), [](ISubmitHandler& h) { h.OnSubmit(); });
     }
   }
 

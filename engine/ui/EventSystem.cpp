@@ -64,9 +64,8 @@ void Press(Pointer& p) {
   Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   GameObject* drag = FindHandler<IDragHandler>(hit);
   d.pointerDrag = Ref<GameObject>(drag);
-  Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) {
-    h.OnInitializePotentialDrag(d);
-  });
+  Execute<IInitializePotentialDragHandler>(drag,
+                                           [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void Move(Pointer& p) {
@@ -84,8 +83,7 @@ void Move(Pointer& p) {
     }
     d.eligibleForClick = false;
   }
-  if (d.dragging && d.delta.sqrMagnitude() > 0)
-    Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
+  if (d.dragging && d.delta.sqrMagnitude() > 0) Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void Release(Pointer& p) {
@@ -147,11 +145,15 @@ void EventSystem::Process() {
     p.data.pointerId = sample.id;
     p.data.delta = known ? sample.position - p.data.position : Vector2();
     p.data.position = sample.position;
-    if (sample.down) Press(p);
-    else Move(p);
+    if (sample.down)
+      Press(p);
+    else
+      Move(p);
     if (p.taken) s.taken = true;
-    if (sample.up) Release(p);
-    else next.emplace(sample.id, std::move(p));
+    if (sample.up)
+      Release(p);
+    else
+      next.emplace(sample.id, std::move(p));
   }
   s.pointers = std::move(next);
 

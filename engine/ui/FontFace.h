@@ -56,8 +56,8 @@ public:
   /// Shapes code points [start, start + length) of `text` (the rest is context) as one run
   /// and appends its glyphs in visual order (left to right) to `out`. `script` is a HarfBuzz
   /// script tag (0: guessed).
-  void Shape(const std::u32string& text, std::size_t start, std::size_t length, bool rightToLeft,
-             std::uint32_t script, std::vector<ShapedGlyph>& out) const;
+  void Shape(const std::u32string& text, std::size_t start, std::size_t length, bool rightToLeft, std::uint32_t script,
+             std::vector<ShapedGlyph>& out) const;
   /// Renders a glyph at `pixelSize` pixels per em; false when it has no outline or bitmap.
   bool Rasterize(std::uint32_t glyph, int pixelSize, GlyphBitmap& out) const;
 

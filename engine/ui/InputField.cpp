@@ -290,8 +290,8 @@ void InputField::Caret::Populate(UiQuadSink& sink, const Rect& rect, float) {
   (void)rect;
   const UiTexture white = UiTexture::Solid();
   const Rect uv;
-  const std::size_t caretIndex = utf8::Length(std::string_view(f->text_).substr(0, f->caret_)) +
-                                 utf8::Length(f->composition_);
+  const std::size_t caretIndex =
+      utf8::Length(std::string_view(f->text_).substr(0, f->caret_)) + utf8::Length(f->composition_);
   if (f->hasSelection()) {
     const std::size_t a = utf8::Length(std::string_view(f->text_).substr(0, std::min(f->caret_, f->anchor_)));
     const std::size_t b = utf8::Length(std::string_view(f->text_).substr(0, std::max(f->caret_, f->anchor_)));
@@ -299,8 +299,9 @@ void InputField::Caret::Populate(UiQuadSink& sink, const Rect& rect, float) {
       const Text::Caret c0 = t->CaretAt(i), c1 = t->CaretAt(i + 1);
       if (c1.baseline != c0.baseline) continue;
       const float descent = c0.height * 0.25f;
-      sink.AddQuad(white, Rect::MinMaxRect(std::min(c0.x, c1.x), c0.baseline - descent, std::max(c0.x, c1.x),
-                                           c0.baseline - descent + c0.height),
+      sink.AddQuad(white,
+                   Rect::MinMaxRect(std::min(c0.x, c1.x), c0.baseline - descent, std::max(c0.x, c1.x),
+                                    c0.baseline - descent + c0.height),
                    uv, f->selectionColor);
     }
   }
@@ -320,6 +321,7 @@ void InputField::Caret::Populate(UiQuadSink& sink, const Rect& rect, float) {
   }
 }
 
+// clang-format off
 void InputField::Reflect(TypeBuilder<InputField>& t) {
   t.Field("text", &InputField::text_)
       .Field("textComponent", &InputField::textComponent_).Required()
@@ -332,6 +334,7 @@ void InputField::Reflect(TypeBuilder<InputField>& t) {
       .Field("onEndEdit", &InputField::onEndEdit)
       .Field("onSelect", &InputField::onSelect);
 }
+// clang-format on
 
 ROLL_ENUM(LineType, {{"SingleLine", LineType::SingleLine}, {"MultiLine", LineType::MultiLine}})
 ROLL_COMPONENT(InputField, roll::Selectable)

@@ -22,18 +22,22 @@ float Align(int cell, float available, float used) {
 
 }  // namespace
 
+// clang-format off
 void RectOffset::Reflect(TypeBuilder<RectOffset>& t) {
   t.Field("left", &RectOffset::left).Range(-kMaxCanvasLength, kMaxCanvasLength)
       .Field("right", &RectOffset::right).Range(-kMaxCanvasLength, kMaxCanvasLength)
       .Field("top", &RectOffset::top).Range(-kMaxCanvasLength, kMaxCanvasLength)
       .Field("bottom", &RectOffset::bottom).Range(-kMaxCanvasLength, kMaxCanvasLength);
 }
+// clang-format on
 
+// clang-format off
 void LayoutElement::Reflect(TypeBuilder<LayoutElement>& t) {
   t.Field("ignoreLayout", &LayoutElement::ignoreLayout)
       .Field("preferredWidth", &LayoutElement::preferredWidth).Range(-1, kMaxCanvasLength)
       .Field("preferredHeight", &LayoutElement::preferredHeight).Range(-1, kMaxCanvasLength);
 }
+// clang-format on
 
 std::vector<RectTransform*> LayoutGroup::Children(RectTransform& self) {
   std::vector<RectTransform*> out;
@@ -97,8 +101,7 @@ Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform& child, Vector2
 void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
   const auto children = Children(self);
   const Rect r = self.rect();
-  const Vector2 inner(r.width - padding.horizontal(),
-                      r.height - padding.vertical());
+  const Vector2 inner(r.width - padding.horizontal(), r.height - padding.vertical());
   std::vector<Vector2> sizes;
   float along = 0;
   for (RectTransform* c : children) {
@@ -107,8 +110,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
   }
   if (!children.empty()) along += spacing * static_cast<float>(children.size() - 1);
   // Force-expanding along the flow shares the spare length among the controlled children.
-  const bool expandAlong = vertical_ ? (childControlHeight && childForceExpandHeight)
-                                     : (childControlWidth && childForceExpandWidth);
+  const bool expandAlong =
+      vertical_ ? (childControlHeight && childForceExpandHeight) : (childControlWidth && childForceExpandWidth);
   const float room = vertical_ ? inner.y : inner.x;
   if (expandAlong && !children.empty() && along < room) {
     const float extra = (room - along) / static_cast<float>(children.size());
@@ -145,6 +148,7 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize(RectTransform& self, floa
   return vertical_ ? Vector2(across + padX, along + padY) : Vector2(along + padX, across + padY);
 }
 
+// clang-format off
 void HorizontalOrVerticalLayoutGroup::Reflect(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t) {
   t.Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing).Range(-kMaxCanvasLength, kMaxCanvasLength)
       .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
@@ -152,6 +156,7 @@ void HorizontalOrVerticalLayoutGroup::Reflect(TypeBuilder<HorizontalOrVerticalLa
       .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
       .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight);
 }
+// clang-format on
 
 int GridLayoutGroup::Columns(int count, float width) const {
   if (constraint == GridConstraint::FixedColumnCount) return std::max(1, constraintCount);
@@ -199,12 +204,14 @@ Vector2 GridLayoutGroup::PreferredSize(RectTransform& self, float width) {
           padY + static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y};
 }
 
+// clang-format off
 void GridLayoutGroup::Reflect(TypeBuilder<GridLayoutGroup>& t) {
   t.Field("cellSize", &GridLayoutGroup::cellSize).Positive().Max(kMaxCanvasLength)
       .Field("spacing", &GridLayoutGroup::spacing).Range(-kMaxCanvasLength, kMaxCanvasLength)
       .Field("constraint", &GridLayoutGroup::constraint)
       .Field("constraintCount", &GridLayoutGroup::constraintCount).Range(1, 10000);
 }
+// clang-format on
 
 ROLL_STRUCT(RectOffset)
 ROLL_COMPONENT(LayoutElement, roll::Component)

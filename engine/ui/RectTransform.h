@@ -80,9 +80,9 @@ private:
   mutable Vector2 anchoredPosition_;
   Vector2 sizeDelta_{100.0f, 100.0f};
 
-  Rect parentRect_;            // as of the last layout
-  Vector2 anchorReference_;    // anchor reference point in the parent's space, last layout
-  mutable Vector2 written_;    // the local position the last layout wrote
+  Rect parentRect_;          // as of the last layout
+  Vector2 anchorReference_;  // anchor reference point in the parent's space, last layout
+  mutable Vector2 written_;  // the local position the last layout wrote
   bool laidOut_ = false;
 };
 

@@ -243,6 +243,7 @@ void ScrollRect::LateUpdate() {
   hasPrevious_ = true;
 }
 
+// clang-format off
 void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
   t.Field("content", &ScrollRect::content_).Required()
       .Field("viewport", &ScrollRect::viewport_)
@@ -254,6 +255,7 @@ void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
       .Field("decelerationRate", &ScrollRect::decelerationRate).Range(0, 1)
       .Field("scrollSensitivity", &ScrollRect::scrollSensitivity).Range(-1000, 1000);
 }
+// clang-format on
 
 ROLL_ENUM(MovementType, {{"Unrestricted", MovementType::Unrestricted},
                          {"Elastic", MovementType::Elastic},

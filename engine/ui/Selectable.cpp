@@ -52,8 +52,8 @@ void Selectable::UpdateVisualState() {
   Graphic* g = targetGraphic();
   if (!g) return;
   const bool on = isActiveAndEnabled() && IsInteractable();
-  Color c = !on        ? colors.disabledColor
-            : pressed_ ? colors.pressedColor
+  Color c = !on            ? colors.disabledColor
+            : pressed_     ? colors.pressedColor
             : isSelected() ? colors.selectedColor
                            : colors.normalColor;
   if (!isActiveAndEnabled()) c = colors.normalColor;
@@ -93,6 +93,7 @@ void Selectable::PopulateSelectionFrame(UiQuadSink& sink, const Rect& rect, cons
   ring(gap + selectionFrameWidth, rim, {0.04f, 0.1f, 0.24f, 0.9f * selectionFrameColor.a});
 }
 
+// clang-format off
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {
   t.Field("interactable", &Selectable::interactable_)
       .Field("targetGraphic", &Selectable::targetGraphic_)
@@ -100,6 +101,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t) {
       .Field("selectionFrameWidth", &Selectable::selectionFrameWidth).Range(0, 1000)
       .Field("selectionFrameColor", &Selectable::selectionFrameColor);
 }
+// clang-format on
 
 ROLL_STRUCT(ColorBlock)
 ROLL_COMPONENT(Selectable, roll::Component)

@@ -94,12 +94,14 @@ void Sprite::SetForTest(std::string texture, Vector2 size, SpriteBorder border, 
   pixelsPerUnit_ = pixelsPerUnit;
 }
 
+// clang-format off
 void Sprite::Reflect(TypeBuilder<Sprite>& t) {
   t.Field("texture", &Sprite::texture_).Required().ContentPath()
       .Field("rect", &Sprite::rectField_)
       .Field("border", &Sprite::border_)
       .Field("pixelsPerUnit", &Sprite::pixelsPerUnit_).Positive().Max(10000);
 }
+// clang-format on
 
 ROLL_STRUCT(SpriteBorder)
 ROLL_ASSET(Sprite, roll::Asset)

@@ -227,6 +227,7 @@ void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
   }
 }
 
+// clang-format off
 void Text::Reflect(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text_)
       .Field("font", &Text::font_)
@@ -239,6 +240,7 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Range(1, kMaxFontSize)
       .Field("lineSpacing", &Text::lineSpacing).Positive().Max(10);
 }
+// clang-format on
 
 ROLL_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
                        {"UpperCenter", TextAnchor::UpperCenter},

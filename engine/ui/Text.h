@@ -9,7 +9,17 @@
 
 namespace roll {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
@@ -45,7 +55,7 @@ public:
     std::vector<LaidLine> lines;
     float size = 0;  // font size used
     float lineHeight = 0;
-    float firstBaseline = 0;  // local y
+    float firstBaseline = 0;   // local y
     std::vector<float> lineX;  // local x of each line's left end
     /// Per line: its glyphs' x never falls from one to the next, so the glyphs in view are
     /// found by bisection.

@@ -11,12 +11,12 @@ namespace roll {
 /// One paragraph (text between line feeds) shaped in runs of one direction, script and face.
 struct ShapedParagraph {
   struct Run {
-    int level = 0;  // bidi embedding level: odd is right-to-left
-    std::size_t start = 0, end = 0;  // code points
+    int level = 0;                    // bidi embedding level: odd is right-to-left
+    std::size_t start = 0, end = 0;   // code points
     std::vector<ShapedGlyph> glyphs;  // visual order within the run
   };
   std::u32string text;
-  std::vector<float> advance;     // per code point: the advance of the clusters it starts (em)
+  std::vector<float> advance;      // per code point: the advance of the clusters it starts (em)
   std::vector<char> clusterStart;  // a line may break before this code point
   std::vector<Run> runs;           // logical order
   int baseLevel = 0;

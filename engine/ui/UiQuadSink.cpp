@@ -43,10 +43,9 @@ void UiQuadSink::AddQuad(const UiTexture& texture, Rect r, Rect uv, Color color)
 }
 
 void UiQuadSink::AddQuad(const UiTexture& texture, const Vector2 (&corners)[4], Rect uv, Color color) {
-  const Color c = override_ ? Color{overrideColor_.r, overrideColor_.g, overrideColor_.b,
-                                    overrideColor_.a * color.a * multiply_.a}
-                            : Color{color.r * multiply_.r, color.g * multiply_.g, color.b * multiply_.b,
-                                    color.a * multiply_.a};
+  const Color c =
+      override_ ? Color{overrideColor_.r, overrideColor_.g, overrideColor_.b, overrideColor_.a * color.a * multiply_.a}
+                : Color{color.r * multiply_.r, color.g * multiply_.g, color.b * multiply_.b, color.a * multiply_.a};
   if (c.a <= 0.0f) return;
   Vector2 p[4];
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -59,8 +58,8 @@ void UiQuadSink::AddQuad(const UiTexture& texture, const Vector2 (&corners)[4], 
     maxY = std::max(maxY, s.y);
   }
   if (!(maxX > 0 && maxY > 0 && minX < screenWidth_ && minY < screenHeight_)) return;  // off screen, or NaN
-  if (clip_ >= 0 && !(maxX > clipRect_.xMin() && minX < clipRect_.xMax() && maxY > clipRect_.yMin() &&
-                      minY < clipRect_.yMax()))
+  if (clip_ >= 0 &&
+      !(maxX > clipRect_.xMin() && minX < clipRect_.xMax() && maxY > clipRect_.yMin() && minY < clipRect_.yMax()))
     return;
   const std::uint8_t rb = ToByte(c.r), gb = ToByte(c.g), bb = ToByte(c.b), ab = ToByte(c.a);
   const float u[4] = {uv.xMin(), uv.xMax(), uv.xMax(), uv.xMin()};
@@ -129,8 +128,8 @@ void UiQuadSink::Finish(UiDrawList& out) {
     for (int j = 0; j < i; ++j) {
       const Element& o = elements_[static_cast<std::size_t>(j)];
       if (!(o.maxX > e.minX && o.minX < e.maxX && o.maxY > e.minY && o.minY < e.maxY)) continue;
-      const bool batches = o.clip == e.clip && textureKey_[static_cast<std::size_t>(j)] ==
-                                                   textureKey_[static_cast<std::size_t>(i)];
+      const bool batches =
+          o.clip == e.clip && textureKey_[static_cast<std::size_t>(j)] == textureKey_[static_cast<std::size_t>(i)];
       d = std::max(d, depth_[static_cast<std::size_t>(j)] + (batches ? 0 : 1));
     }
     depth_[static_cast<std::size_t>(i)] = d;
@@ -160,8 +159,8 @@ void UiQuadSink::Finish(UiDrawList& out) {
     const bool clipped = e.clip >= 0;
     const Clip c = clipped ? clips_[static_cast<std::size_t>(e.clip)] : Clip{0, 0, 0, 0};
     if (last && last->texture == e.texture && last->clipped == clipped &&
-        (!clipped || (last->clipX == c.x && last->clipY == c.y && last->clipWidth == c.width &&
-                      last->clipHeight == c.height))) {
+        (!clipped ||
+         (last->clipX == c.x && last->clipY == c.y && last->clipWidth == c.width && last->clipHeight == c.height))) {
       last->indexCount += count;
       continue;
     }

@@ -102,6 +102,7 @@ Routine GameSceneManager::LoadScene(int sceneIndex) {
   } while (wantedScene_ != loaded);
 }
 
+// clang-format off
 void GameSceneManager::Reflect(TypeBuilder<GameSceneManager>& t) {
   t.Field("canvas", &GameSceneManager::canvas).Required()
       .Field("placeHolder", &GameSceneManager::placeHolder).Required()
@@ -110,5 +111,6 @@ void GameSceneManager::Reflect(TypeBuilder<GameSceneManager>& t) {
       .Operation("LoadGameplayScene", &GameSceneManager::LoadGameplayScene)
       .Operation("LoadSceneByIndex", &GameSceneManager::LoadSceneByIndex);
 }
+// clang-format on
 
 ROLL_COMPONENT(GameSceneManager, roll::Component)

@@ -8,6 +8,8 @@ TweenHandle BaseBodyRotator::TurnBody(Vector3 eulers, float duration, RotateMode
   return tween::DORotate(objectBody.get(), eulers, duration, mode).SetRelative();
 }
 
-void BaseBodyRotator::Reflect(TypeBuilder<BaseBodyRotator>& t) { t.Field("objectBody", &BaseBodyRotator::objectBody).Required(); }
+void BaseBodyRotator::Reflect(TypeBuilder<BaseBodyRotator>& t) {
+  t.Field("objectBody", &BaseBodyRotator::objectBody).Required();
+}
 
 ROLL_COMPONENT(BaseBodyRotator, BaseRotator)

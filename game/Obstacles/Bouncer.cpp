@@ -59,6 +59,7 @@ void Bouncer::Bounce(const Collision& collision) {
     effect->transform()->SetPosition(body->transform()->position() + bounceParticleOffset);
 }
 
+// clang-format off
 void Bouncer::Reflect(TypeBuilder<Bouncer>& t) {
   t.Field("bounceVector", &Bouncer::bounceVector)
       .Field("bounceForce", &Bouncer::bounceForce).Min(0)
@@ -66,5 +67,6 @@ void Bouncer::Reflect(TypeBuilder<Bouncer>& t) {
       .Field("bounceParticleOffset", &Bouncer::bounceParticleOffset)
       .Operation("Bounce", &Bouncer::Bounce);
 }
+// clang-format on
 
 ROLL_COMPONENT(Bouncer, roll::Component)

@@ -33,11 +33,13 @@ void Bridge::OnExitBridge(Collider* other) {
   if (Transform* racer = BodyTransformOf(other)) racer->SetParent(nullptr, true);
 }
 
+// clang-format off
 void Bridge::Reflect(TypeBuilder<Bridge>& t) {
   t.Field("openWaitTime", &Bridge::openWaitTime).Min(0)
       .Field("closeWaitTime", &Bridge::closeWaitTime).Min(0)
       .Operation("OnEnterBridge", &Bridge::OnEnterBridge)
       .Operation("OnExitBridge", &Bridge::OnExitBridge);
 }
+// clang-format on
 
 ROLL_COMPONENT(Bridge, Rotator)

@@ -71,6 +71,7 @@ Routine ConveyorBelt::ApplyMovement(Ref<Transform> racer) {
   }
 }
 
+// clang-format off
 void ConveyorBelt::Reflect(TypeBuilder<ConveyorBelt>& t) {
   t.Field("movingSpeed", &ConveyorBelt::movingSpeed)
       .Field("force", &ConveyorBelt::force)
@@ -79,5 +80,6 @@ void ConveyorBelt::Reflect(TypeBuilder<ConveyorBelt>& t) {
       .Operation("EnterMovingGround", &ConveyorBelt::EnterMovingGround)
       .Operation("ExitMovingGround", &ConveyorBelt::ExitMovingGround);
 }
+// clang-format on
 
 ROLL_COMPONENT(ConveyorBelt, roll::Component)

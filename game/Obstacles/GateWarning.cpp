@@ -48,6 +48,7 @@ void GateWarning::Show(Color colour) {
   m->SetEmission(Color(colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, 1));
 }
 
+// clang-format off
 void GateWarning::Reflect(TypeBuilder<GateWarning>& t) {
   t.Field("mover", &GateWarning::mover).Required()
       .Field("lamp", &GateWarning::lamp).Required()
@@ -57,5 +58,6 @@ void GateWarning::Reflect(TypeBuilder<GateWarning>& t) {
       .Field("warnColor", &GateWarning::warnColor)
       .Field("shutColor", &GateWarning::shutColor);
 }
+// clang-format on
 
 ROLL_COMPONENT(GateWarning, roll::Component)

@@ -39,6 +39,7 @@ Routine Mover::MoveLogic() {
       .SetLoops(-1, loopType);
 }
 
+// clang-format off
 void Mover::Reflect(TypeBuilder<Mover>& t) {
   t.Field("objectTransform", &Mover::objectTransform).Required()
       .Field("startPosition", &Mover::startPosition)
@@ -48,5 +49,6 @@ void Mover::Reflect(TypeBuilder<Mover>& t) {
       .Field("openGateWaitTime", &Mover::openGateWaitTime).Min(0)
       .Field("closeGateWaitTime", &Mover::closeGateWaitTime).Min(0);
 }
+// clang-format on
 
 ROLL_COMPONENT(Mover, roll::Component)

@@ -33,8 +33,10 @@ Routine PendulumRotator::RotateLogic() {
       .SetLoops(-1, loopType);
 }
 
+// clang-format off
 void PendulumRotator::Reflect(TypeBuilder<PendulumRotator>& t) {
   t.Field("startPosition", &PendulumRotator::startPosition).Field("rotateEases", &PendulumRotator::rotateEases).MinCount(4);
 }
+// clang-format on
 
 ROLL_COMPONENT(PendulumRotator, BaseBodyRotator)

@@ -29,10 +29,12 @@ void RotatingPlatform::ExitMovingGroundCollider(Collider* other) {
   racer->SetParent(nullptr, true);
 }
 
+// clang-format off
 void RotatingPlatform::Reflect(TypeBuilder<RotatingPlatform>& t) {
   t.Field("rotatingPlatform", &RotatingPlatform::rotatingPlatform).Required()
       .Operation("EnterMovingGroundCollider", &RotatingPlatform::EnterMovingGroundCollider)
       .Operation("ExitMovingGroundCollider", &RotatingPlatform::ExitMovingGroundCollider);
 }
+// clang-format on
 
 ROLL_COMPONENT(RotatingPlatform, roll::Component)

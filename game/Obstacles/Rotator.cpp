@@ -12,8 +12,10 @@ Routine Rotator::RotateLogic() {
       .SetLoops(-1, loopType);
 }
 
+// clang-format off
 void Rotator::Reflect(TypeBuilder<Rotator>& t) {
   t.Field("objectToRotateTransform", &Rotator::objectToRotateTransform).Required().Field("rotateEase", &Rotator::rotateEase);
 }
+// clang-format on
 
 ROLL_COMPONENT(Rotator, BaseRotator)

@@ -26,10 +26,13 @@ std::string BotAttributeDatabase::GetRandomName() {
 }
 
 void BotAttributeDatabase::Reflect(roll::TypeBuilder<BotAttributeDatabase>& t) {
-  t.Field("playerDatabase", &BotAttributeDatabase::playerDatabase).Required()
+  t.Field("playerDatabase", &BotAttributeDatabase::playerDatabase)
+      .Required()
       // Two skins at least, so that one is left when the player's equipped index is excluded.
-      .Field("skins", &BotAttributeDatabase::skins).MinCount(2)
-      .Field("names", &BotAttributeDatabase::names).NonEmpty();
+      .Field("skins", &BotAttributeDatabase::skins)
+      .MinCount(2)
+      .Field("names", &BotAttributeDatabase::names)
+      .NonEmpty();
 }
 
 ROLL_ASSET(BotAttributeDatabase, roll::Asset)

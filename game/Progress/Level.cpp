@@ -4,7 +4,8 @@
 #include "engine/content/Reflection.h"
 
 void Level::Reflect(roll::TypeBuilder<Level>& t) {
-  t.Field("levelWorldTemplate", &Level::levelWorldTemplate).Required()
+  t.Field("levelWorldTemplate", &Level::levelWorldTemplate)
+      .Required()
       .Field("levelWorldImage", &Level::levelWorldImage)
       .Check([](const Level& level, std::string& reason) {
         // The race opening flies the camera along the world's path, the children of the

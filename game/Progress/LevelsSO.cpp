@@ -78,8 +78,10 @@ const std::string& LevelsSO::CurrentWorldImage() const { return CurrentLevel().L
 
 void LevelsSO::Reflect(roll::TypeBuilder<LevelsSO>& t) {
   t.Field("currentLevel", &LevelsSO::currentLevel)
-      .Field("levels", &LevelsSO::levels).NonEmpty()
-      .Field("moneyEarnings", &LevelsSO::moneyEarnings).Range(0, ResourceSystem::Resource::kMaxAmount);
+      .Field("levels", &LevelsSO::levels)
+      .NonEmpty()
+      .Field("moneyEarnings", &LevelsSO::moneyEarnings)
+      .Range(0, ResourceSystem::Resource::kMaxAmount);
 }
 
 ROLL_ASSET(LevelsSO, roll::Asset)

@@ -38,10 +38,19 @@ bool PlayerSkinDatabase::Validate(std::string& reason) {
   // Every other key the game and its shell keep in the store: the progress, the settings,
   // the desktop's steering choice, the social platform's count of launches and a race result
   // waiting for its claim.
-  static const std::set<std::string> kReserved = {
-      "CurrentLevel",         "Money",         "Gem",                   "Player Name",       "Player Skin Index",
-      "Is Tutorial Finished", "SoundSettings", "AmbianceMusicSettings", "VibrationSettings", "Mouse Steering",
-      "Social App Activations", RaceResult::kPendingPlaceKey, RaceResult::kPendingUnfinishedKey};
+  static const std::set<std::string> kReserved = {"CurrentLevel",
+                                                  "Money",
+                                                  "Gem",
+                                                  "Player Name",
+                                                  "Player Skin Index",
+                                                  "Is Tutorial Finished",
+                                                  "SoundSettings",
+                                                  "AmbianceMusicSettings",
+                                                  "VibrationSettings",
+                                                  "Mouse Steering",
+                                                  "Social App Activations",
+                                                  RaceResult::kPendingPlaceKey,
+                                                  RaceResult::kPendingUnfinishedKey};
   std::set<std::string> seen;
   for (std::size_t i = 0; i < skins.size(); ++i) {
     const PlayerSkin& s = skins[i];

@@ -11,8 +11,10 @@ void ResourceManager::Awake() {
 
 void ResourceManager::InstantiateResources() {
   // The callbacks look the subscribers up when they run, so later subscribers are reached.
-  money = Resource("Money", [] { ResourceActions::OnMoneySet.Raise(); }, nullptr, nullptr);
-  gem = Resource("Gem", [] { ResourceActions::OnGemSet.Raise(); }, nullptr, nullptr);
+  money = Resource(
+      "Money", [] { ResourceActions::OnMoneySet.Raise(); }, nullptr, nullptr);
+  gem = Resource(
+      "Gem", [] { ResourceActions::OnGemSet.Raise(); }, nullptr, nullptr);
 }
 
 }  // namespace ResourceSystem

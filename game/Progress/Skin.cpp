@@ -31,10 +31,15 @@ void PlayerSkin::LoadSkin() {
 }
 
 void PlayerSkin::Reflect(roll::TypeBuilder<PlayerSkin>& t) {
-  t.Field("model", &PlayerSkin::model).Required()
-      .Field("name", &PlayerSkin::name).Required()
-      .Field("icon", &PlayerSkin::icon).Required().ContentPath()
-      .Field("cost", &PlayerSkin::cost).Range(0, ResourceSystem::Resource::kMaxAmount)
+  t.Field("model", &PlayerSkin::model)
+      .Required()
+      .Field("name", &PlayerSkin::name)
+      .Required()
+      .Field("icon", &PlayerSkin::icon)
+      .Required()
+      .ContentPath()
+      .Field("cost", &PlayerSkin::cost)
+      .Range(0, ResourceSystem::Resource::kMaxAmount)
       .Check([](PlayerSkin& skin, std::string& why) {
         // The picture is read here, once, so that a card never meets one it cannot show.
         std::string reason;

@@ -24,7 +24,8 @@ void CameraFollow::LateUpdate() {
   const float rate = Mathf::Clamp(velocityMagnitude, min, max);
   const float t = BlendFactor(rate);
 
-  const bool unset = currentRotation.x == 0 && currentRotation.y == 0 && currentRotation.z == 0 && currentRotation.w == 0;
+  const bool unset =
+      currentRotation.x == 0 && currentRotation.y == 0 && currentRotation.z == 0 && currentRotation.w == 0;
   if (unset) {
     // Blending from the all-zero start gives the target itself for any positive factor; a zero
     // factor has no heading to blend toward, so the camera starts looking along world +z.
@@ -77,8 +78,7 @@ void CameraFollow::FrameWindow() {
     if (baseFieldOfView < 0) baseFieldOfView = view->fieldOfView;
     float fov = baseFieldOfView;
     if (minHorizontalFov > 0) {
-      const float needed =
-          2 * std::atan(std::tan(minHorizontalFov * 0.5f * Mathf::Deg2Rad) / aspect) * Mathf::Rad2Deg;
+      const float needed = 2 * std::atan(std::tan(minHorizontalFov * 0.5f * Mathf::Deg2Rad) / aspect) * Mathf::Rad2Deg;
       fov = Mathf::Min(Mathf::Max(fov, needed), 100.0f);
     }
     view->fieldOfView = fov;
@@ -114,6 +114,7 @@ void CameraFollow::RacerRespawned(Respawn* respawn) {
   FaceHeading(respawn->transform()->forward());
 }
 
+// clang-format off
 void CameraFollow::Reflect(TypeBuilder<CameraFollow>& t) {
   t.Field("target", &CameraFollow::target).Required()
       .Field("rb", &CameraFollow::rb).Required()
@@ -135,5 +136,6 @@ void CameraFollow::Reflect(TypeBuilder<CameraFollow>& t) {
         return false;
       });
 }
+// clang-format on
 
 ROLL_COMPONENT(CameraFollow, roll::Component)

@@ -4,9 +4,9 @@
 #include "game/Race/RaceActions.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/TransformShortcuts.h"
 #include "engine/tween/UiShortcuts.h"
@@ -99,6 +99,7 @@ void CameraStartAnimation::FinishFlight() {
   gameObject()->SetActive(false);
 }
 
+// clang-format off
 void CameraStartAnimation::Reflect(TypeBuilder<CameraStartAnimation>& t) {
   t.Field("cameraTransform", &CameraStartAnimation::cameraTransform).Required()
       .Field("duration", &CameraStartAnimation::duration).Min(0)
@@ -108,5 +109,6 @@ void CameraStartAnimation::Reflect(TypeBuilder<CameraStartAnimation>& t) {
       .Field("skipHint", &CameraStartAnimation::skipHint)
       .Operation("SkipCameraAnimation", &CameraStartAnimation::SkipCameraAnimation);
 }
+// clang-format on
 
 ROLL_COMPONENT(CameraStartAnimation, roll::Component)

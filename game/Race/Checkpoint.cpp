@@ -12,6 +12,8 @@ void Checkpoint::Respawn(GameObject* racer, Rigidbody* body) const {
   body->SetAngularVelocity(Vector3::zero());
 }
 
-void Checkpoint::Reflect(TypeBuilder<Checkpoint>& t) { t.Field("spawnLocation", &Checkpoint::spawnLocation).Required(); }
+void Checkpoint::Reflect(TypeBuilder<Checkpoint>& t) {
+  t.Field("spawnLocation", &Checkpoint::spawnLocation).Required();
+}
 
 ROLL_COMPONENT(Checkpoint, roll::Component)

@@ -21,8 +21,8 @@ void CourseGuide::Update() {
   const int next = current ? current->CheckpointID() + 1 : 0;
   const bool toCheckpoint = next >= 0 && next < static_cast<int>(checkpoints.size()) && checkpoints[next];
   if (!toCheckpoint && !race->finalLine) return;
-  const Vector3 goal = toCheckpoint ? checkpoints[static_cast<std::size_t>(next)]->transform()->position()
-                                    : race->finalLine->position();
+  const Vector3 goal =
+      toCheckpoint ? checkpoints[static_cast<std::size_t>(next)]->transform()->position() : race->finalLine->position();
   const Vector3 here = player->transform()->position();
   const Vector3 from = current ? current->transform()->position() : here;
   const Vector3 stretch(goal.x - from.x, 0, goal.z - from.z);
@@ -55,6 +55,7 @@ void CourseGuide::Show(bool wrong) {
   if (wrongWayCue && wrongWayCue->activeSelf() != wrong) wrongWayCue->SetActive(wrong);
 }
 
+// clang-format off
 void CourseGuide::Reflect(TypeBuilder<CourseGuide>& t) {
   t.Field("raceCamera", &CourseGuide::raceCamera)
       .Field("wrongWayCue", &CourseGuide::wrongWayCue)
@@ -62,5 +63,6 @@ void CourseGuide::Reflect(TypeBuilder<CourseGuide>& t) {
       .Field("wrongWayDelay", &CourseGuide::wrongWayDelay).Min(0)
       .Field("awaySpeed", &CourseGuide::awaySpeed).Min(0);
 }
+// clang-format on
 
 ROLL_COMPONENT(CourseGuide, roll::Component)

@@ -130,6 +130,7 @@ void HumanAutopilot::Press(const Decision& decision) {
   taps.push_back({decision.at, frame, decision.way, way});
 }
 
+// clang-format off
 void HumanAutopilot::Reflect(TypeBuilder<HumanAutopilot>& t) {
   t.Field("reactionTime", &HumanAutopilot::reactionTime).Min(0)
       .Field("pressesPerSecond", &HumanAutopilot::pressesPerSecond).Min(1)
@@ -137,5 +138,6 @@ void HumanAutopilot::Reflect(TypeBuilder<HumanAutopilot>& t) {
       .Field("retryAfter", &HumanAutopilot::retryAfter).Positive()
       .Field("goForItTime", &HumanAutopilot::goForItTime).Min(0);
 }
+// clang-format on
 
 ROLL_COMPONENT(HumanAutopilot, AutopilotRig)

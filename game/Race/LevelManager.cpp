@@ -11,9 +11,11 @@ void LevelManager::Start() {
   if (!levelSo->TakeFirstRaceAtLevel()) cameraStartAnimation->SkipCameraAnimation();
 }
 
+// clang-format off
 void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
   t.Field("levelSo", &LevelManager::levelSo).Required()
       .Field("cameraStartAnimation", &LevelManager::cameraStartAnimation).Required();
 }
+// clang-format on
 
 ROLL_COMPONENT(LevelManager, roll::Component)

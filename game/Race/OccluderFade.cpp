@@ -136,6 +136,7 @@ void OccluderFade::OnDisable() {
   faded_.clear();
 }
 
+// clang-format off
 void OccluderFade::Reflect(TypeBuilder<OccluderFade>& t) {
   t.Field("target", &OccluderFade::target).Required()
       .Field("occluderLayers", &OccluderFade::occluderLayers)
@@ -143,5 +144,6 @@ void OccluderFade::Reflect(TypeBuilder<OccluderFade>& t) {
       .Field("fadeTime", &OccluderFade::fadeTime).Min(0)
       .Field("targetRadius", &OccluderFade::targetRadius).Min(0);
 }
+// clang-format on
 
 ROLL_COMPONENT(OccluderFade, roll::Component)

@@ -62,8 +62,7 @@ void PlayerAutopilot::Swipe(float x, float y) {
   // the frames are: a frame each at 30 fps, the longest frames the game plays at, so the push
   // lands as late at 240 fps as at 30.
   const float frameTime = Time::unscaledDeltaTime();
-  const std::int64_t gap =
-      frameTime > 0 ? std::max<std::int64_t>(1, std::llround(kStrokeStepSeconds / frameTime)) : 1;
+  const std::int64_t gap = frameTime > 0 ? std::max<std::int64_t>(1, std::llround(kStrokeStepSeconds / frameTime)) : 1;
   const std::int64_t frame = Time::frameCount();
   const Vector2 from(200, 300);
   const Vector2 to = from + Vector2(sx * swipeLength, sy * swipeLength);
@@ -73,8 +72,10 @@ void PlayerAutopilot::Swipe(float x, float y) {
   ++swipes;
 }
 
+// clang-format off
 void PlayerAutopilot::Reflect(TypeBuilder<PlayerAutopilot>& t) {
   t.Field("swipeLength", &PlayerAutopilot::swipeLength).Min(126);
 }
+// clang-format on
 
 ROLL_COMPONENT(PlayerAutopilot, AutopilotRig)

@@ -103,6 +103,7 @@ void RaceFeedback::WatchFall() {
   }
 }
 
+// clang-format off
 void RaceFeedback::Reflect(TypeBuilder<RaceFeedback>& t) {
   t.Field("pushPuff", &RaceFeedback::pushPuff)
       .Field("fallCover", &RaceFeedback::fallCover)
@@ -114,5 +115,6 @@ void RaceFeedback::Reflect(TypeBuilder<RaceFeedback>& t) {
       .Field("fallClearTime", &RaceFeedback::fallClearTime).Min(0)
       .Field("earlyPressWindow", &RaceFeedback::earlyPressWindow).Min(0);
 }
+// clang-format on
 
 ROLL_COMPONENT(RaceFeedback, roll::Component)

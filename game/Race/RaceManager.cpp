@@ -42,7 +42,8 @@ void RaceManager::UseTrack(const RaceTrack& track) {
 
 void RaceManager::LayOutRace() {
   laidOut = true;
-  for (int i = 0; i < spawnLocationsParent->childCount(); ++i) spawnLocations.emplace_back(spawnLocationsParent->GetChild(i));
+  for (int i = 0; i < spawnLocationsParent->childCount(); ++i)
+    spawnLocations.emplace_back(spawnLocationsParent->GetChild(i));
   if (checkpointsParent)
     for (int i = 0; i < checkpointsParent->childCount(); ++i)
       if (auto* checkpoint = checkpointsParent->GetChild(i)->gameObject()->GetComponent<Checkpoint>()) {
@@ -200,6 +201,7 @@ void RaceManager::FollowRaceOn() {
     }
 }
 
+// clang-format off
 void RaceManager::Reflect(TypeBuilder<RaceManager>& t) {
   t.Field("botTemplate", &RaceManager::botTemplate).Required()
       .Field("spawnLocationsParent", &RaceManager::spawnLocationsParent)
@@ -212,5 +214,6 @@ void RaceManager::Reflect(TypeBuilder<RaceManager>& t) {
       .Field("raceCamera", &RaceManager::raceCamera)
       .Field("lastRacerTime", &RaceManager::lastRacerTime).Min(0);
 }
+// clang-format on
 
 ROLL_COMPONENT(RaceManager, roll::Component)

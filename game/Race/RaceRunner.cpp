@@ -86,9 +86,9 @@ std::string RaceResult::ToJson(bool withWallTime) const {
     s += "{\"name\": " + Quoted(r.name) + ", \"isPlayer\": " + (r.isPlayer ? "true" : "false") +
          ", \"position\": " + std::to_string(r.position) + ", \"time\": " + (r.time ? Number(*r.time, 4) : "null") +
          ", \"respawns\": " + std::to_string(r.respawns) + ", \"rescues\": " + std::to_string(r.rescues) +
-         ", \"longest_stall\": " + Number(r.longestStall, 2) +
-         ", \"stall_from\": " + Number(r.stallFrom, 2) + ", \"stall_at\": [" + Number(r.stallAt.x, 1) + ", " +
-         Number(r.stallAt.y, 1) + ", " + Number(r.stallAt.z, 1) + "]}";
+         ", \"longest_stall\": " + Number(r.longestStall, 2) + ", \"stall_from\": " + Number(r.stallFrom, 2) +
+         ", \"stall_at\": [" + Number(r.stallAt.x, 1) + ", " + Number(r.stallAt.y, 1) + ", " + Number(r.stallAt.z, 1) +
+         "]}";
   }
   s += racers.empty() ? "],\n" : "\n  ],\n";
   s += "  \"frames\": " + std::to_string(frames) + ",\n";
@@ -129,13 +129,13 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
   if (!SceneManager::source() || SceneManager::source()->sceneCount() <= kRaceScene)
     throw ContentError("scenes/index.json", "/scenes", "the build list has no race scene (index 3)");
   const std::string scenePath = ScenePath();
-  if (!SceneManager::LoadSceneNow(kRaceScene))
-    throw ContentError(scenePath, "", "the race scene could not be loaded");
+  if (!SceneManager::LoadSceneNow(kRaceScene)) throw ContentError(scenePath, "", "the race scene could not be loaded");
 
   auto* levelManager = FindObjectOfType<LevelManager>();
   auto* manager = RaceManager::instance();
   PlayerFinder* finder = PlayerFinder::instance();
-  if (!levelManager || !levelManager->levelSo) throw ContentError(scenePath, "/objects", "no LevelManager with a levelSo");
+  if (!levelManager || !levelManager->levelSo)
+    throw ContentError(scenePath, "/objects", "no LevelManager with a levelSo");
   if (!manager) throw ContentError(scenePath, "/objects", "no RaceManager");
   if (!finder) throw ContentError(scenePath, "/objects", "no player racer with a PlayerFinder");
   LevelsSO* levels = levelManager->levelSo.get();
@@ -224,10 +224,9 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
     }
     r.isPlayer = racer.get() == manager->Player();
     const int finished = racer->FinishRacePosition();
-    const RankCardController* card =
-        table && finished >= 0 && finished < static_cast<int>(table->cards().size())
-            ? table->cards()[static_cast<std::size_t>(finished)].get()
-            : nullptr;
+    const RankCardController* card = table && finished >= 0 && finished < static_cast<int>(table->cards().size())
+                                         ? table->cards()[static_cast<std::size_t>(finished)].get()
+                                         : nullptr;
     if (card)
       r.name = card->nameText->text();
     else

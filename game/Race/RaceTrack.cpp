@@ -7,9 +7,12 @@ void RaceTrack::Awake() {
 }
 
 void RaceTrack::Reflect(roll::TypeBuilder<RaceTrack>& t) {
-  t.Field("spawnLocationsParent", &RaceTrack::spawnLocationsParent).Required()
-      .Field("checkpointsParent", &RaceTrack::checkpointsParent).Required()
-      .Field("finalLine", &RaceTrack::finalLine).Required();
+  t.Field("spawnLocationsParent", &RaceTrack::spawnLocationsParent)
+      .Required()
+      .Field("checkpointsParent", &RaceTrack::checkpointsParent)
+      .Required()
+      .Field("finalLine", &RaceTrack::finalLine)
+      .Required();
 }
 
 ROLL_COMPONENT(RaceTrack, roll::Component)

@@ -36,11 +36,13 @@ void StartRaceHelper::StartRace() { RaceActions::OnStartRace.Raise(); }
 
 void StartRaceHelper::FinishStartRaceAnimation() { gameObject()->SetActive(false); }
 
+// clang-format off
 void StartRaceHelper::Reflect(TypeBuilder<StartRaceHelper>& t) {
   t.Field("animator", &StartRaceHelper::animator).Required()
       .Operation("OnCameraAnimationEnd", &StartRaceHelper::OnCameraAnimationEnd)
       .Operation("StartRace", &StartRaceHelper::StartRace)
       .Operation("FinishStartRaceAnimation", &StartRaceHelper::FinishStartRaceAnimation);
 }
+// clang-format on
 
 ROLL_COMPONENT(StartRaceHelper, roll::Component)

@@ -61,10 +61,12 @@ Routine Tutorial::TutorialRoutine() {
   SetEnabled(false);
 }
 
+// clang-format off
 void Tutorial::Reflect(TypeBuilder<Tutorial>& t) {
   t.Field("tutorialUI", &Tutorial::tutorialUI).Required()
       .Field("swipeHint", &Tutorial::swipeHint)
       .Field("keysHint", &Tutorial::keysHint);
 }
+// clang-format on
 
 ROLL_COMPONENT(Tutorial, roll::Component)

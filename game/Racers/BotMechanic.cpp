@@ -53,7 +53,8 @@ void BotMechanic::DrawDebug() {
   auto rays = [this](const std::vector<Ref<Transform>>& group, bool gap) {
     for (const auto& ref : group) {
       const Transform* s = ref.get();
-      DebugDraw::Line(s->position(), s->position() + s->forward() * groundSensorDistance, gap ? Color::magenta() : Color::cyan());
+      DebugDraw::Line(s->position(), s->position() + s->forward() * groundSensorDistance,
+                      gap ? Color::magenta() : Color::cyan());
     }
   };
   rays(leftGroundSensors, leftGap);
@@ -172,6 +173,7 @@ void BotMechanic::DecideInputs() {
     sidePriority = SidePriorityType::left;
 }
 
+// clang-format off
 void BotMechanic::Reflect(TypeBuilder<BotMechanic>& t) {
   t.Field("obstacleSensors", &BotMechanic::obstacleSensors).Required()
       .Field("obstacleMask", &BotMechanic::obstacleMask)
@@ -191,5 +193,6 @@ void BotMechanic::Reflect(TypeBuilder<BotMechanic>& t) {
       })
       .Operation("SetBotInput", &BotMechanic::SetBotInput);
 }
+// clang-format on
 
 ROLL_COMPONENT(BotMechanic, GameMechanic)

@@ -39,9 +39,7 @@ void GameMechanic::FixedUpdate() {
 
 void GameMechanic::LateUpdate() { Gyro(); }
 
-void GameMechanic::Gyro() {
-  gyroscope->SetRotation(Quaternion::identity());
-}
+void GameMechanic::Gyro() { gyroscope->SetRotation(Quaternion::identity()); }
 
 void GameMechanic::CheckerGround() {
   Vector3 origin = gyroscope->position();
@@ -77,6 +75,7 @@ void GameMechanic::FinishRace(int position) {
   SetEnabled(false);
 }
 
+// clang-format off
 void GameMechanic::Reflect(TypeBuilder<GameMechanic>& t) {
   t.Field("myBody", &GameMechanic::myBody).Required()
       .Field("moveSpeed", &GameMechanic::moveSpeed).Min(0)
@@ -88,6 +87,6 @@ void GameMechanic::Reflect(TypeBuilder<GameMechanic>& t) {
       .Field("checkerRadius", &GameMechanic::checkerRadius).Min(0)
       .Field("groundLayers", &GameMechanic::groundLayers);
 }
+// clang-format on
 
 ROLL_COMPONENT(GameMechanic, roll::Component)
-

@@ -62,11 +62,13 @@ void PlayerMechanic::OnDisable() {
   relativeInput = Vector3::zero();
 }
 
+// clang-format off
 void PlayerMechanic::Reflect(TypeBuilder<PlayerMechanic>& t) {
   // Whether swipes or keys steer may be chosen at start, so the swipe reader is always needed.
   t.Field("swipe", &PlayerMechanic::swipe).Required()
       .Field("swipeSensevity", &PlayerMechanic::swipeSensevity).Min(0)
       .Field("mobile", &PlayerMechanic::mobile);
 }
+// clang-format on
 
 ROLL_COMPONENT(PlayerMechanic, GameMechanic)

@@ -34,8 +34,8 @@ void SandboxRace::SpawnRacers() {
   int botNumber = 0;
   for (int j = 0; j < n; ++j) {
     if (player && j == playerIndex) continue;
-    GameObject* go = Instantiate(*botTemplate, spawnLocationsParent->GetChild(j)->position() + lift,
-                                 Quaternion::identity());
+    GameObject* go =
+        Instantiate(*botTemplate, spawnLocationsParent->GetChild(j)->position() + lift, Quaternion::identity());
     go->SetName("Bot " + std::to_string(++botNumber));
     auto* bot = go->GetComponent<GameMechanic>();
     if (!bot) continue;
@@ -126,6 +126,7 @@ void SandboxRace::OnDestroy() {
   if (!over) ReportEnd("stopped");
 }
 
+// clang-format off
 void SandboxRace::Reflect(TypeBuilder<SandboxRace>& t) {
   t.Field("player", &SandboxRace::player)
       .Field("botTemplate", &SandboxRace::botTemplate).Required()
@@ -137,5 +138,6 @@ void SandboxRace::Reflect(TypeBuilder<SandboxRace>& t) {
       .Field("raceTimeout", &SandboxRace::raceTimeout).Min(0)
       .Field("botColors", &SandboxRace::botColors);
 }
+// clang-format on
 
 ROLL_COMPONENT(SandboxRace, roll::Component)

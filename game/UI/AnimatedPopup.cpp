@@ -35,6 +35,7 @@ void AnimatedPopup::PlaySound(AudioClip* clip) {
   if (clip && audioSource) audioSource->PlayOneShot(clip);
 }
 
+// clang-format off
 void AnimatedPopup::Reflect(TypeBuilder<AnimatedPopup>& t) {
   t.Field("parent", &AnimatedPopup::parent).Required()
       .Field("background", &AnimatedPopup::background).Required()
@@ -47,5 +48,6 @@ void AnimatedPopup::Reflect(TypeBuilder<AnimatedPopup>& t) {
       .Field("openSound", &AnimatedPopup::openSound)
       .Field("closeSound", &AnimatedPopup::closeSound);
 }
+// clang-format on
 
 ROLL_COMPONENT(AnimatedPopup, roll::Component)

@@ -71,12 +71,12 @@ void FinishRace::OnClickClaimButton() {
 void FinishRace::CloseAnimation() {
   claimButton->SetInteractable(false);
   const Ref<GameObject> self(gameObject());
-  tween::DOAnchorPosY(finishRacePanel.get(), finishRacePanel->rect().height, closeAnimationDuration)
-      .OnComplete([self] {
-        if (GameObject* go = self.get()) go->SetActive(false);
-      });
+  tween::DOAnchorPosY(finishRacePanel.get(), finishRacePanel->rect().height, closeAnimationDuration).OnComplete([self] {
+    if (GameObject* go = self.get()) go->SetActive(false);
+  });
 }
 
+// clang-format off
 void FinishRace::Reflect(TypeBuilder<FinishRace>& t) {
   t.Field("finishRacePanel", &FinishRace::finishRacePanel).Required()
       .Field("profilImage", &FinishRace::profilImage).Required()
@@ -102,5 +102,6 @@ void FinishRace::Reflect(TypeBuilder<FinishRace>& t) {
       .Field("playerSkinDatabase", &FinishRace::playerSkinDatabase).Required()
       .Operation("OnClickClaimButton", &FinishRace::OnClickClaimButton);
 }
+// clang-format on
 
 ROLL_COMPONENT(FinishRace, roll::Component)

@@ -52,10 +52,9 @@ void MainMenuUIController::SetProgressNotice() {
   if (progressNotice) progressNotice->SetActive(!Prefs::Persistent());
 }
 
-void MainMenuUIController::OnClickRaceButton() {
-  GameSceneManager::Request(GameSceneManager::kGameplayScene);
-}
+void MainMenuUIController::OnClickRaceButton() { GameSceneManager::Request(GameSceneManager::kGameplayScene); }
 
+// clang-format off
 void MainMenuUIController::Reflect(TypeBuilder<MainMenuUIController>& t) {
   t.Field("finishRacePanel", &MainMenuUIController::finishRacePanel).Required()
       .Field("levelsSO", &MainMenuUIController::levelsSO).Required()
@@ -67,5 +66,6 @@ void MainMenuUIController::Reflect(TypeBuilder<MainMenuUIController>& t) {
       .Operation("UpdatePlayerNameText", &MainMenuUIController::UpdatePlayerNameText)
       .Operation("OnClickRaceButton", &MainMenuUIController::OnClickRaceButton);
 }
+// clang-format on
 
 ROLL_COMPONENT(MainMenuUIController, roll::Component)

@@ -62,6 +62,7 @@ void PopupNameUIController::OnEndEditInputField() {
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) OnClickOkayButton();
 }
 
+// clang-format off
 void PopupNameUIController::Reflect(TypeBuilder<PopupNameUIController>& t) {
   t.Field("mainMenuUIController", &PopupNameUIController::mainMenuUIController).Required()
       .Field("playerNameField", &PopupNameUIController::playerNameField).Required()
@@ -75,5 +76,6 @@ void PopupNameUIController::Reflect(TypeBuilder<PopupNameUIController>& t) {
       .Operation("OnSelectInputField", &PopupNameUIController::OnSelectInputField)
       .Operation("OnEndEditInputField", &PopupNameUIController::OnEndEditInputField);
 }
+// clang-format on
 
 ROLL_COMPONENT(PopupNameUIController, roll::Component)

@@ -32,9 +32,11 @@ void PositionUIController::SetPlayerPositionText() {
 
 RaceManager* PositionUIController::raceManager() const { return raceManager_.get(); }
 
+// clang-format off
 void PositionUIController::Reflect(TypeBuilder<PositionUIController>& t) {
   t.Field("playerPositionText", &PositionUIController::playerPositionText).Required()
       .Field("totalRacerText", &PositionUIController::totalRacerText).Required();
 }
+// clang-format on
 
 ROLL_COMPONENT(PositionUIController, roll::Component)

@@ -38,6 +38,7 @@ void RankCardController::Initialize(const FinishedRacer& racer) {
   }
 }
 
+// clang-format off
 void RankCardController::Reflect(TypeBuilder<RankCardController>& t) {
   t.Field("enterAnimationDuration", &RankCardController::enterAnimationDuration).Min(0)
       .Field("startDistance", &RankCardController::startDistance)
@@ -53,5 +54,6 @@ void RankCardController::Reflect(TypeBuilder<RankCardController>& t) {
       .Field("nothingMedal", &RankCardController::nothingMedal).Required()
       .Field("botAttributeDatabase", &RankCardController::botAttributeDatabase).Required();
 }
+// clang-format on
 
 ROLL_COMPONENT(RankCardController, roll::Component)

@@ -72,6 +72,7 @@ void RankingTableUIController::OnClickTapToContinue() {
   continued_ = GameSceneManager::Request(GameSceneManager::kMainMenuScene);
 }
 
+// clang-format off
 void RankingTableUIController::Reflect(TypeBuilder<RankingTableUIController>& t) {
   t.Field("indivudalRanking", &RankingTableUIController::indivudalRanking).Required()
       .Field("rankingTable", &RankingTableUIController::rankingTable).Required()
@@ -82,5 +83,6 @@ void RankingTableUIController::Reflect(TypeBuilder<RankingTableUIController>& t)
       .Field("finishRaceClip", &RankingTableUIController::finishRaceClip)
       .Operation("OnClickTapToContinue", &RankingTableUIController::OnClickTapToContinue);
 }
+// clang-format on
 
 ROLL_COMPONENT(RankingTableUIController, roll::Component)

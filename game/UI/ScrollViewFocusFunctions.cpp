@@ -59,8 +59,7 @@ Vector2 ScrollViewFocusFunctions::CalculateFocusedScrollPosition(const ScrollRec
   return CalculateFocusedScrollPosition(scrollView, fromCorner);
 }
 
-Routine ScrollViewFocusFunctions::FocusOnItemRoutine(Ref<ScrollRect> scrollView, Ref<RectTransform> item,
-                                                     float speed) {
+Routine ScrollViewFocusFunctions::FocusOnItemRoutine(Ref<ScrollRect> scrollView, Ref<RectTransform> item, float speed) {
   co_await LerpToScrollPositionRoutine(scrollView, speed, item);
 }
 

@@ -136,6 +136,7 @@ void ShopController::OnClickEquipButton() {
   ShowOwnership();
 }
 
+// clang-format off
 void ShopController::Reflect(TypeBuilder<ShopController>& t) {
   t.Field("playerSkinDatabase", &ShopController::playerSkinDatabase).Required()
       .Field("skinCard", &ShopController::skinCard).Required()
@@ -154,5 +155,6 @@ void ShopController::Reflect(TypeBuilder<ShopController>& t) {
       .Operation("OnClickEquipButton", &ShopController::OnClickEquipButton)
       .Operation("OnClickShortButton", &ShopController::OnClickShortButton);
 }
+// clang-format on
 
 ROLL_COMPONENT(ShopController, roll::Component)

@@ -74,6 +74,7 @@ void Showroom::StaticModel() {
   currentModel = Ref<GameObject>(Place(equipped, mainSpawnPosition->position()));
 }
 
+// clang-format off
 void Showroom::Reflect(TypeBuilder<Showroom>& t) {
   t.Field("skinDatabase", &Showroom::skinDatabase).Required()
       .Field("mainSpawnPosition", &Showroom::mainSpawnPosition).Required()
@@ -81,5 +82,6 @@ void Showroom::Reflect(TypeBuilder<Showroom>& t) {
       .Field("previousSpawnPosition", &Showroom::previousSpawnPosition).Required()
       .Field("animationDuration", &Showroom::animationDuration).Min(0);
 }
+// clang-format on
 
 ROLL_COMPONENT(Showroom, roll::Component)

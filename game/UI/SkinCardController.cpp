@@ -42,6 +42,7 @@ void SkinCardController::OnClickSkinCard() {
   OnSelect();
 }
 
+// clang-format off
 void SkinCardController::Reflect(TypeBuilder<SkinCardController>& t) {
   t.Field("playerSkinDatabase", &SkinCardController::playerSkinDatabase).Required()
       .Field("cardImage", &SkinCardController::cardImage).Required()
@@ -57,5 +58,6 @@ void SkinCardController::Reflect(TypeBuilder<SkinCardController>& t) {
       .Operation("OnDeselect", &SkinCardController::OnDeselect)
       .Operation("OnClickSkinCard", &SkinCardController::OnClickSkinCard);
 }
+// clang-format on
 
 ROLL_COMPONENT(SkinCardController, roll::Component)

@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/Progress/PlayerSkinDatabase.h"
 
 /// One card of the shop: the skin's icon in a frame that shows whether the card is selected,

@@ -10,10 +10,12 @@ void TapToContinueAnimation::Start() {
   tween::DOScale(myTransform.get(), scale, duration).SetLoops(-1, LoopType::Yoyo);
 }
 
+// clang-format off
 void TapToContinueAnimation::Reflect(TypeBuilder<TapToContinueAnimation>& t) {
   t.Field("myTransform", &TapToContinueAnimation::myTransform).Required()
       .Field("duration", &TapToContinueAnimation::duration).Min(0.01)
       .Field("scale", &TapToContinueAnimation::scale);
 }
+// clang-format on
 
 ROLL_COMPONENT(TapToContinueAnimation, roll::Component)

@@ -50,8 +50,10 @@ void UiBurst::Play() {
   }).SetTarget(this);
 }
 
+// clang-format off
 void UiBurst::Reflect(TypeBuilder<UiBurst>& t) {
   t.Field("duration", &UiBurst::duration).Min(0.05f).Operation("Play", &UiBurst::Play);
 }
+// clang-format on
 
 ROLL_COMPONENT(UiBurst, roll::Component)

@@ -14,9 +14,9 @@
 // named with its seed).
 #include "game/Core/GameState.h"
 #include "game/Progress/LevelsSO.h"
-#include "game/Race/StuckRescue.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/RaceRunner.h"
+#include "game/Race/StuckRescue.h"
 #include "game/Racers/GameMechanic.h"
 #include "game/Sandbox/SandboxRace.h"
 
@@ -24,6 +24,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Random.h"
@@ -34,7 +35,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
@@ -46,9 +46,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -204,9 +204,7 @@ struct Totals {
   int respawns = 0;
 };
 
-void Clean() {
-  ResetGameState();
-}
+void Clean() { ResetGameState(); }
 
 // The lowest point a racer on the course can reach: the bottom of the lowest collider on a
 // kill layer, which catches whatever falls off. Below it a racer has left the course.
@@ -253,8 +251,8 @@ bool SoakRace(RaceView& view, std::uint32_t seed, bool verbose, Totals& totals) 
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
         fault(name + " has a non-finite position at frame " + std::to_string(frame));
       } else if (p.y < floor) {
-        fault(name + " left the course without a respawn at frame " + std::to_string(frame) + ": y = " +
-              std::to_string(p.y) + ", below the kill layer's bottom at " + std::to_string(floor));
+        fault(name + " left the course without a respawn at frame " + std::to_string(frame) +
+              ": y = " + std::to_string(p.y) + ", below the kill layer's bottom at " + std::to_string(floor));
       }
       // A jump of more than a few metres in one frame is a respawn; it must land on the
       // course, which the check above sees at the next frame.
@@ -283,8 +281,8 @@ bool SoakRace(RaceView& view, std::uint32_t seed, bool verbose, Totals& totals) 
     }
     if (!out.places.empty()) {
       for (std::size_t i = 0; i < out.places.size(); ++i)
-        if (out.places[i] != static_cast<int>(i) + 1) fault("the ranking's place " + std::to_string(i + 1) + " reads " +
-                                                            std::to_string(out.places[i]));
+        if (out.places[i] != static_cast<int>(i) + 1)
+          fault("the ranking's place " + std::to_string(i + 1) + " reads " + std::to_string(out.places[i]));
     }
     // Accounted for: every racer is listed once, as finished exactly when it has finished.
     int finishedRacers = 0;
@@ -328,7 +326,8 @@ int main(int argc, char** argv) {
       races = std::atoi(argv[++i]);
     } else if (arg == "--first-seed" && i + 1 < argc) {
       firstSeed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    } else if (arg == "--scene" && i + 1 < argc && (std::string(argv[i + 1]) == "race" || std::string(argv[i + 1]) == "sandbox")) {
+    } else if (arg == "--scene" && i + 1 < argc &&
+               (std::string(argv[i + 1]) == "race" || std::string(argv[i + 1]) == "sandbox")) {
       scene = argv[++i];
     } else if (arg == "--verbose") {
       verbose = true;

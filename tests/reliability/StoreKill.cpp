@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   std::mt19937 random(seed);
 
   std::map<std::string, std::optional<Value>> model;  // every key ever written, as it must be
-  std::uint32_t next = 0;                              // the first op the next writer does
+  std::uint32_t next = 0;                             // the first op the next writer does
   long acknowledged = 0, landedInFlight = 0, earlyKills = 0;
   int lost = 0, round = 0;
   for (; round < kills && lost == 0; ++round) {
@@ -139,9 +139,8 @@ int main(int argc, char** argv) {
 
     // The kill instant: after a random number of acknowledged writes (none: inside Open), and
     // a random spin after that, so it falls anywhere in the writer's cycle.
-    const int waitFor = std::uniform_int_distribution<int>(0, 12)(random) == 0
-                            ? 0
-                            : std::uniform_int_distribution<int>(1, 30)(random);
+    const int waitFor =
+        std::uniform_int_distribution<int>(0, 12)(random) == 0 ? 0 : std::uniform_int_distribution<int>(1, 30)(random);
     std::uint32_t last = next;
     bool any = false;
     for (int seen = 0; seen < waitFor; ++seen) {

@@ -44,9 +44,11 @@ std::string Random(std::size_t size, std::uint32_t seed) {
 }
 
 std::vector<Sample> Samples() {
-  const std::string emoji = "\xF0\x9F\x8F\x81\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x9A\x80\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5";
-  const std::string rtl = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xE2\x80\xAE"
-                          "abc\xE2\x80\xAC\xE2\x80\x8F";
+  const std::string emoji =
+      "\xF0\x9F\x8F\x81\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x9A\x80\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5";
+  const std::string rtl =
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xE2\x80\xAE"
+      "abc\xE2\x80\xAC\xE2\x80\x8F";
   std::vector<Sample> samples = {
       {"empty", ""},
       {"one byte", "R"},
@@ -117,7 +119,9 @@ TEST(StoredStrings, ComeBackByteForByteAsValuesAndAsKeys) {
     EXPECT_EQ(store->GetInt("key " + s.bytes, -1), static_cast<int>(i)) << s.name;
   }
   // Keys differing in one byte, or only in what follows a NUL, stay apart.
-  EXPECT_FALSE(store->HasKey("key \xF0\x9F\x8F"  "x"));
+  EXPECT_FALSE(
+      store->HasKey("key \xF0\x9F\x8F"
+                    "x"));
   EXPECT_FALSE(store->HasKey("key before"));
 }
 

@@ -68,7 +68,8 @@ float HighestRacerSpeed(float mass) {
     auto j = nlohmann::json::parse(in, nullptr, false);
     if (!j.is_discarded()) MaxOfFields(j, max);
   }
-  const float speed = max["maxVelocity"] + 2 * max["bounceForce"] / mass + max["fanSpeed"] * kStep / mass + 9.81f * kStep;
+  const float speed =
+      max["maxVelocity"] + 2 * max["bounceForce"] / mass + max["fanSpeed"] * kStep / mass + 9.81f * kStep;
   std::printf("highest racer speed: %.1f m/s (cap %.1f, bounce %.1f, fan %.1f)\n", speed, max["maxVelocity"],
               max["bounceForce"], max["fanSpeed"]);
   return speed;
@@ -160,10 +161,10 @@ int main(int argc, char** argv) {
         if (report) deepest = std::max(deepest, radius - (floor ? p.y : 20 - p.z));
         if (past > 0 || !std::isfinite(p.x + p.y + p.z)) {
           if (report)
-            std::printf("throw %d went through the %s: %s at %.1f m/s from (%.2f, %.2f, %.2f), step %d at (%.2f, "
-                        "%.2f, %.2f)\n",
-                        t, floor ? "floor" : "wall", templates[t % 2], speed, start.x, start.y, start.z, step, p.x,
-                        p.y, p.z);
+            std::printf(
+                "throw %d went through the %s: %s at %.1f m/s from (%.2f, %.2f, %.2f), step %d at (%.2f, "
+                "%.2f, %.2f)\n",
+                t, floor ? "floor" : "wall", templates[t % 2], speed, start.x, start.y, start.z, step, p.x, p.y, p.z);
           ++through;
           break;
         }

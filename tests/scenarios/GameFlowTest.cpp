@@ -45,9 +45,7 @@ protected:
     ContentLoader::Shutdown();
     Prefs::DeleteAll();
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
   static int Active() { return SceneManager::GetActiveScene()->buildIndex(); }
 
   std::unique_ptr<JsonSceneSource> scenes;
@@ -59,9 +57,9 @@ protected:
 }  // namespace
 
 TEST_F(GameFlow, UiArtIsRasterisedFromItsSvgSources) {
-  for (const char* name : {"panel", "button_green", "coin", "gem", "medal_gold", "gear", "restart", "sound_on",
-                           "sound_off", "music_on", "music_off", "vibration_on", "vibration_off", "hand",
-                           "loading_bg"}) {
+  for (const char* name :
+       {"panel", "button_green", "coin", "gem", "medal_gold", "gear", "restart", "sound_on", "sound_off", "music_on",
+        "music_off", "vibration_on", "vibration_off", "hand", "loading_bg"}) {
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_regular_file(ContentLoader::Get().Resolve(std::string("ui/") + name + ".png"), ec))
         << name;

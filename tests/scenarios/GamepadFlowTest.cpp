@@ -84,7 +84,8 @@ TEST_F(GamepadFlow, MenuRaceRankingTableAndRewardWithThePadAlone) {
   loop_.RunFrames(2);
   EXPECT_EQ(Input::directionMode(), DirectionMode::Navigate) << "the ranking table is up";
   Press(KeyCode::GamepadA);
-  EXPECT_EQ(GameSceneManager::instance()->loadsUnderWay(), 1) << "the first A confirmed the table's tap control, the only control on the screen";
+  EXPECT_EQ(GameSceneManager::instance()->loadsUnderWay(), 1)
+      << "the first A confirmed the table's tap control, the only control on the screen";
   ASSERT_TRUE(loop_.RunUntil([] { return Shown(GameSceneManager::kMainMenuScene); }, 600)) << "A went back to the menu";
 
   FinishRace* reward = FindObjectOfType<FinishRace>();

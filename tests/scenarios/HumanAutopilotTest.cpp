@@ -11,11 +11,11 @@
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Transform.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -141,7 +141,8 @@ TEST(HumanAutopilot, TapsLateAndFewWithATenthWrongAndFinishesAtAnyFrameRate) {
     }
     // Five taps never fit in one second.
     for (std::size_t i = 4; i < times.size(); ++i)
-      EXPECT_GE(times[i] - times[i - 4], 1.0 - 1e-6) << "five taps from " << times[i - 4] << " s to " << times[i] << " s";
+      EXPECT_GE(times[i] - times[i - 4], 1.0 - 1e-6)
+          << "five taps from " << times[i - 4] << " s to " << times[i] << " s";
   }
   ASSERT_GT(taps, 400);
   const double share = static_cast<double>(wrong) / taps;

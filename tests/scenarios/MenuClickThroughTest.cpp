@@ -14,7 +14,6 @@
 
 #include "RealScenesFixture.h"
 
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
@@ -91,9 +90,7 @@ protected:
     __lsan_enable();
 #endif
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   bool RunUntil(const std::function<bool()>& done, int maxFrames) { return loop_.RunUntil(done, maxFrames); }
   void Frames(int n) { loop_.RunFrames(n); }
@@ -130,7 +127,8 @@ protected:
 
 TEST_F(MenuClickThrough, StartUpMenuNamePopupRaceAndBack) {
   SceneManager::LoadSceneNow(0);
-  ASSERT_TRUE(RunUntil([] { return GameSceneManager::instance() && GameSceneManager::instance()->canvas->activeSelf(); }, 10));
+  ASSERT_TRUE(
+      RunUntil([] { return GameSceneManager::instance() && GameSceneManager::instance()->canvas->activeSelf(); }, 10));
   Frames(12);
   Shot("1-loading");
 
@@ -205,7 +203,9 @@ TEST_F(MenuClickThrough, RewardPanelAndShop) {
   Shot("shop-open");
   auto* shop = FindObjectOfType<ShopController>();
   ASSERT_NE(shop, nullptr);
-  auto card = [shop](int skin) { return shop->skinCards[static_cast<std::size_t>(skin)]->GetComponent<RectTransform>(); };
+  auto card = [shop](int skin) {
+    return shop->skinCards[static_cast<std::size_t>(skin)]->GetComponent<RectTransform>();
+  };
   Tap(card(2));  // 150 of the 260 coins
   Frames(40);
   Shot("shop-affordable");

@@ -99,8 +99,7 @@ TEST_F(RaceResultFlow, ARewardNotClaimedWhenTheGameClosesIsShownAndPaidOnceAtThe
 
 // A store from before results were kept has no such key; a hand-edited one may hold anything.
 TEST_F(RaceResultFlow, AStoredPlaceThatIsNoPlaceShowsNoPanelAndIsDropped) {
-  const std::function<void()> writes[] = {[] {},
-                                          [] { Prefs::SetInt(RaceResult::kPendingPlaceKey, -2); },
+  const std::function<void()> writes[] = {[] {}, [] { Prefs::SetInt(RaceResult::kPendingPlaceKey, -2); },
                                           [] { Prefs::SetString(RaceResult::kPendingPlaceKey, "first"); },
                                           [] { Prefs::SetFloat(RaceResult::kPendingPlaceKey, 1.5f); }};
   for (std::size_t i = 0; i < std::size(writes); ++i) {

@@ -5,17 +5,17 @@
 #include "game/Progress/ResourceManager.h"
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceManager.h"
-#include "game/Racers/GameMechanic.h"
 #include "game/Race/RaceRunner.h"
+#include "game/Racers/GameMechanic.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -27,18 +27,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
-#include <optional>
 #include <vector>
 
 using namespace roll;
 
 namespace {
 
-void Clean() {
-  ResetGameState();
-}
+void Clean() { ResetGameState(); }
 
 /// One race on `store`, or on a fresh in-memory store.
 RaceResult Race(std::uint32_t seed, std::optional<int> world, KeyValueStore* store = nullptr) {

@@ -171,9 +171,11 @@ TEST_F(RaceScreensFlow, RestartPopupAndTheRKeyTakeOneRestartPath) {
   script_.KeyUp(Time::frameCount() + 2, KeyCode::R);
   loop_.RunFrames(3);
   EXPECT_EQ(loader->loadsUnderWay(), 1);
-  ASSERT_TRUE(loop_.RunUntil([first] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() &&
-                                              RaceManager::instance() != first; },
-                             600));
+  ASSERT_TRUE(loop_.RunUntil(
+      [first] {
+        return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() && RaceManager::instance() != first;
+      },
+      600));
   RaceManager* second = RaceManager::instance();
   EXPECT_TRUE(second->CanPlayerFinishRace());
 
@@ -184,9 +186,11 @@ TEST_F(RaceScreensFlow, RestartPopupAndTheRKeyTakeOneRestartPath) {
   loop_.RunFrames(3);
   EXPECT_FALSE(second->CanPlayerFinishRace());
   EXPECT_EQ(loader->loadsUnderWay(), 1);
-  ASSERT_TRUE(loop_.RunUntil([second] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() &&
-                                               RaceManager::instance() != second; },
-                             600));
+  ASSERT_TRUE(loop_.RunUntil(
+      [second] {
+        return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() && RaceManager::instance() != second;
+      },
+      600));
 }
 
 // Home, tapped as soon as the race is shown: the race runs on behind the loading screen, and a
@@ -221,8 +225,8 @@ TEST_F(RaceScreensFlow, ARaceSceneStartedOnItsOwnRestartsAndGoesHomeThroughTheBo
   Tap(Centre(HudObject("Restart Popup/Panel/Restart Button")->GetComponent<RectTransform>()));
   // The boot scene replaces the race at the end of the frame of the tap.
   EXPECT_FALSE(first) << "the abandoned race is gone";
-  ASSERT_TRUE(loop_.RunUntil([&first] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() && !first; },
-                             600))
+  ASSERT_TRUE(loop_.RunUntil(
+      [&first] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() && !first; }, 600))
       << "restart reloads the race";
   EXPECT_NE(ResourceSystem::ResourceManager::instance(), nullptr) << "the boot scene's systems came in on the way";
 
@@ -256,8 +260,8 @@ TEST_F(RaceScreensFlow, TheDesktopKeysWorkInARaceSceneStartedOnItsOwn) {
   // R restarts the race, as the restart popup does.
   script_.KeyDown(Time::frameCount() + 1, KeyCode::R);
   script_.KeyUp(Time::frameCount() + 2, KeyCode::R);
-  ASSERT_TRUE(loop_.RunUntil([&first] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() && !first; },
-                             600));
+  ASSERT_TRUE(loop_.RunUntil(
+      [&first] { return Shown(GameSceneManager::kGameplayScene) && RaceManager::instance() && !first; }, 600));
   // Escape quits.
   EXPECT_FALSE(Application::quitRequested());
   script_.KeyDown(Time::frameCount() + 1, KeyCode::Escape);

@@ -22,7 +22,6 @@
 
 #include "RealScenesFixture.h"
 
-
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
 #include "engine/core/Application.h"
@@ -68,7 +67,6 @@ struct WindowSize {
 
 void PrintTo(const WindowSize& w, std::ostream* out) { *out << w.width << "x" << w.height; }
 
-
 class WholeLoop : public ::testing::TestWithParam<WindowSize> {
 protected:
   void SetUp() override {
@@ -111,9 +109,7 @@ protected:
     __lsan_enable();
 #endif
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   bool RunUntil(const std::function<bool()>& done, int maxFrames) { return loop_.RunUntil(done, maxFrames); }
   void Frames(int n) { loop_.RunFrames(n); }

@@ -24,7 +24,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name << ", seed " << c.seed; }
 
-
 class WorldRace : public ::testing::TestWithParam<Case> {
 protected:
   WorldRace() { roll::ContentLoader::Init(ROLL_CONTENT_DIR); }

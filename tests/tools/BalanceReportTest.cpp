@@ -65,9 +65,9 @@ TEST(BalanceResult, UnfinishedRacersAndOddFieldsAreReadDefensively) {
   const Case cases[] = {
       {R"({"name":"A","position":3,"time":50,"respawns":2})", true, 2},
       {R"({"name":"A","position":-1,"time":0})", false, 0},
-      {R"({"name":"A","time":50})", false, 0},                        // no place: not finished
-      {R"({"name":"A","position":1})", false, 0},                     // a place without a time
-      {R"({"name":"A","position":"first","time":50})", false, 0},     // a place of the wrong type
+      {R"({"name":"A","time":50})", false, 0},                     // no place: not finished
+      {R"({"name":"A","position":1})", false, 0},                  // a place without a time
+      {R"({"name":"A","position":"first","time":50})", false, 0},  // a place of the wrong type
       {R"({"name":"A","position":0,"time":50,"respawns":-4})", true, 0},
       {R"({"name":"A","position":0,"time":50,"respawns":"many"})", true, 0},
   };
@@ -100,12 +100,15 @@ TEST(BalanceSummary, FiguresPerWorldWithSlotsAndFailedRaces) {
   std::vector<RaceResult> races;
   // Three racers each; the player starts in slot 0 twice (one win) and in slot 1 once.
   races.push_back(Read(R"({"slot":0,"racers":[{"isPlayer":true,"position":0,"time":40,"respawns":1},
-      {"position":1,"time":50},{"position":2,"time":60,"respawns":2}]})", 0, 1));
+      {"position":1,"time":50},{"position":2,"time":60,"respawns":2}]})",
+                       0, 1));
   races.push_back(Read(R"({"racers":[{"isPlayer":true,"position":2,"time":90,"slot":1,"respawns":3},
-      {"position":0,"time":70},{"position":1,"time":80}]})", 0, 2));
+      {"position":0,"time":70},{"position":1,"time":80}]})",
+                       0, 2));
   races.push_back(Read(R"({"racers":[{"isPlayer":true,"position":1,"time":45,"startSlot":0},
       {"name":"Stuck","position":-1,"respawns":6,"longest_stall":31.5,"stall_from":12,"stall_at":[1,0.5,33]},
-      {"position":0,"time":44,"longest_stall":15}]})", 0, 3));
+      {"position":0,"time":44,"longest_stall":15}]})",
+                       0, 3));
   RaceResult failed;
   failed.world = 0;
   failed.error = "the game exited with 3";
@@ -208,7 +211,8 @@ TEST(BalanceTool, ReportsEveryRaceOfAFakeGame) {
   const fs::path out = fs::temp_directory_path() / ("rollrace-balance-test-" + std::to_string(getpid()));
   fs::remove_all(out);
   const std::string game = std::string(ROLL_TEST_DATA_DIR) + "/fake_rollrace.sh";
-  const std::string log = (fs::temp_directory_path() / ("rollrace-balance-test-" + std::to_string(getpid()) + ".log")).string();
+  const std::string log =
+      (fs::temp_directory_path() / ("rollrace-balance-test-" + std::to_string(getpid()) + ".log")).string();
   const int status =
       RunTool({"--races", "6", "--world", "1", "--jobs", "3", "--out", out.string(), "--game", game}, log);
   const std::string printed = Slurp(log);

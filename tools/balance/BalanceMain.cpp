@@ -12,14 +12,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -107,8 +107,7 @@ bool Chart(const fs::path& out, const std::vector<Balance::WorldSummary>& worlds
   std::ostringstream d;
   d << "# world median_length p90_length finish_rate_percent\n";
   for (const auto& w : worlds)
-    d << "\"World " << w.world << "\" " << w.medianLength << " " << w.p90Length << " " << 100 * w.finishRate
-      << "\n";
+    d << "\"World " << w.world << "\" " << w.medianLength << " " << w.p90Length << " " << 100 * w.finishRate << "\n";
   std::ostringstream g;
   g << "set terminal pngcairo size 1100,480 font 'DejaVu Sans,11'\n"
     << "set output 'balance.png'\n"
@@ -308,8 +307,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (rates.size() > 1) {
-    std::vector<std::string> args = {"--races", std::to_string(races), "--jobs", std::to_string(jobs), "--game", game,
-                                     "--content", content, "--first-seed", std::to_string(firstSeed)};
+    std::vector<std::string> args = {
+        "--races", std::to_string(races), "--jobs", std::to_string(jobs), "--game",
+        game,      "--content",           content,  "--first-seed",       std::to_string(firstSeed)};
     if (onlyWorld) args.insert(args.end(), {"--world", std::to_string(*onlyWorld)});
     if (autopilot) args.insert(args.end(), {"--autopilot", *autopilot});
     for (const std::string& a : extra) args.insert(args.end(), {"--game-arg", a});
@@ -357,8 +357,9 @@ int main(int argc, char** argv) {
     const std::size_t done = results.size();
     const double eta = done > 0 ? elapsed / static_cast<double>(done) * static_cast<double>(queue.size() - done) : 0;
     char line[160];
-    std::snprintf(line, sizeof line, "rollrace-balance: %zu/%zu races, %d failed, %zu running, %.1f s, about %.0f s left",
-                  done, queue.size(), failures, running.size(), elapsed, eta);
+    std::snprintf(line, sizeof line,
+                  "rollrace-balance: %zu/%zu races, %d failed, %zu running, %.1f s, about %.0f s left", done,
+                  queue.size(), failures, running.size(), elapsed, eta);
     if (tty)
       std::fprintf(stderr, "\r%s\033[K%s", line, last ? "\n" : "");
     else if (last || done % 25 == 0)
@@ -371,8 +372,16 @@ int main(int argc, char** argv) {
       fs::remove(job.result, ec);
       fs::remove_all(job.dataDir, ec);
       fs::create_directories(job.dataDir, ec);
-      std::vector<std::string> args = {game,   "--headless", "--race", "--seed", std::to_string(job.seed), "--world",
-                                       std::to_string(job.world), "--result", job.result.string(), "--data-dir",
+      std::vector<std::string> args = {game,
+                                       "--headless",
+                                       "--race",
+                                       "--seed",
+                                       std::to_string(job.seed),
+                                       "--world",
+                                       std::to_string(job.world),
+                                       "--result",
+                                       job.result.string(),
+                                       "--data-dir",
                                        job.dataDir.string()};
       if (fps > 0) args.insert(args.end(), {"--fps", std::to_string(fps)});
       // Only when asked, so a game without the option (rollrace-sandbox-race) races as before.
@@ -418,9 +427,8 @@ int main(int argc, char** argv) {
   progress(true);
   fs::remove(out / "data", ec);
 
-  std::sort(results.begin(), results.end(), [](const auto& a, const auto& b) {
-    return a.world != b.world ? a.world < b.world : a.seed < b.seed;
-  });
+  std::sort(results.begin(), results.end(),
+            [](const auto& a, const auto& b) { return a.world != b.world ? a.world < b.world : a.seed < b.seed; });
   std::string csv = Balance::CsvHeader();
   for (const auto& r : results) csv += Balance::CsvRows(r);
   std::vector<Balance::WorldSummary> summaries;
@@ -434,11 +442,11 @@ int main(int argc, char** argv) {
   for (const auto& s : summaries) {
     const int ok = s.races - s.failedRaces;
     const double percent = ok > 0 ? 100.0 / ok : 0;
-    std::printf("world %d: %d races (%d failed), %.1f %% of racers finish, race length median %.1f s, p90 %.1f s, "
-                "%.2f respawns per bot (%.2f rescues), player finishes %.1f %%, wins %.1f %% (%d)",
-                s.world, s.races, s.failedRaces, 100 * s.finishRate, s.medianLength, s.p90Length, s.botRespawnsPerRacer,
-                s.botRescuesPerRacer,
-                percent * s.playerFinishes, percent * s.playerWins, s.playerWins);
+    std::printf(
+        "world %d: %d races (%d failed), %.1f %% of racers finish, race length median %.1f s, p90 %.1f s, "
+        "%.2f respawns per bot (%.2f rescues), player finishes %.1f %%, wins %.1f %% (%d)",
+        s.world, s.races, s.failedRaces, 100 * s.finishRate, s.medianLength, s.p90Length, s.botRespawnsPerRacer,
+        s.botRescuesPerRacer, percent * s.playerFinishes, percent * s.playerWins, s.playerWins);
     for (const auto& slot : s.slots)
       std::printf(", slot %d %d/%d [%.0f-%.0f %%]", slot.slot, slot.wins, slot.races, 100 * slot.low, 100 * slot.high);
     std::printf("; %zu racers stuck over %.0f s\n", s.stuck.size(), Balance::kStuckSeconds);

@@ -29,8 +29,8 @@ std::optional<int> Int(const json& j, const char* key) {
 
 // The start slot, under any of the names a result may give it.
 std::optional<int> SlotOf(const json& j) {
-  for (const char* key : {"player_start_slot", "slot", "startSlot", "start_slot", "spawn", "spawnIndex", "spawn_index",
-                          "spawnSlot"})
+  for (const char* key :
+       {"player_start_slot", "slot", "startSlot", "start_slot", "spawn", "spawnIndex", "spawn_index", "spawnSlot"})
     if (auto v = Int(j, key); v && *v >= 0) return v;
   return std::nullopt;
 }
@@ -214,7 +214,8 @@ nlohmann::ordered_json SummaryJson(const std::vector<WorldSummary>& worlds) {
     w["racers"] = s.racers;
     w["finished"] = s.finished;
     w["finish_rate"] = Round(s.finishRate, 1e-4);
-    w["race_length_seconds"] = {{"median", Round(s.medianLength, 1e-3)}, {"p90", Round(s.p90Length, 1e-3)},
+    w["race_length_seconds"] = {{"median", Round(s.medianLength, 1e-3)},
+                                {"p90", Round(s.p90Length, 1e-3)},
                                 {"measured_as", "time of the last finish"}};
     w["winner_time_median_seconds"] = Round(s.medianWinnerTime, 1e-3);
     w["respawns_per_racer"] = Round(s.respawnsPerRacer, 1e-3);
@@ -291,8 +292,8 @@ std::string CsvHeader() {
 std::string CsvRows(const RaceResult& race) {
   const std::string head = std::to_string(race.world) + "," + std::to_string(race.seed) + "," +
                            std::to_string(race.exitCode) + "," + CsvField(race.error) + ",";
-  const std::string tail = "," + std::to_string(race.frames) + "," + Format(race.gameSeconds) + "," +
-                           Format(race.wallSeconds) + "\n";
+  const std::string tail =
+      "," + std::to_string(race.frames) + "," + Format(race.gameSeconds) + "," + Format(race.wallSeconds) + "\n";
   if (!race.ok() || race.racers.empty()) return head + ",,,,,,," + tail;
   std::string out;
   for (const RacerResult& r : race.racers) {

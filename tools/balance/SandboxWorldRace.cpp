@@ -35,9 +35,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// fastest racer covers about 0.2 m per frame, a carried one no more.
 constexpr float kRespawnJump = 2.5f;
 
-void Clean() {
-  ResetGameState();
-}
+void Clean() { ResetGameState(); }
 
 }  // namespace
 
@@ -116,7 +114,9 @@ Result Run(const Options& options) {
       }
       if ((at - last[i]).magnitude() > kRespawnJump) {
         ++result.racers[i].respawns;
-        if (std::getenv("ROLL_DEBUG_JUMPS")) std::fprintf(stderr, "%s jump at frame %d from (%.1f %.1f %.1f) to (%.1f %.1f %.1f)\n", result.racers[i].name.c_str(), result.frames, last[i].x, last[i].y, last[i].z, at.x, at.y, at.z);
+        if (std::getenv("ROLL_DEBUG_JUMPS"))
+          std::fprintf(stderr, "%s jump at frame %d from (%.1f %.1f %.1f) to (%.1f %.1f %.1f)\n",
+                       result.racers[i].name.c_str(), result.frames, last[i].x, last[i].y, last[i].z, at.x, at.y, at.z);
       }
       last[i] = at;
     }

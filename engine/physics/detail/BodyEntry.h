@@ -16,7 +16,7 @@ namespace roll {
 class Rigidbody;
 class GameObject;
 class Transform;
-}
+}  // namespace roll
 
 namespace roll::phys {
 
@@ -56,7 +56,7 @@ struct BodyEntry {
   bool restoreToWorld = false;  // was in the world when its shapes were released
   bool comSet = false;
   bool hasSolid = false;
-  int serial;  // unique per body, for the pair filter
+  int serial;     // unique per body, for the pair filter
   int layer = 0;  // the body's object's, the layer its contacts report
   Vector3 velocityBeforeStep;
 
@@ -80,7 +80,7 @@ struct BodyEntry {
   Vector3 movePosition;
   Quaternion moveRotation;
 
-  std::vector<ColliderEntry*> colliders;  // solid and trigger ones
+  std::vector<ColliderEntry*> colliders;      // solid and trigger ones
   std::unique_ptr<btCompoundShape> compound;  // when the shape is more than one plain collider
   std::unique_ptr<btCompoundShape> triggerShape;
   ObjectTag tag;

@@ -31,9 +31,9 @@ constexpr std::size_t kSlotsPerBlock = 64;  // one bit each in a block's free wo
 struct Block {
   char* begin;
   char* end;
-  std::size_t slot;       // bytes
+  std::size_t slot;  // bytes
   std::size_t sizeClass;
-  std::size_t place;      // in its class's list
+  std::size_t place;  // in its class's list
   std::uint64_t free = ~std::uint64_t(0);
 };
 
@@ -86,7 +86,8 @@ struct Heap {
 
   Block* BlockOf(const void* p) const {
     const char* q = static_cast<const char*>(p);
-    auto it = std::upper_bound(blocks.begin(), blocks.end(), q, [](const char* x, const Block* b) { return x < b->begin; });
+    auto it =
+        std::upper_bound(blocks.begin(), blocks.end(), q, [](const char* x, const Block* b) { return x < b->begin; });
     if (it == blocks.begin()) return nullptr;
     --it;
     return q < (*it)->end ? *it : nullptr;

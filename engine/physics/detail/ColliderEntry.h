@@ -18,7 +18,7 @@ class Collider;
 class Component;
 class GameObject;
 class Transform;
-}
+}  // namespace roll
 
 namespace roll::phys {
 
@@ -28,9 +28,9 @@ struct ColliderEntry;
 /// What a Bullet collision object's user pointer points to.
 struct ObjectTag {
   enum class Kind {
-    Body,       // a Rigidbody's solid colliders
-    Triggers,   // a Rigidbody's trigger colliders, carried along with it
-    Static,     // one collider without a body
+    Body,      // a Rigidbody's solid colliders
+    Triggers,  // a Rigidbody's trigger colliders, carried along with it
+    Static,    // one collider without a body
   };
   Kind kind = Kind::Static;
   BodyEntry* body = nullptr;
@@ -73,9 +73,9 @@ struct ColliderEntry {
   std::uint32_t collisionHookLayers = 0;
   bool collisionHooksLimited = false;
 
-  PhysicMaterial material;  // the collider's, read by every new contact
-  float volume = 0;       // m³, for the body's centre of mass
-  float innerRadius = 0;  // largest sphere inside the shape, for swept collision
+  PhysicMaterial material;         // the collider's, read by every new contact
+  float volume = 0;                // m³, for the body's centre of mass
+  float innerRadius = 0;           // largest sphere inside the shape, for swept collision
   Vector3 scale = Vector3::one();  // lossy scale the shape was built with
   /// Pose of the shape's centre relative to the body's object origin (attached colliders).
   Vector3 localPosition;

@@ -27,9 +27,8 @@ constexpr std::uint32_t kCollisionHooks = kHookCollisionEnter | kHookCollisionSt
 constexpr std::uint32_t kTriggerHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit;
 
 std::uint32_t HookOf(bool trigger, int phase) {
-  static constexpr std::uint32_t bits[2][3] = {
-      {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit},
-      {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit}};
+  static constexpr std::uint32_t bits[2][3] = {{kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit},
+                                               {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit}};
   return bits[trigger ? 1 : 0][phase];
 }
 
@@ -259,7 +258,8 @@ ContactTracker::Pair& ContactTracker::Touch(std::uint64_t key, ColliderEntry& a,
   return TouchAt(index, inserted, a, b, trigger);
 }
 
-ContactTracker::Pair& ContactTracker::TouchAt(std::size_t index, bool inserted, ColliderEntry& a, ColliderEntry& b, bool trigger) {
+ContactTracker::Pair& ContactTracker::TouchAt(std::size_t index, bool inserted, ColliderEntry& a, ColliderEntry& b,
+                                              bool trigger) {
   Pair& p = pairs_[index];
   if (p.stamp == stamp_) return p;  // already seen this step, in another manifold
   if (!inserted && p.trigger != trigger) {
@@ -387,8 +387,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, PhysicsWorld& wo
   // From the back: the pair moved into an erased place has been looked at already.
   for (std::size_t i = pairs_.size(); i-- > 0;) {
     if (pairs_[i].stamp == stamp_) continue;
-    if (pairs_[i].hooks & HookOf(pairs_[i].trigger, static_cast<int>(Phase::Exit)))
-      NewEvent(Phase::Exit, pairs_[i]);
+    if (pairs_[i].hooks & HookOf(pairs_[i].trigger, static_cast<int>(Phase::Exit))) NewEvent(Phase::Exit, pairs_[i]);
     Erase(i);
   }
 }
@@ -424,7 +423,8 @@ void ContactTracker::Deliver(Event& e, bool toA) {
   if (entry && entry->body == (toA ? e.bodyEntryA : e.bodyEntryB) && PhysicsWorld::Get().HooksCurrent()) {
     if (!(entry->receiverHooks & hook)) return;
     for (const ColliderEntry::Receiver& r : entry->receivers)
-      if ((r.hooks & hook) && hears(r.collisionLayers) && r.component->isActiveAndEnabled()) receivers_.emplace_back(r.component);
+      if ((r.hooks & hook) && hears(r.collisionLayers) && r.component->isActiveAndEnabled())
+        receivers_.emplace_back(r.component);
   } else {
     GameObject* own = self->gameObject();
     GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;

@@ -110,8 +110,8 @@ private:
   /// the hooks are called in.
   void ListInDispatcherOrder();
 
-  std::vector<btPersistentManifold*> listed_;    // every manifold with listeners
-  std::vector<btPersistentManifold*> listened_;  // those with points this step
+  std::vector<btPersistentManifold*> listed_;      // every manifold with listeners
+  std::vector<btPersistentManifold*> listened_;    // those with points this step
   std::uint64_t markedHooks_ = ~std::uint64_t(0);  // the hook and filter versions the marks hold for
   std::uint64_t markedFilters_ = ~std::uint64_t(0);
   bool marksCurrent_ = false;  // no hook or filter changed since the last pass

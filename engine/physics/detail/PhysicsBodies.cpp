@@ -10,8 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/BulletHeap.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ShapeFactory.h"
 #include "engine/physics/detail/WorldHelpers.h"
 
@@ -152,7 +152,8 @@ void PhysicsWorld::ReleaseShapes(BodyEntry& b) {
   b.restoreToWorld = b.restoreToWorld || was;
 }
 
-void PhysicsWorld::ComputePlacement(const BodyEntry& b, const ColliderEntry& e, Vector3& position, Quaternion& rotation) const {
+void PhysicsWorld::ComputePlacement(const BodyEntry& b, const ColliderEntry& e, Vector3& position,
+                                    Quaternion& rotation) const {
   Transform* bt = b.transform;
   Transform* ct = e.transform;
   Vector3 center = Vector3::Scale(e.collider->center(), e.scale);
@@ -294,8 +295,10 @@ void PhysicsWorld::ConfigureBody(BodyEntry& b) {
   }
 
   const int c = rb.constraints_;
-  body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
-  body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+  body.setLinearFactor(
+      btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+  body.setAngularFactor(
+      btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
 
   if (!kinematic && rb.collisionDetectionMode_ != CollisionDetectionMode::Discrete && b.innerRadius > 0) {
     // Sweep a sphere a little smaller than the body whenever a step moves it by more than

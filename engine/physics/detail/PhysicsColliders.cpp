@@ -10,8 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/BulletHeap.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ShapeFactory.h"
 #include "engine/physics/detail/WorldHelpers.h"
 
@@ -33,8 +33,8 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
       if (!mesh) return rb;
       if (c.entry_ && !c.entry_->meshUnderBodyWarned) {
         c.entry_->meshUnderBodyWarned = true;
-        log::Warn("physics", "mesh collider on '{}' is under the body of '{}'; mesh colliders stay static", c.gameObject()->name(),
-                  rb->gameObject()->name());
+        log::Warn("physics", "mesh collider on '{}' is under the body of '{}'; mesh colliders stay static",
+                  c.gameObject()->name(), rb->gameObject()->name());
       }
       return nullptr;
     }

@@ -11,8 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/BulletHeap.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ShapeFactory.h"
 #include "engine/physics/detail/WorldHelpers.h"
 
@@ -57,8 +57,8 @@ void PutFilter(btCollisionObject& o, int layers, int bits, int serial) {
 
 void PhysicsWorld::StampFilter(BodyEntry& b) {
   ++filterVersion_;
-  PutFilter(*b.body, static_cast<int>(b.solidLayers), kBody | (b.wasKinematic ? 0 : kDynamic) | (b.hasSolid ? 0 : kNoSolid),
-            b.serial);
+  PutFilter(*b.body, static_cast<int>(b.solidLayers),
+            kBody | (b.wasKinematic ? 0 : kDynamic) | (b.hasSolid ? 0 : kNoSolid), b.serial);
   PutProxyFilter(*b.body);
   StampMaterial(b);
   if (b.triggers) {
@@ -80,7 +80,8 @@ void PutMaterial(btCollisionObject& o, const PhysicMaterial& m) {
   o.setFriction(m.dynamicFriction);
   o.setRestitution(m.bounciness);
   o.setRollingFriction(m.rollingFriction);
-  const int modes = (static_cast<int>(m.frictionCombine) << kFrictionModeShift) | (static_cast<int>(m.bounceCombine) << kBounceModeShift);
+  const int modes = (static_cast<int>(m.frictionCombine) << kFrictionModeShift) |
+                    (static_cast<int>(m.bounceCombine) << kBounceModeShift);
   o.setUserIndex2((o.getUserIndex2() & ~kMaterialModes) | modes);
 }
 }  // namespace

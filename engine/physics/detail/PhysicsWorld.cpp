@@ -8,8 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/BulletHeap.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ShapeFactory.h"
 #include "engine/physics/detail/WorldHelpers.h"
 
@@ -37,7 +37,8 @@ class LayerFilter final : public btOverlapFilterCallback {
 public:
   explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     return world_.KindsMayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                 static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -61,7 +62,8 @@ public:
 // Each new contact manifold is marked with whether anyone listens for its contacts.
 class Dispatcher final : public btCollisionDispatcher {
 public:
-  Dispatcher(btCollisionConfiguration* config, ContactTracker& contacts) : btCollisionDispatcher(config), contacts_(contacts) {}
+  Dispatcher(btCollisionConfiguration* config, ContactTracker& contacts)
+      : btCollisionDispatcher(config), contacts_(contacts) {}
   btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
     btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
     contacts_.Mark(*m);
@@ -117,7 +119,8 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
   if (!a || !b) return false;
   const PhysicMaterial& ma = a->material;
   const PhysicMaterial& mb = b->material;
-  cp.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+  cp.m_combinedFriction =
+      PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
   cp.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
   cp.m_combinedRollingFriction =
       PhysicMaterial::Combine(ma.rollingFriction, ma.frictionCombine, mb.rollingFriction, mb.frictionCombine);
@@ -138,13 +141,15 @@ PhysicMaterialCombine ModeAt(int flags, int shift) { return static_cast<PhysicMa
 btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
   const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
   if (!Ours(fa) || !Ours(fb)) return btManifoldResult::calculateCombinedFriction(a, b);
-  return PhysicMaterial::Combine(a->getFriction(), ModeAt(fa, kFrictionModeShift), b->getFriction(), ModeAt(fb, kFrictionModeShift));
+  return PhysicMaterial::Combine(a->getFriction(), ModeAt(fa, kFrictionModeShift), b->getFriction(),
+                                 ModeAt(fb, kFrictionModeShift));
 }
 
 btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
   const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
   if (!Ours(fa) || !Ours(fb)) return btManifoldResult::calculateCombinedRestitution(a, b);
-  return PhysicMaterial::Combine(a->getRestitution(), ModeAt(fa, kBounceModeShift), b->getRestitution(), ModeAt(fb, kBounceModeShift));
+  return PhysicMaterial::Combine(a->getRestitution(), ModeAt(fa, kBounceModeShift), b->getRestitution(),
+                                 ModeAt(fb, kBounceModeShift));
 }
 
 btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -200,7 +205,8 @@ void PhysicsWorld::BuildWorld() {
   pairCache_ = std::make_unique<PairCache>();
   broadphase_ = std::make_unique<btDbvtBroadphase>(pairCache_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->getSolverInfo().m_numIterations = 6;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(kDefaultGravity);

@@ -112,7 +112,9 @@ public:
   /// Changes whenever RefreshHooks finds that the hooks may have changed, or the layer some
   /// body's contacts report changes.
   std::uint64_t hooksVersion() const { return hooksVersion_; }
-  static const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
+  static const ObjectTag* TagOf(const btCollisionObject* o) {
+    return static_cast<const ObjectTag*>(o->getUserPointer());
+  }
   /// The collider behind a collision object, with `child` the compound child index.
   static ColliderEntry* ColliderOf(const btCollisionObject* o, int child) {
     const btCollisionShape* s = o->getCollisionShape();
@@ -212,7 +214,7 @@ private:
   std::vector<BodyEntry*> bodies_;
   std::vector<ColliderEntry*> statics_;  // colliders without a body
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
-  std::vector<ColliderEntry*> orphans_;  // lost their body inside a destructor
+  std::vector<ColliderEntry*> orphans_;                // lost their body inside a destructor
   std::vector<const btCollisionObject*> movedByCode_;  // to wake what rests on them before the step
   std::uint32_t nextColliderId_ = 1;
   std::uint64_t layoutVersion_ = 0;

@@ -11,8 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/BulletHeap.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ShapeFactory.h"
 #include "engine/physics/detail/WorldHelpers.h"
 
@@ -126,7 +126,8 @@ void PhysicsWorld::ShowStepPoses() {
 void PhysicsWorld::ShowBlendedPoses() {
   const double step = Time::fixedDeltaTime();
   if (step <= 0) return;
-  const float f = Mathf::Clamp(static_cast<float>((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / step), 0.0f, 1.0f);
+  const float f =
+      Mathf::Clamp(static_cast<float>((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / step), 0.0f, 1.0f);
   for (BodyEntry* bp : bodies_) {
     BodyEntry& b = *bp;
     if (!b.inWorld || !b.hasStepPoses || !b.interpolate) continue;

@@ -58,12 +58,14 @@ std::uint32_t GlSceneRenderer::BlobsOver(const Bounds& box, const Transform* rec
 }
 
 std::optional<GlSceneRenderer::ScreenRect> GlSceneRenderer::ScreenRectOf(const Bounds& box,
-                                                                       const Matrix4x4& viewProjection) const {
+                                                                         const Matrix4x4& viewProjection) const {
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   const Vector3 lo = box.min(), hi = box.max();
   for (int corner = 0; corner < 8; ++corner) {
     const Vector3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
-    const auto clip = [&](int row) { return Vector3::Dot(viewProjection.GetRow(row), p) + viewProjection.GetRowW(row); };
+    const auto clip = [&](int row) {
+      return Vector3::Dot(viewProjection.GetRow(row), p) + viewProjection.GetRowW(row);
+    };
     const float w = clip(3);
     if (!(w > 1e-4f)) return std::nullopt;
     const float x = clip(0) / w, y = clip(1) / w;
@@ -71,7 +73,8 @@ std::optional<GlSceneRenderer::ScreenRect> GlSceneRenderer::ScreenRectOf(const B
   }
   // A pixel of margin round the outline: pixels are covered by their centres.
   const auto pixel = [](float ndc, int size, float round) {
-    const float p = std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size) + round, -1.0f, static_cast<float>(size) + 1);
+    const float p =
+        std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size) + round, -1.0f, static_cast<float>(size) + 1);
     return std::clamp(static_cast<int>(round < 0 ? std::floor(p) : std::ceil(p)), 0, size);
   };
   return ScreenRect{pixel(x0, width_, -1), pixel(y0, height_, -1), pixel(x1, width_, 1), pixel(y1, height_, 1)};
@@ -95,7 +98,8 @@ bool GlSceneRenderer::PlanBlobPatches(const Item& item, const Matrix4x4& viewPro
     // the disc darkens shows a point of it.
     const Vector3 columnLo(std::max(lo.x, b.top.x - b.radius), std::max(lo.y, b.top.y - b.end),
                            std::max(lo.z, b.top.z - b.radius));
-    const Vector3 columnHi(std::min(hi.x, b.top.x + b.radius), std::min(hi.y, b.top.y), std::min(hi.z, b.top.z + b.radius));
+    const Vector3 columnHi(std::min(hi.x, b.top.x + b.radius), std::min(hi.y, b.top.y),
+                           std::min(hi.z, b.top.z + b.radius));
     const std::optional<ScreenRect> rect = ScreenRectOf(Bounds::MinMax(columnLo, columnHi), viewProjection);
     if (!rect) return false;
     const ScreenRect piece = clipTo(*rect, surface);

@@ -22,7 +22,9 @@ public:
   GlColorBatch& operator=(const GlColorBatch&) = delete;
 
   void Clear() { vertices_.clear(); }
-  void Add(Vector3 p, Color c, Vector2 uv = {}) { vertices_.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a, uv.x, uv.y}); }
+  void Add(Vector3 p, Color c, Vector2 uv = {}) {
+    vertices_.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
+  }
   bool empty() const { return vertices_.empty(); }
   /// Uploads and draws every vertex added since `Clear` as `mode` (GL_LINES, GL_TRIANGLES).
   void Draw(GLenum mode);

@@ -66,7 +66,8 @@ GLsizei GlMeshCache::Bind(const Mesh& mesh) {
     const auto& n = mesh.normals();
     const auto& t = mesh.uv();
     std::vector<Vertex> data(p.size());
-    for (std::size_t i = 0; i < p.size(); ++i) data[i] = {{p[i].x, p[i].y, p[i].z}, {n[i].x, n[i].y, n[i].z}, {t[i].x, t[i].y}};
+    for (std::size_t i = 0; i < p.size(); ++i)
+      data[i] = {{p[i].x, p[i].y, p[i].z}, {n[i].x, n[i].y, n[i].z}, {t[i].x, t[i].y}};
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Vertex)), data.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(std::uint32_t)),

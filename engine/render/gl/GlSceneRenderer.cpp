@@ -192,7 +192,8 @@ void GlSceneRenderer::WarmUp() {
   blobs_.assign(1, Blob{Vector3::zero(), 1, 1, nullptr});
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-  const std::vector<int> modes = quality_ == RenderQuality::High ? std::vector<int>{0, 1, 2} : std::vector<int>{0, kBlobMode, kVertexTintMode};
+  const std::vector<int> modes =
+      quality_ == RenderQuality::High ? std::vector<int>{0, 1, 2} : std::vector<int>{0, kBlobMode, kVertexTintMode};
   for (bool blended : {false, true}) {
     BeginOpaquePass();
     if (blended) BeginBlendedPass();
@@ -528,8 +529,7 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
   const Vector3 eye = camera->transform()->position();
   // Pixels on screen of one world unit across at one unit in front of the camera.
-  const float pixelsPerUnit =
-      static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
+  const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
   Collect(viewProjection, eye, camera->transform()->forward(), pixelsPerUnit, stats);
 
   const Light* sun = Light::sun();
@@ -558,7 +558,8 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
   for (bool textured : {false, true}) {
     SetFrameUniforms(lit_[LitVariant(0, textured)], viewProjection, eye, lightDirection, false);
     if (shadowMode) SetFrameUniforms(lit_[LitVariant(shadowMode, textured)], viewProjection, eye, lightDirection, true);
-    if (!blobs_.empty()) SetFrameUniforms(lit_[LitVariant(kBlobMode, textured)], viewProjection, eye, lightDirection, false);
+    if (!blobs_.empty())
+      SetFrameUniforms(lit_[LitVariant(kBlobMode, textured)], viewProjection, eye, lightDirection, false);
   }
   if (quality_ == RenderQuality::Low)
     SetFrameUniforms(lit_[LitVariant(kVertexTintMode, false)], viewProjection, eye, lightDirection, false);

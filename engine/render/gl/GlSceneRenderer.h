@@ -8,10 +8,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlColorBatch.h"
 #include "engine/render/gl/GlInstanceBuffer.h"
+#include "engine/render/gl/GlOverlay.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextureCache.h"
-#include "engine/render/gl/GlOverlay.h"
 
 #include <array>
 #include <cstdint>
@@ -127,8 +127,7 @@ private:
   static void BeginParticlePass();
   static void EndParticlePass();
 
-  void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, float pixelsPerUnit,
-               RenderStats& stats);
+  void Collect(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, float pixelsPerUnit, RenderStats& stats);
   void CollectBlobs();
   void FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats);
   /// Whether no surface but `except` reaches into the view nearer than `depth` along it.

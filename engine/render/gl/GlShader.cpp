@@ -41,7 +41,8 @@ bool GlShader::Build(std::string_view name, const char* vertexSource, const char
   const std::string extra(defines);
   GLuint vs = CompileStage(GL_VERTEX_SHADER, Prefix(dialect, GL_VERTEX_SHADER) + extra + vertexSource, &stageError);
   GLuint fs =
-      vs ? CompileStage(GL_FRAGMENT_SHADER, Prefix(dialect, GL_FRAGMENT_SHADER) + extra + fragmentSource, &stageError) : 0;
+      vs ? CompileStage(GL_FRAGMENT_SHADER, Prefix(dialect, GL_FRAGMENT_SHADER) + extra + fragmentSource, &stageError)
+         : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (error) *error = "shader '" + std::string(name) + "', " + stageError;

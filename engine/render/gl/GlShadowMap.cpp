@@ -60,9 +60,8 @@ void GlShadowMap::Fit(const Camera& camera, Vector3 lightDirection, float distan
   // frame to frame and the snapping below stays steady.
   radius = std::ceil(radius);
 
-  const Quaternion lightRot = Quaternion::LookRotation(lightDirection, std::fabs(lightDirection.y) > 0.99f
-                                                                           ? Vector3::forward()
-                                                                           : Vector3::up());
+  const Quaternion lightRot = Quaternion::LookRotation(
+      lightDirection, std::fabs(lightDirection.y) > 0.99f ? Vector3::forward() : Vector3::up());
   // Move the centre in whole texels across the light's view, so the map does not shimmer as
   // the camera moves.
   const float texel = 2 * radius / static_cast<float>(resolution_);

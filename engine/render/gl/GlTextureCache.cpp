@@ -20,17 +20,19 @@ std::vector<unsigned char> HalfLevel(const std::vector<unsigned char>& src, int 
   dh = std::max(1, h / 2);
   std::vector<unsigned char> dst(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
   const auto at = [&](int x, int y, int c) {
-    return static_cast<float>(src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
-                                  static_cast<std::size_t>(c)]);
+    return static_cast<float>(
+        src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+            static_cast<std::size_t>(c)]);
   };
   for (int y = 0; y < dh; ++y) {
-    const float sy = std::clamp((static_cast<float>(y) + 0.5f) * static_cast<float>(h) / static_cast<float>(dh) - 0.5f, 0.0f,
-                                static_cast<float>(h - 1));
+    const float sy = std::clamp((static_cast<float>(y) + 0.5f) * static_cast<float>(h) / static_cast<float>(dh) - 0.5f,
+                                0.0f, static_cast<float>(h - 1));
     const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, h - 1);
     const float fy = sy - static_cast<float>(y0);
     for (int x = 0; x < dw; ++x) {
-      const float sx = std::clamp((static_cast<float>(x) + 0.5f) * static_cast<float>(w) / static_cast<float>(dw) - 0.5f,
-                                  0.0f, static_cast<float>(w - 1));
+      const float sx =
+          std::clamp((static_cast<float>(x) + 0.5f) * static_cast<float>(w) / static_cast<float>(dw) - 0.5f, 0.0f,
+                     static_cast<float>(w - 1));
       const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, w - 1);
       const float fx = sx - static_cast<float>(x0);
       for (int c = 0; c < 4; ++c) {

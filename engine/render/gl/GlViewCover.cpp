@@ -53,8 +53,7 @@ bool GlSceneRenderer::NothingInFrontBut(const Item* except, float depth, const M
   return true;
 }
 
-void GlSceneRenderer::FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
-                                    RenderStats& stats) {
+void GlSceneRenderer::FoldViewCover(const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward, RenderStats& stats) {
   tint_ = Color(0, 0, 0, 0);
   const Mesh* quad = &PrimitiveMesh::Shared(PrimitiveType::Quad);
   // Whatever covers the view in front of everything is the nearest surface of its list.

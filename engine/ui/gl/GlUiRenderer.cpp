@@ -114,8 +114,8 @@ void GlUiRenderer::Draw(int width, int height, RenderStats& stats) {
 
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices.size() * sizeof(UiVertex)), list_.vertices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices.size() * sizeof(UiVertex)),
+               list_.vertices.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.indices.size() * sizeof(std::uint32_t)),
                list_.indices.data(), GL_STREAM_DRAW);
@@ -172,8 +172,10 @@ void GlUiRenderer::EndPass() {
 
 void GlUiRenderer::WarmUp() {
   BeginPass();
-  const UiVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255}, {1, 0, 1, 0, 255, 255, 255, 255},
-                            {1, 1, 1, 1, 255, 255, 255, 255}, {0, 1, 0, 1, 255, 255, 255, 255}};
+  const UiVertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255},
+                            {1, 0, 1, 0, 255, 255, 255, 255},
+                            {1, 1, 1, 1, 255, 255, 255, 255},
+                            {0, 1, 0, 1, 255, 255, 255, 255}};
   const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);

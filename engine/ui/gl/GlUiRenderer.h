@@ -31,8 +31,7 @@ public:
   bool Build(std::string* error) override;
   /// The programs: sprites (colour textures), the glyph atlas (coverage as alpha) and plain
   /// rectangles (no texture).
-  static bool BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, GlShader& solid,
-                           std::string* error);
+  static bool BuildShaders(GlslDialect dialect, GlShader& sprite, GlShader& text, GlShader& solid, std::string* error);
 
   /// Draws the UI into the bound frame target of the given size.
   void Draw(int width, int height, RenderStats& stats) override;

@@ -259,7 +259,7 @@ TEST_F(AnimatorTest, TracksPoseChildrenByPathAndAlphaThroughSetAlpha) {
     tip = GameObject::Create("Tip", arm->transform());
   });
 
-  loop.RunFrames(45);  // 0.75 s
+  loop.RunFrames(45);                                                                     // 0.75 s
   EXPECT_NEAR(Vector3::Angle(tip->transform()->forward(), Vector3::left()), 0.0f, 0.1f);  // 270° about y
   EXPECT_EQ(a->transform()->localScale(), Vector3(2, 2, 2));
   EXPECT_NEAR(fader->alpha, 0.75f, 1e-4f);

@@ -11,10 +11,10 @@ TEST(TrackSampler, HoldsTheEndsAndBlendsOrStepsBetweenKeys) {
     float expected;
   };
   const Case cases[] = {
-      {KeyInterpolation::Linear, -1, 0},     {KeyInterpolation::Linear, 0, 0},
+      {KeyInterpolation::Linear, -1, 0},       {KeyInterpolation::Linear, 0, 0},
       {KeyInterpolation::Linear, 0.25f, 2.5f}, {KeyInterpolation::Linear, 1, 10},
-      {KeyInterpolation::Linear, 1.5f, 10},  {KeyInterpolation::Linear, 3, 4},
-      {KeyInterpolation::Constant, 0.99f, 0}, {KeyInterpolation::Constant, 1, 10},
+      {KeyInterpolation::Linear, 1.5f, 10},    {KeyInterpolation::Linear, 3, 4},
+      {KeyInterpolation::Constant, 0.99f, 0},  {KeyInterpolation::Constant, 1, 10},
       {KeyInterpolation::Constant, 2.5f, 4},
   };
   for (const Case& c : cases) {

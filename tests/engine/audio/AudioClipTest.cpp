@@ -1,9 +1,9 @@
 #include "AudioFixture.h"
 
 #include "engine/EngineState.h"
+#include "engine/audio/OggInfo.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/audio/OggInfo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +73,9 @@ private:
 
 class WavFiles : public AudioTest {
 protected:
-  WavFiles() : dir(fs::temp_directory_path() / ("roll_audio_" + std::to_string(::getpid()))) { fs::create_directories(dir); }
+  WavFiles() : dir(fs::temp_directory_path() / ("roll_audio_" + std::to_string(::getpid()))) {
+    fs::create_directories(dir);
+  }
   ~WavFiles() override { fs::remove_all(dir); }
 
   fs::path Write(const std::string& name, const std::vector<unsigned char>& bytes) {
@@ -216,11 +218,14 @@ TEST_F(AudioContent, ClipAssetFaultsNameTheAssetFile) {
     const char* reason;
   } cases[] = {
       {"audio/missing.json", R"({"type": "AudioClip", "file": "audio/none.wav"})", "missing file 'audio/none.wav'"},
-      {"audio/cut.json", R"({"type": "AudioClip", "file": "audio/cut.wav"})", "audio/cut.wav: the samples are cut short"},
+      {"audio/cut.json", R"({"type": "AudioClip", "file": "audio/cut.wav"})",
+       "audio/cut.wav: the samples are cut short"},
       {"audio/nofile.json", R"({"type": "AudioClip"})", "'file' must not be empty"},
-      {"audio/fifo.json", R"({"type": "AudioClip", "file": "audio/fifo.ogg"})", "'audio/fifo.ogg' is not a regular file"},
+      {"audio/fifo.json", R"({"type": "AudioClip", "file": "audio/fifo.ogg"})",
+       "'audio/fifo.ogg' is not a regular file"},
       {"audio/folder.json", R"({"type": "AudioClip", "file": "audio/folder.wav"})", "not a regular file"},
-      {"audio/outside.json", R"({"type": "AudioClip", "file": "audio/outside.wav"})", "leads out of the content folder"},
+      {"audio/outside.json", R"({"type": "AudioClip", "file": "audio/outside.wav"})",
+       "leads out of the content folder"},
       {"audio/up.json", R"({"type": "AudioClip", "file": "../x.wav"})", "leads out of the content folder"},
   };
   for (const auto& c : cases) {

@@ -149,9 +149,7 @@ TEST_F(AudioTest, VolumeAndMuteReachTheBackend) {
   EXPECT_FALSE(backend.calls()[1].flag);
   EXPECT_EQ(backend.calls()[2].op, Op::Play);
 
-  const struct {
-    float given, expected;
-  } volumes[] = {{0.8f, 0.8f}, {1.5f, 1.0f}, {-0.2f, 0.0f}};
+  const struct { float given, expected; } volumes[] = {{0.8f, 0.8f}, {1.5f, 1.0f}, {-0.2f, 0.0f}};
   for (auto v : volumes) {
     s->SetVolume(v.given);
     EXPECT_FLOAT_EQ(s->volume(), v.expected);

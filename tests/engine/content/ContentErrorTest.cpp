@@ -102,8 +102,9 @@ const BadCase kBadScenes[] = {
      "dangling reference '/Track/Spawns/CP9'", "/objects/0/components/0/anchor", 3},
     {"dangling root", R"({ "objects": [ { "components": [ { "type": "Probe", "other": "/Nowhere" } ] } ] })",
      "dangling reference", "/objects/0/components/0/other", 1},
-    {"relative path out of the file", R"({ "objects": [ { "components": [ { "type": "Probe", "other": "../X" } ] } ] })",
-     "dangling reference", "/objects/0/components/0/other", 1},
+    {"relative path out of the file",
+     R"({ "objects": [ { "components": [ { "type": "Probe", "other": "../X" } ] } ] })", "dangling reference",
+     "/objects/0/components/0/other", 1},
     {"missing component", R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe",
   "receiver": "/A" } ] } ] })",
      "dangling reference '/A'", "/objects/0/components/0/receiver", 2},
@@ -113,7 +114,8 @@ const BadCase kBadScenes[] = {
     {"component of the wrong type", R"({ "objects": [ { "name": "A", "components": [ { "type": "Receiver" },
   { "type": "Probe", "peer": "/A#Receiver" } ] } ] })",
      "wrong type", "/objects/0/components/1/peer", 2},
-    {"unknown type after #", R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "peer": "/A#Nope" } ] } ] })",
+    {"unknown type after #",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "peer": "/A#Nope" } ] } ] })",
      "dangling reference", "/objects/0/components/0/peer", 1},
     {"asset of the wrong type", R"({ "objects": [ { "components": [ { "type": "Probe",
   "track": "assets/other.json" } ] } ] })",
@@ -121,8 +123,9 @@ const BadCase kBadScenes[] = {
     {"missing template file", R"({ "objects": [
   { "template": "templates/nope.json" } ] })",
      "missing file 'templates/nope.json'", "/objects/0/template", 2},
-    {"missing asset file", R"({ "objects": [ { "components": [ { "type": "Probe", "track": "assets/nope.json" } ] } ] })",
-     "missing file", "/objects/0/components/0/track", 1},
+    {"missing asset file",
+     R"({ "objects": [ { "components": [ { "type": "Probe", "track": "assets/nope.json" } ] } ] })", "missing file",
+     "/objects/0/components/0/track", 1},
     {"unknown operation", R"({ "objects": [ { "name": "A", "components": [ { "type": "Receiver" },
   { "type": "Probe", "onPing": [ { "target": "/A#Receiver",
     "operation": "Bounce" } ] } ] } ] })",
@@ -137,7 +140,8 @@ const BadCase kBadScenes[] = {
   { "type": "Probe", "onPing": [ { "target": "/A#Receiver", "operation": "SetCount",
     "argument": "five" } ] } ] } ] })",
      "wrong type", "/objects/0/components/1/onPing/0/argument", 3},
-    {"argument for an operation without parameter", R"({ "objects": [ { "name": "A", "components": [ { "type": "Receiver" },
+    {"argument for an operation without parameter",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Receiver" },
   { "type": "Probe", "onPing": [ { "target": "/A#Receiver", "operation": "Ping", "argument": 1 } ] } ] } ] })",
      "takes no argument", "/objects/0/components/1/onPing/0/argument", 2},
     {"dangling listener target", R"({ "objects": [ { "components": [ { "type": "Probe",
@@ -153,30 +157,38 @@ const BadCase kBadScenes[] = {
     {"required reference not given", R"({ "objects": [ { "name": "A", "components": [
     { "type": "Strict", "points": ["/A"] } ] } ] })",
      "required reference 'target' is not given", "/objects/0/components/0", 2},
-    {"required list with a null entry", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A",
+    {"required list with a null entry",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A",
     "points": ["/A",
       null] } ] } ] })",
      "required reference 'points[1]' is empty", "/objects/0/components/0/points/1", 3},
-    {"empty list that needs entries", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A",
+    {"empty list that needs entries",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A",
     "points": [] } ] } ] })",
      "'points' has 0 entries; it needs at least 1", "/objects/0/components/0/points", 2},
-    {"number above its range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"number above its range",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "speed": 20 } ] } ] })",
      "'speed' is 20, outside its range: from 0.1 to 10", "/objects/0/components/0/speed", 2},
-    {"int below its minimum", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"int below its minimum",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "lives": 0 } ] } ] })",
      "'lives' is 0, outside its range: at least 1", "/objects/0/components/0/lives", 2},
-    {"vector component out of range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"vector component out of range",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "size": [1, -2, 1] } ] } ] })",
      "component 1 of 'size' is -2", "/objects/0/components/0/size", 2},
-    {"list entry out of range", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"list entry out of range",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "weights": [0.5,
       2] } ] } ] })",
      "'weights[1]' is 2", "/objects/0/components/0/weights/1", 3},
-    {"list too long", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"list too long",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "weights": [0, 0, 0, 0] } ] } ] })",
      "takes at most 3", "/objects/0/components/0/weights", 2},
-    {"empty string that must not be", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"empty string that must not be",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "label": "" } ] } ] })",
      "'label' must not be empty", "/objects/0/components/0/label", 2},
     {"rule on the whole object", R"({ "objects": [ { "name": "A", "components": [
@@ -186,13 +198,16 @@ const BadCase kBadScenes[] = {
     { "number": -1 } ] } ] } ] })",
      "'number' is -1, outside its range: at least 0", "/objects/0/components/0/laps/1/number", 2},
     // Content paths stay inside the content folder.
-    {"content path leading out", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"content path leading out",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "file": "../../../../../../../../etc/passwd" } ] } ] })",
      "leads out of the content folder", "/objects/0/components/0/file", 2},
-    {"absolute content path", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"absolute content path",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "file": "/etc/passwd" } ] } ] })",
      "is not a content path", "/objects/0/components/0/file", 2},
-    {"missing content path", R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
+    {"missing content path",
+     R"({ "objects": [ { "name": "A", "components": [ { "type": "Strict", "target": "/A", "points": ["/A"],
     "file": "assets/nope.json" } ] } ] })",
      "missing file 'assets/nope.json'", "/objects/0/components/0/file", 2},
     {"template path leading out", R"({ "objects": [
@@ -252,8 +267,7 @@ TEST_P(BadContent, IsAContentErrorNamingFileLocationAndLine) {
   EXPECT_EQ(e.location(), c.location);
   EXPECT_EQ(e.line(), c.line);
   EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
-  EXPECT_EQ(std::string(e.what()),
-            "scenes/bad.json:" + std::to_string(c.line) + ": " + c.location + ": " + e.reason());
+  EXPECT_EQ(std::string(e.what()), "scenes/bad.json:" + std::to_string(c.line) + ": " + c.location + ": " + e.reason());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BadContent, ::testing::ValuesIn(kBadScenes),
@@ -287,7 +301,7 @@ TEST_F(ContentErrors, MissingFilesAreNamed) {
   EXPECT_THROW(Loader().LoadTemplate("templates/nope.json"), ContentError);
   EXPECT_THROW(Loader().LoadAsset("assets/nope.json"), ContentError);
   EXPECT_THROW(ContentLoader::Init(kDataDir + "/templates"), ContentError);  // no layer table there
-  EXPECT_THROW(JsonSceneSource(kDataDir + "/templates"), ContentError);     // no scene index there
+  EXPECT_THROW(JsonSceneSource(kDataDir + "/templates"), ContentError);      // no scene index there
 }
 
 TEST_F(ContentErrors, AFaultInATemplateNamesTheTemplateFile) {
@@ -391,8 +405,9 @@ TEST_F(TempContent, NumbersTooLargeForADoubleAreContentErrorsInEveryFile) {
 TEST_F(TempContent, NestingThroughTemplatesIsCapped) {
   // A chain of 300 templates, each placing the next.
   for (int i = 0; i < 300; ++i)
-    Write("templates/chain/" + std::to_string(i) + ".json",
-          R"({ "object": { "children": [ { "template": "templates/chain/)" + std::to_string(i + 1) + R"(.json" } ] } })");
+    Write(
+        "templates/chain/" + std::to_string(i) + ".json",
+        R"({ "object": { "children": [ { "template": "templates/chain/)" + std::to_string(i + 1) + R"(.json" } ] } })");
   Write("templates/chain/300.json", R"({ "object": {} })");
   // 24 templates, each placing the next twice: 2^24 objects.
   for (int i = 0; i < 24; ++i) {
@@ -508,13 +523,13 @@ TEST_F(ContentErrors, NothingCrashesOnMalformedContent) {
     } catch (const ContentError&) {
     }
   }
-  const char* values[] = {"null", "true", "-1", "4294967296", "1.5", "\"x\"", "\"/T\"", "\"#\"", "\"..\"",
-                          "[]", "[1, 2, 3]", "[\"a\"]", "[{}]", "{}", "{ \"target\": 1 }"};
+  const char* values[] = {"null",   "true", "-1",        "4294967296", "1.5",  "\"x\"", "\"/T\"",           "\"#\"",
+                          "\"..\"", "[]",   "[1, 2, 3]", "[\"a\"]",    "[{}]", "{}",    "{ \"target\": 1 }"};
   for (const FieldInfo* f : TypeRegistry::Find("Probe")->AllFields()) {
     for (const char* v : values) {
       World::Get().Reset();
-      std::string text = R"({ "objects": [ { "name": "T", "components": [ { "type": "Probe", ")" + f->name + "\": " + v +
-                         R"( }, { "type": "Receiver" } ] } ] })";
+      std::string text = R"({ "objects": [ { "name": "T", "components": [ { "type": "Probe", ")" + f->name +
+                         "\": " + v + R"( }, { "type": "Receiver" } ] } ] })";
       try {
         Load(text);
       } catch (const ContentError& e) {

@@ -224,7 +224,7 @@ TEST_F(ContentLoading, APlacementOverridesFieldsOfTheTemplatesComponents) {
   EXPECT_EQ(root->other.get(), roots[0]);  // paths resolve in the placing file
   ASSERT_EQ(root->laps.size(), 1u);
   EXPECT_EQ(root->laps[0].number, 4);
-  EXPECT_EQ(root->onPing.listenerCount(), 0);  // a list is given anew
+  EXPECT_EQ(root->onPing.listenerCount(), 0);                                            // a list is given anew
   EXPECT_EQ(root->peer.get(), tuned->transform()->Find("Body")->GetComponent<Probe>());  // the rest stays
   auto* receiver = tuned->transform()->Find("Body")->GetComponent<Receiver>();
   EXPECT_FLOAT_EQ(receiver->gain, 2.5f);

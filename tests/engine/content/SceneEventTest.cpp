@@ -77,9 +77,8 @@ TEST_F(SceneEvents, CallDisabledAndInactiveTargetsButSkipDestroyedOnes) {
 
 TEST_F(SceneEvents, CodeListenersRunAfterContentListeners) {
   std::vector<std::string> order;
-  int id = probe->onScore.AddListener([&](int v) {
-    order.push_back("code " + std::to_string(v) + " after " + std::to_string(r->calls.size()));
-  });
+  int id = probe->onScore.AddListener(
+      [&](int v) { order.push_back("code " + std::to_string(v) + " after " + std::to_string(r->calls.size())); });
   probe->onScore.Invoke(7);
   EXPECT_EQ(order, (std::vector<std::string>{"code 7 after 3"}));
   EXPECT_EQ(probe->onScore.listenerCount(), 5);

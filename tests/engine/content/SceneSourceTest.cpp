@@ -45,11 +45,10 @@ TEST_F(SceneSource, TheLayerTableComesFromContent) {
 
 TEST_F(SceneSource, TheGamesOwnContentLoads) {
   ContentLoader::Init(ROLL_CONTENT_DIR);
-  const std::pair<int, const char*> layers[] = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"},
-                                                {4, "Water"},   {5, "UI"},            {8, "Player"},
-                                                {9, "Bot"},     {10, "Ground"},       {11, "Obstacle"},
-                                                {12, "Checkpoint"}, {13, "Finish"},   {14, "Kill"},
-                                                {15, "Wall"}};
+  const std::pair<int, const char*> layers[] = {
+      {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"},     {5, "UI"},
+      {8, "Player"},  {9, "Bot"},           {10, "Ground"},        {11, "Obstacle"}, {12, "Checkpoint"},
+      {13, "Finish"}, {14, "Kill"},         {15, "Wall"}};
   for (auto [layer, name] : layers) EXPECT_EQ(Layers::LayerToName(layer), name) << layer;
 
   JsonSceneSource source(ROLL_CONTENT_DIR);
@@ -58,7 +57,8 @@ TEST_F(SceneSource, TheGamesOwnContentLoads) {
   // The scenes themselves hold the game's components; the game's scenario tests load them.
   for (int i = 0; i < source.sceneCount(); ++i) {
     std::error_code ec;
-    EXPECT_TRUE(std::filesystem::is_regular_file(ContentLoader::Get().Resolve(source.PathOf(i)), ec)) << source.PathOf(i);
+    EXPECT_TRUE(std::filesystem::is_regular_file(ContentLoader::Get().Resolve(source.PathOf(i)), ec))
+        << source.PathOf(i);
   }
 }
 

@@ -56,14 +56,24 @@ void LoudReceiver::Reflect(roll::TypeBuilder<LoudReceiver>& t) {
 }
 
 void Strict::Reflect(roll::TypeBuilder<Strict>& t) {
-  t.Field("target", &Strict::target).Required()
-      .Field("points", &Strict::points).NonEmpty().Required()
-      .Field("speed", &Strict::speed).Range(0.1, 10)
-      .Field("lives", &Strict::lives).Min(1)
-      .Field("size", &Strict::size).Min(0)
-      .Field("weights", &Strict::weights).Range(0, 1).Count(0, 3)
-      .Field("file", &Strict::file).ContentPath()
-      .Field("label", &Strict::label).NonEmpty()
+  t.Field("target", &Strict::target)
+      .Required()
+      .Field("points", &Strict::points)
+      .NonEmpty()
+      .Required()
+      .Field("speed", &Strict::speed)
+      .Range(0.1, 10)
+      .Field("lives", &Strict::lives)
+      .Min(1)
+      .Field("size", &Strict::size)
+      .Min(0)
+      .Field("weights", &Strict::weights)
+      .Range(0, 1)
+      .Count(0, 3)
+      .Field("file", &Strict::file)
+      .ContentPath()
+      .Field("label", &Strict::label)
+      .NonEmpty()
       .Field("burst", &Strict::burst)
       .Check([](const Strict& s, std::string& reason) {
         if (s.weights.size() <= s.points.size()) return true;

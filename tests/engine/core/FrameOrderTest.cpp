@@ -34,9 +34,12 @@ public:
 
 TEST_F(CoreTest, FrameOrder_HooksAndPhasesRunInTheDocumentedOrder) {
   std::vector<int> systems;
-  for (auto [phase, name] : {std::pair{PlayerLoop::Phase::Input, "input"}, {PlayerLoop::Phase::FixedTweens, "fixedTweens"},
-                             {PlayerLoop::Phase::Physics, "physics"}, {PlayerLoop::Phase::Tweens, "tweens"},
-                             {PlayerLoop::Phase::Animators, "animators"}, {PlayerLoop::Phase::Render, "render"}})
+  for (auto [phase, name] : {std::pair{PlayerLoop::Phase::Input, "input"},
+                             {PlayerLoop::Phase::FixedTweens, "fixedTweens"},
+                             {PlayerLoop::Phase::Physics, "physics"},
+                             {PlayerLoop::Phase::Tweens, "tweens"},
+                             {PlayerLoop::Phase::Animators, "animators"},
+                             {PlayerLoop::Phase::Render, "render"}})
     systems.push_back(PlayerLoop::AddSystem(phase, [this, n = std::string(name)] { j.push_back(n); }));
 
   GameObject* go = GameObject::Create("A");

@@ -44,7 +44,8 @@ TEST_F(CoreTest, Lifecycle_DisabledComponentAwakesButWaitsForEnableToStart) {
   EXPECT_EQ(j.size(), 1u);
   r->SetEnabled(true);
   loop.RunFrame();
-  EXPECT_EQ(j, (std::vector<std::string>{"R.Awake", "R.OnEnable", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate"}));
+  EXPECT_EQ(
+      j, (std::vector<std::string>{"R.Awake", "R.OnEnable", "R.Start", "R.FixedUpdate", "R.Update", "R.LateUpdate"}));
   go->SetActive(false);
   go->SetActive(true);
   EXPECT_EQ(j.back(), "R.OnEnable");
@@ -85,8 +86,7 @@ TEST_F(CoreTest, Lifecycle_DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_FALSE(comp);
   // The destroyed tree still ran its frame, then disabled and destroyed itself.
   EXPECT_EQ(j, (std::vector<std::string>{"P.FixedUpdate", "C.FixedUpdate", "P.Update", "C.Update", "P.LateUpdate",
-                                         "C.LateUpdate", "P.OnDisable", "C.OnDisable", "P.OnDestroy",
-                                         "C.OnDestroy"}));
+                                         "C.LateUpdate", "P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
   EXPECT_TRUE(World::Get().objects().empty());
 }
 

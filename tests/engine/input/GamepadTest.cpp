@@ -38,8 +38,8 @@ TEST_F(InputTest, AStickFlickPressesTheKeysOfItsDirectionForOneFrame) {
     const char* keys;
   };
   const Case cases[] = {
-      {0.9f, 0.05f, "D"},  {-0.8f, 0.2f, "A"},   {0.1f, 0.95f, "W"},  {-0.05f, -0.7f, "S"},
-      {0.6f, 0.6f, "WD"},  {-0.5f, -0.55f, "AS"}, {0.5f, 0.1f, ""},   // not far enough: no flick
+      {0.9f, 0.05f, "D"}, {-0.8f, 0.2f, "A"},    {0.1f, 0.95f, "W"}, {-0.05f, -0.7f, "S"},
+      {0.6f, 0.6f, "WD"}, {-0.5f, -0.55f, "AS"}, {0.5f, 0.1f, ""},  // not far enough: no flick
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));

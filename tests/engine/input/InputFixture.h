@@ -21,9 +21,7 @@ protected:
   }
   ~InputTest() override { Clean(); }
 
-  static void Clean() {
-    roll::ResetEngineState();
-  }
+  static void Clean() { roll::ResetEngineState(); }
 
   void Step(int frames = 1) { loop.RunFrames(frames); }
 

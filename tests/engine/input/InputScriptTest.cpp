@@ -118,20 +118,15 @@ TEST_F(InputTest, ScriptFileMustBeARegularFileOfBoundedSize) {
   const fs::path dir = fs::temp_directory_path() / ("roll_input_scripts_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  {
-    std::ofstream big(dir / "big.txt");
-  }
+  { std::ofstream big(dir / "big.txt"); }
   fs::resize_file(dir / "big.txt", ScriptedInputSource::kMaxScriptBytes + 1);  // sparse: costs no disk
   struct Case {
     fs::path path;
     const char* reason;
   };
   const Case cases[] = {
-      {dir, "is a folder"},
-      {dir / "fifo", "is not a regular file"},
-      {"/dev/zero", "is not a regular file"},
-      {dir / "big.txt", "at most"},
-      {dir / "missing.txt", "cannot open"},
+      {dir, "is a folder"},         {dir / "fifo", "is not a regular file"}, {"/dev/zero", "is not a regular file"},
+      {dir / "big.txt", "at most"}, {dir / "missing.txt", "cannot open"},
   };
   for (const Case& c : cases) {
     try {

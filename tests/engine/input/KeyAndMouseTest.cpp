@@ -15,7 +15,9 @@ struct Flags {
   friend bool operator==(const Flags&, const Flags&) = default;
 };
 
-void PrintTo(const Flags& f, std::ostream* os) { *os << "{down " << f.down << ", held " << f.held << ", up " << f.up << "}"; }
+void PrintTo(const Flags& f, std::ostream* os) {
+  *os << "{down " << f.down << ", held " << f.held << ", up " << f.up << "}";
+}
 
 Flags KeyFlags(KeyCode k) { return {Input::GetKeyDown(k), Input::GetKey(k), Input::GetKeyUp(k)}; }
 Flags MouseFlags(int b) { return {Input::GetMouseButtonDown(b), Input::GetMouseButton(b), Input::GetMouseButtonUp(b)}; }
@@ -62,7 +64,7 @@ TEST_F(InputTest, ComponentsSeeTheFrameStateInUpdate) {
 }
 
 TEST_F(InputTest, KeyRepeatAndStrayReleaseAreIgnored) {
-  script.KeyUp(1, KeyCode::W);    // never pressed
+  script.KeyUp(1, KeyCode::W);  // never pressed
   script.KeyDown(2, KeyCode::W);
   script.KeyDown(3, KeyCode::W);  // repeat while held
   Step();

@@ -52,12 +52,8 @@ TEST_F(InputTest, TouchIsAlsoTheLeftMouseButton) {
     bool down, held, up;
     Vector3 position;
   } const expected[] = {
-      {false, false, false, {0, 0, 0}},
-      {true, true, false, {100, 100, 0}},
-      {false, true, false, {200, 300, 0}},
-      {false, true, false, {200, 300, 0}},
-      {false, false, true, {250, 320, 0}},
-      {false, false, false, {250, 320, 0}},
+      {false, false, false, {0, 0, 0}},    {true, true, false, {100, 100, 0}},  {false, true, false, {200, 300, 0}},
+      {false, true, false, {200, 300, 0}}, {false, false, true, {250, 320, 0}}, {false, false, false, {250, 320, 0}},
   };
   for (int frame = 1; frame <= 6; ++frame) {
     Step();
@@ -136,10 +132,10 @@ TEST_F(InputTest, CanceledTouchReleasesTheMouse) {
 }
 
 TEST_F(InputTest, StrayTouchEventsAreIgnored) {
-  script.Move(1, {1, 1}, 3);     // a finger that never went down
+  script.Move(1, {1, 1}, 3);  // a finger that never went down
   script.Release(1, {1, 1}, 3);
   script.Press(2, {5, 5}, 0);
-  script.Press(3, {9, 9}, 0);    // the same finger again while down
+  script.Press(3, {9, 9}, 0);  // the same finger again while down
   Step(3);
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);

@@ -10,7 +10,9 @@ namespace {
 class Turner : public Component {
 public:
   float degreesPerSecond = 90;
-  void FixedUpdate() override { transform()->Rotate(Vector3(0, degreesPerSecond * Time::deltaTime(), 0), Space::World); }
+  void FixedUpdate() override {
+    transform()->Rotate(Vector3(0, degreesPerSecond * Time::deltaTime(), 0), Space::World);
+  }
 };
 
 }  // namespace

@@ -106,10 +106,14 @@ TEST_F(PhysicsTest, BouncinessCombinesTheTwoMaterials) {
     else
       EXPECT_LT(highestAfter, 0.6f);
   }
-  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Average), 0.4f);
-  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Average), 0.2f);
-  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Multiply), 0.12f);
-  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f, PhysicMaterialCombine::Multiply), 0.6f);
+  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Average),
+                  0.4f);
+  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Average),
+                  0.2f);
+  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Minimum, 0.6f, PhysicMaterialCombine::Multiply),
+                  0.12f);
+  EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Maximum, 0.6f, PhysicMaterialCombine::Multiply),
+                  0.6f);
 }
 
 TEST_F(PhysicsTest, EachColliderOfABodyBouncesWithItsOwnMaterial) {
@@ -284,7 +288,6 @@ TEST_F(PhysicsTest, CollisionHooksHearOnlyTheLayersTheirComponentAsksFor) {
   EXPECT_EQ(enters(everything), (std::vector<std::string>{"Floor", "OtherChild", "Wall"}));
   EXPECT_TRUE(otherLog->entries.empty()) << "the other ball touches only the first one";
   for (const auto& e : limited->entries) EXPECT_NE(e.other, "Floor") << e.hook;
-
 }
 
 TEST_F(PhysicsTest, AContactBeginsForALimitedListenerWhenTheOtherObjectMovesOntoItsLayers) {

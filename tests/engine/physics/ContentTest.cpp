@@ -23,7 +23,7 @@ TEST_F(PhysicsTest, BodiesAndCollidersLoadFromSceneFiles) {
           { "type": "CapsuleCollider", "radius": 0.3, "height": 1.5, "direction": 2 } ] } ] },
     { "name": "Ground", "components": [
       { "type": "MeshCollider", "mesh": "plane" } ] } ] })",
-                                                                   "test.json", *scene);
+                                                   "test.json", *scene);
   World::Get().Wake(roots);
 
   GameObject* racer = roots[0];

@@ -24,7 +24,8 @@ bool PassesThrough(int i, CollisionDetectionMode mode) {
   go->AddComponent<SphereCollider>()->SetRadius(0.25f);
   auto* rb = go->AddComponent<Rigidbody>();
   rb->SetCollisionDetectionMode(mode);
-  rb->SetVelocity(Vector3(std::sin(tilt) * std::cos(heading), -std::cos(tilt), std::sin(tilt) * std::sin(heading)) * 60.0f);
+  rb->SetVelocity(Vector3(std::sin(tilt) * std::cos(heading), -std::cos(tilt), std::sin(tilt) * std::sin(heading)) *
+                  60.0f);
 
   for (int s = 0; s < 20; ++s) {
     roll::Physics::Simulate(0.02f);

@@ -265,7 +265,9 @@ TEST_F(PhysicsTest, RaysAgreeWithBulletsOwnRayTestAndBatchesWithSingleRays) {
   capsule->AddComponent<CapsuleCollider>()->SetDirection(2);
   Rigidbody* body = Ball("Body", Vector3(6, 1, 9));
   body->SetIsKinematic(true);
-  Box("Arm", Vector3(8, 1, 9), Vector3(3, 0.5f, 0.5f), body->transform())->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+  Box("Arm", Vector3(8, 1, 9), Vector3(3, 0.5f, 0.5f), body->transform())
+      ->transform()
+      ->SetRotation(Quaternion::Euler(0, 30, 0));
   GameObject* ground = GameObject::Create("Ground");
   ground->transform()->SetPosition({0, -2, 0});
   ground->transform()->SetLocalScale({3, 1, 3});
@@ -277,12 +279,14 @@ TEST_F(PhysicsTest, RaysAgreeWithBulletsOwnRayTestAndBatchesWithSingleRays) {
   int hits = 0;
   for (int n = 0; n < 400; ++n) {
     const Vector3 origin(Random::Range(-12.0f, 12.0f), Random::Range(-1.0f, 5.0f), Random::Range(-8.0f, 14.0f));
-    const Vector3 direction = Vector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 0.3f), Random::Range(-1.0f, 1.0f)).normalized();
+    const Vector3 direction =
+        Vector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 0.3f), Random::Range(-1.0f, 1.0f)).normalized();
     SCOPED_TRACE(testing::Message() << "ray " << n);
     if (Physics::CheckSphere(origin, 0.004f, LayerMask::All())) continue;  // starts in or at a collider
     RaycastHit hit;
     const bool found = Physics::Raycast(origin, direction, hit, 8, LayerMask::All());
-    const btVector3 from(origin.x, origin.y, origin.z), to = from + btVector3(direction.x, direction.y, direction.z) * 8;
+    const btVector3 from(origin.x, origin.y, origin.z),
+        to = from + btVector3(direction.x, direction.y, direction.z) * 8;
     btCollisionWorld::ClosestRayResultCallback bullet(from, to);
     bullet.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     world.rayTest(from, to, bullet);

@@ -36,7 +36,8 @@ protected:
     fs::create_directories(dir_ / "textures");
     const unsigned char checker[16] = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
     stbi_write_png((dir_ / "textures/checker.png").string().c_str(), 2, 2, 4, checker, 8);
-    Write(dir_ / "materials/belt.json", R"({ "type": "Material", "color": "#80808080", "texture": "textures/checker.png",
+    Write(dir_ / "materials/belt.json",
+          R"({ "type": "Material", "color": "#80808080", "texture": "textures/checker.png",
                                              "tiling": [1, 4], "offset": [0, 0.5], "smoothness": 0.1 })");
     Write(dir_ / "materials/broken.json", R"({ "type": "Material", "texture": "textures/missing.png" })");
     ContentLoader::Init(dir_);

@@ -16,8 +16,11 @@ TEST_F(RenderTest, DebugDraw_KeepsNothingWhileDisabled) {
 TEST_F(RenderTest, DebugDraw_RenderSeesTheFramesShapesOnceAndTheNextFrameStartsEmpty) {
   DebugDraw::SetEnabled(true);
   std::vector<std::size_t> seenAtRender;
-  int queue = PlayerLoop::AddSystem(PlayerLoop::Phase::Tweens, [] { DebugDraw::Line({0, 0, 0}, {0, 1, 0}, Color::red()); });
-  int look = PlayerLoop::AddSystem(PlayerLoop::Phase::Render, [&] { seenAtRender.push_back(DebugDraw::lines().size()); });
+  int queue = PlayerLoop::AddSystem(PlayerLoop::Phase::Tweens, [] {
+    DebugDraw::Line({0, 0, 0}, {0, 1, 0}, Color::red());
+  });
+  int look =
+      PlayerLoop::AddSystem(PlayerLoop::Phase::Render, [&] { seenAtRender.push_back(DebugDraw::lines().size()); });
   loop.RunFrames(3);
   EXPECT_EQ(seenAtRender, (std::vector<std::size_t>{1, 1, 1}));
   PlayerLoop::RemoveSystem(queue);

@@ -12,7 +12,8 @@ namespace {
 struct FakeTime {
   double now = 100;
   std::vector<double> sleeps;
-  FramePacer pacer{[this] { return now; }, [this](double s) {
+  FramePacer pacer{[this] { return now; },
+                   [this](double s) {
                      sleeps.push_back(s);
                      now += s;
                    }};
@@ -62,13 +63,13 @@ TEST(FramePacer, AWindowIsPacedToTheWishTheRefreshOrTheDefaultButNeverUncapped) 
     int rate;
   };
   const Case cases[] = {
-      {60, false, 0, false, 60},     // the game's own target
-      {30, true, 144, false, 30},    // a wish wins over the display
-      {-1, true, 144, false, 144},   // no wish, vertical sync on a known display
-      {-1, true, 0, false, kDefaultFrameRate},   // refresh unknown
+      {60, false, 0, false, 60},                   // the game's own target
+      {30, true, 144, false, 30},                  // a wish wins over the display
+      {-1, true, 144, false, 144},                 // no wish, vertical sync on a known display
+      {-1, true, 0, false, kDefaultFrameRate},     // refresh unknown
       {-1, false, 120, false, kDefaultFrameRate},  // no vertical sync (an offscreen window)
       {0, false, 0, false, kDefaultFrameRate},
-      {60, true, 60, true, 0},       // a benchmark runs unpaced
+      {60, true, 60, true, 0},  // a benchmark runs unpaced
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChooseFrameRate(c.target, c.vSync, c.refresh, c.unpaced), c.rate)

@@ -164,7 +164,9 @@ TEST_F(OffscreenRender, RedCubeOnGreyShowsWhereTheCameraSaysWithItsShadow) {
     }
 
     const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / ("render_red_cube_" + std::to_string(getpid()) + (quality == RenderQuality::Low ? "_low" : "_high") + ".png")).string();
+        (std::filesystem::path(::testing::TempDir()) /
+         ("render_red_cube_" + std::to_string(getpid()) + (quality == RenderQuality::Low ? "_low" : "_high") + ".png"))
+            .string();
     ASSERT_TRUE(Renderer::Screenshot(path));
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(0);
@@ -227,7 +229,8 @@ TEST_F(OffscreenRender, EveryBlobShadowOnOneSurfaceShowsAndOnlyUnderItsBall) {
   for (int row = 0; row < 2; ++row)
     for (int i = 0; i < 5; ++i) {
       balls.push_back({(i - 2) * 1.5f, 1.2f, row * 1.5f});
-      Shape(PrimitiveType::Sphere, balls.back(), Color::green())->gameObject()->AddComponent<BlobShadow>()->radius = 0.6f;
+      Shape(PrimitiveType::Sphere, balls.back(), Color::green())->gameObject()->AddComponent<BlobShadow>()->radius =
+          0.6f;
     }
   Shape(PrimitiveType::Plane, {0, -0.5f, 0}, Color(0.9f, 0.9f, 0.9f));
   ASSERT_NO_FATAL_FAILURE(RestartIn(RenderQuality::Low));
@@ -284,7 +287,9 @@ TEST_F(OffscreenRender, AScreenFadeTintsTheFrameAsBlendingItOverTheFrameWould) {
       int w = 0, h = 0;
       EXPECT_TRUE(Renderer::ReadPixels(rgba, w, h));
       return [rgba, w, h](float x, float y) {
-        const std::size_t i = (static_cast<std::size_t>(static_cast<float>(h) * (1 - y)) * w + static_cast<std::size_t>(static_cast<float>(w) * x)) * 4;
+        const std::size_t i = (static_cast<std::size_t>(static_cast<float>(h) * (1 - y)) * w +
+                               static_cast<std::size_t>(static_cast<float>(w) * x)) *
+                              4;
         return Pixel{rgba[i], rgba[i + 1], rgba[i + 2]};
       };
     };
@@ -345,7 +350,8 @@ TEST_F(OffscreenRender, NeighbouringSurfacesOfOneMeshShareADrawAndKeepTheirOwnLo
   const Color colors[] = {Color::red(), Color::green(), Color::blue()};
   for (int i = 0; i < 3; ++i)
     Shape(PrimitiveType::Cube, {(i - 1) * 1.5f, 0, 0}, colors[i])
-        ->transform()->SetLocalScale({1, 0.5f + 0.5f * static_cast<float>(i), 1});
+        ->transform()
+        ->SetLocalScale({1, 0.5f + 0.5f * static_cast<float>(i), 1});
   Shape(PrimitiveType::Sphere, {0, 0, 8}, Color::white());
   // A textured cube above them: black on its left half, white on its right.
   const auto texture = std::filesystem::path(::testing::TempDir()) / ("halves_" + std::to_string(getpid()) + ".png");
@@ -465,7 +471,8 @@ TEST_F(OffscreenRender, AFarTextureShowsItsSmallerLevels) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(Renderer::ReadPixels(rgba, w, h));
-    const std::size_t centre = (static_cast<std::size_t>(h / 2) * static_cast<std::size_t>(w) + static_cast<std::size_t>(w / 2)) * 4;
+    const std::size_t centre =
+        (static_cast<std::size_t>(h / 2) * static_cast<std::size_t>(w) + static_cast<std::size_t>(w / 2)) * 4;
     for (int c = 0; c < 3; ++c) {
       EXPECT_GT(rgba[centre + static_cast<std::size_t>(c)], 90) << "channel " << c;
       EXPECT_LT(rgba[centre + static_cast<std::size_t>(c)], 170) << "channel " << c;

@@ -23,10 +23,10 @@ void PrintTo(const Expected& e, std::ostream* out) { *out << PrimitiveMesh::Name
 
 // Sizes as the game's content assumes them; vertex counts where a shape has a natural one.
 const Expected kShapes[] = {
-    {PrimitiveType::Cube, {1, 1, 1}, true, 24},           {PrimitiveType::Sphere, {1, 1, 1}, true, -1},
-    {PrimitiveType::Capsule, {1, 2, 1}, true, -1},        {PrimitiveType::Cylinder, {1, 2, 1}, true, -1},
-    {PrimitiveType::Plane, {10, 0, 10}, false, 121},      {PrimitiveType::Cone, {1, 1, 1}, true, -1},
-    {PrimitiveType::Torus, {1, 0.2f, 1}, true, -1},       {PrimitiveType::Quad, {1, 1, 0}, false, 4},
+    {PrimitiveType::Cube, {1, 1, 1}, true, 24},      {PrimitiveType::Sphere, {1, 1, 1}, true, -1},
+    {PrimitiveType::Capsule, {1, 2, 1}, true, -1},   {PrimitiveType::Cylinder, {1, 2, 1}, true, -1},
+    {PrimitiveType::Plane, {10, 0, 10}, false, 121}, {PrimitiveType::Cone, {1, 1, 1}, true, -1},
+    {PrimitiveType::Torus, {1, 0.2f, 1}, true, -1},  {PrimitiveType::Quad, {1, 1, 0}, false, 4},
 };
 
 class PrimitiveMeshes : public ::testing::TestWithParam<Expected> {};

@@ -157,7 +157,9 @@ TEST_F(InputFieldTest, OutsideTextIsCleaned) {
   script.TypeText(3, std::string("a\tb\nc\x01\x7f") + "\xff\xfe" + "d");
   Step();
   // Tabs become spaces, line breaks and control characters go, bad bytes read as U+FFFD.
-  EXPECT_EQ(field->text(), "a bc\xEF\xBF\xBD\xEF\xBF\xBD" "d");
+  EXPECT_EQ(field->text(),
+            "a bc\xEF\xBF\xBD\xEF\xBF\xBD"
+            "d");
   field->SetText("x\ny");
   EXPECT_EQ(field->text(), "xy");
   field->lineType = LineType::MultiLine;

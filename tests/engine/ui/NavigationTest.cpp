@@ -24,9 +24,9 @@ protected:
     canvas = MakeCanvas();
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c)
-        grid[r][c] = MakeButton(canvas->gameObject(), "r" + std::to_string(r) + "c" + std::to_string(c),
-                                {static_cast<float>(c - 1) * 300, static_cast<float>(1 - r) * 300}, {200, 200},
-                                &clicks[r][c]);
+        grid[r][c] =
+            MakeButton(canvas->gameObject(), "r" + std::to_string(r) + "c" + std::to_string(c),
+                       {static_cast<float>(c - 1) * 300, static_cast<float>(1 - r) * 300}, {200, 200}, &clicks[r][c]);
   }
 
   /// Presses a key in the next frame and lets it go the frame after.
@@ -61,9 +61,18 @@ TEST_F(Navigation, TheFirstMoveSelectsTheTopLeftAndMovesFollowTheGrid) {
   struct Case {
     KeyCode key;
     const char* to;
-  } path[] = {{kRight, "r0c1"}, {kRight, "r0c2"}, {kRight, "r0c2"} /* the edge */, {kUp, "r0c2"},
-              {kDown, "r1c2"},  {kDown, "r2c2"},  {kDown, "r2c2"},  {kLeft, "r2c1"},
-              {kLeft, "r2c0"},  {kLeft, "r2c0"},  {kUp, "r1c0"},    {KeyCode::RightArrow, "r1c1"},
+  } path[] = {{kRight, "r0c1"},
+              {kRight, "r0c2"},
+              {kRight, "r0c2"} /* the edge */,
+              {kUp, "r0c2"},
+              {kDown, "r1c2"},
+              {kDown, "r2c2"},
+              {kDown, "r2c2"},
+              {kLeft, "r2c1"},
+              {kLeft, "r2c0"},
+              {kLeft, "r2c0"},
+              {kUp, "r1c0"},
+              {KeyCode::RightArrow, "r1c1"},
               {KeyCode::UpArrow, "r0c1"}};
   for (const Case& c : path) {
     Press(c.key);
@@ -193,7 +202,8 @@ TEST_F(Navigation, AHeldArrowRepeatsAndAScrollViewBringsTheSelectionIntoSight) {
   scroll->SetContent(content);
   int rows[8] = {};
   for (int i = 0; i < 8; ++i)
-    Node(content->gameObject(), "", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10.0f - 110.0f * static_cast<float>(i)}, {300, 100});
+    Node(content->gameObject(), "", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10.0f - 110.0f * static_cast<float>(i)},
+         {300, 100});
   for (int i = 0; i < 8; ++i) {
     GameObject* row = content->transform()->GetChild(i)->gameObject();
     row->SetName("row" + std::to_string(i));

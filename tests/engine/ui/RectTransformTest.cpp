@@ -20,22 +20,84 @@ struct LayoutCase {
 
 void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
-
 const LayoutCase kCases[] = {
-    {"stretched over the canvas", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, false,
-     {0, 0}, {1080, 1920}, {0, 0}, {1280, 720}},
-    {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, false,
-     {440, 910}, {640, 1010}, {602.5f, 341.25f}, {677.5f, 378.75f}},
-    {"top-left corner with its pivot there", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50}, false,
-     {20, 1840}, {120, 1890}, {7.5f, 690}, {45, 708.75f}},
-    {"bar along the bottom with margins", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-100, 80}, false,
-     {50, 40}, {1030, 120}, {18.75f, 15}, {1261.25f, 45}},
-    {"pivot off the centre moves the rect, not the anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {100, 40},
-     false, {440, 960}, {540, 1000}, {602.5f, 360}, {640, 375}},
-    {"top-right corner of the centred box", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 20}, true,
-     {590, 990}, {640, 1010}, {658.75f, 371.25f}, {677.5f, 378.75f}},
-    {"left half of the centred box, inset", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {5, 0}, {-10, -20}, true,
-     {450, 920}, {540, 1000}, {606.25f, 345}, {640, 375}},
+    {"stretched over the canvas",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {0, 0},
+     false,
+     {0, 0},
+     {1080, 1920},
+     {0, 0},
+     {1280, 720}},
+    {"centred box",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {200, 100},
+     false,
+     {440, 910},
+     {640, 1010},
+     {602.5f, 341.25f},
+     {677.5f, 378.75f}},
+    {"top-left corner with its pivot there",
+     {0, 1},
+     {0, 1},
+     {0, 1},
+     {20, -30},
+     {100, 50},
+     false,
+     {20, 1840},
+     {120, 1890},
+     {7.5f, 690},
+     {45, 708.75f}},
+    {"bar along the bottom with margins",
+     {0, 0},
+     {1, 0},
+     {0.5f, 0},
+     {0, 40},
+     {-100, 80},
+     false,
+     {50, 40},
+     {1030, 120},
+     {18.75f, 15},
+     {1261.25f, 45}},
+    {"pivot off the centre moves the rect, not the anchor",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {1, 0},
+     {0, 0},
+     {100, 40},
+     false,
+     {440, 960},
+     {540, 1000},
+     {602.5f, 360},
+     {640, 375}},
+    {"top-right corner of the centred box",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {0, 0},
+     {50, 20},
+     true,
+     {590, 990},
+     {640, 1010},
+     {658.75f, 371.25f},
+     {677.5f, 378.75f}},
+    {"left half of the centred box, inset",
+     {0, 0},
+     {0.5f, 1},
+     {0.5f, 0.5f},
+     {5, 0},
+     {-10, -20},
+     true,
+     {450, 920},
+     {540, 1000},
+     {606.25f, 345},
+     {640, 375}},
 };
 
 class RectLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -71,13 +133,12 @@ TEST_P(RectLayout, CornersFollowAnchorsPivotAndScaler) {
   EXPECT_EQ(rt->anchoredPosition(), k.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RectLayout, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, RectLayout, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
 
 TEST(CanvasScaler, MatchModesForAPortraitLayoutInALandscapeWindow) {
   CanvasScaler s;

@@ -80,9 +80,9 @@ TEST_F(TextTest, HebrewParagraphReadsFromTheRight) {
   const ShapedText s = ShapeText("\u05E9\u05DC\u05D5\u05DD world 42", Chain());
   EXPECT_EQ(s.paragraphs[0].baseLevel, 1);
   auto x = XByCluster(BreakLines(s, 0)[0]);
-  EXPECT_LT(x[5], x[11]);  // w, then 4
+  EXPECT_LT(x[5], x[11]);   // w, then 4
   EXPECT_LT(x[11], x[12]);  // 4, then 2
-  EXPECT_LT(x[12], x[3]);  // then the Hebrew, its last letter leftmost
+  EXPECT_LT(x[12], x[3]);   // then the Hebrew, its last letter leftmost
   EXPECT_LT(x[3], x[0]);
 
   auto y = XByCluster(BreakLines(ShapeText("\u05E9\u05DC\u05D5\u05DD 42", Chain()), 0)[0]);
@@ -123,10 +123,20 @@ TEST_F(TextTest, GlyphNoFontHasDrawsTheBox) {
 }
 
 TEST_F(TextTest, AnyBytesShapeWithoutACrash) {
-  const std::string cases[] = {
-      "\xff\xfe\xfd", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xed\xa0\x80", "\xc0\xaf", std::string("a\0b", 3),
-      "\u0301\u0301 combining marks first", "\u200F\u202E override marks", "\n\n\n", "",
-      "مرحبا بالعالم 123 hello", "你好，世界", "Привет, мир"};
+  const std::string cases[] = {"\xff\xfe\xfd",
+                               "\xc3",
+                               "\xe2\x82",
+                               "\xf0\x9f\x98",
+                               "\xed\xa0\x80",
+                               "\xc0\xaf",
+                               std::string("a\0b", 3),
+                               "\u0301\u0301 combining marks first",
+                               "\u200F\u202E override marks",
+                               "\n\n\n",
+                               "",
+                               "مرحبا بالعالم 123 hello",
+                               "你好，世界",
+                               "Привет, мир"};
   for (const std::string& text : cases) {
     const ShapedText s = ShapeText(text, Chain());
     for (float width : {0.0f, 0.5f, 3.0f}) {
@@ -138,8 +148,9 @@ TEST_F(TextTest, AnyBytesShapeWithoutACrash) {
 
 TEST_F(TextTest, RandomBytesAndScriptMixesLayOutInsideTheirLines) {
   // Pieces of many scripts and broken sequences, glued at random, laid out at random widths.
-  const char* pieces[] = {"a", " ", "\xd7\xa9", "\xd9\x85", "\xe4\xbd\xa0", "\xff", "\xcc\x81", "1", "\n",
-                          "\xf0\x9f\x98\x80", "\xe2\x80\x8f", "-", "\xc3"};
+  const char* pieces[] = {"a",        " ", "\xd7\xa9", "\xd9\x85",         "\xe4\xbd\xa0", "\xff",
+                          "\xcc\x81", "1", "\n",       "\xf0\x9f\x98\x80", "\xe2\x80\x8f", "-",
+                          "\xc3"};
   std::uint32_t seed = 7;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
   for (int round = 0; round < 300; ++round) {
@@ -234,15 +245,26 @@ TEST_F(TextTest, BestFitKeepsNumbersWholeOnOneLine) {
 
 TEST(NumberToText, ShortestTextWithSevenSignificantDigits) {
   const std::pair<double, const char*> cases[] = {
-      {150, "150"},        {150.5, "150.5"},      {0, "0"},           {-0.0, "0"},
-      {0.1f, "0.1"},       {-2.5, "-2.5"},        {1234567, "1234567"}, {12345678, "12345680"},
-      {0.000125, "0.000125"}, {1.0 / 3, "0.3333333"}, {1e9, "1000000000"}, {99.99999999, "100"},
+      {150, "150"},
+      {150.5, "150.5"},
+      {0, "0"},
+      {-0.0, "0"},
+      {0.1f, "0.1"},
+      {-2.5, "-2.5"},
+      {1234567, "1234567"},
+      {12345678, "12345680"},
+      {0.000125, "0.000125"},
+      {1.0 / 3, "0.3333333"},
+      {1e9, "1000000000"},
+      {99.99999999, "100"},
   };
   for (auto [value, text] : cases) EXPECT_EQ(NumberToText(value), text) << value;
 }
 
 TEST(Utf8, DecodesAnyBytesAndStepsOverWholeCharacters) {
-  EXPECT_EQ(utf8::Decode("a\xff" "b"), U"a\uFFFDb");
+  EXPECT_EQ(utf8::Decode("a\xff"
+                         "b"),
+            U"a\uFFFDb");
   EXPECT_EQ(utf8::Decode("\xe2\x82"), U"\uFFFD\uFFFD");
   EXPECT_EQ(utf8::Decode("\xed\xa0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate is not a character
   EXPECT_EQ(utf8::Sanitize("ok\xc0\xaf"), "ok\xEF\xBF\xBD\xEF\xBF\xBD");
@@ -365,13 +387,10 @@ TEST_F(TextTest, FontFacesKeepToTheFontFolderAndToFiles) {
     std::string face;
     bool inside;
   } cases[] = {
-      {"truetype/Sans.ttf", true},
-      {(root / "truetype/Sans.ttf").string(), true},
+      {"truetype/Sans.ttf", true},    {(root / "truetype/Sans.ttf").string(), true},
       {"truetype/Alias.ttf", true},  // a link that stays in the folder
-      {"truetype/Escape.ttf", false},
-      {"truetype/../../Sans.ttf", false},
-      {"/etc/hostname", false},
-      {"", false},
+      {"truetype/Escape.ttf", false}, {"truetype/../../Sans.ttf", false},
+      {"/etc/hostname", false},       {"", false},
   };
   for (const auto& c : cases) {
     std::string reason;

@@ -80,8 +80,8 @@ TEST_F(UiTest, Content_FontsAndSpritesAreCheckedWhenTheyLoad) {
   content.Write("fonts/missing.json", R"({"type": "Font", "faces": ["truetype/none/Nothing.ttf"]})");
   content.Write("sprites/missing.json", R"({"type": "Sprite", "texture": "ui/none.png"})");
   content.Write("sprites/outside.json", R"({"type": "Sprite", "texture": "../secret.png"})");
-  for (const char* path : {"fonts/bad.json", "fonts/escape.json", "fonts/missing.json", "sprites/missing.json",
-                           "sprites/outside.json"}) {
+  for (const char* path :
+       {"fonts/bad.json", "fonts/escape.json", "fonts/missing.json", "sprites/missing.json", "sprites/outside.json"}) {
     try {
       ContentLoader::Get().LoadAsset(path);
       ADD_FAILURE() << path << " loaded";

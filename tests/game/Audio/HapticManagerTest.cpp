@@ -28,9 +28,7 @@ protected:
     Clean();
     Haptics::Use(nullptr);
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   HapticManager* Create() { return GameObject::Create("Haptics")->AddComponent<HapticManager>(); }
 
@@ -72,9 +70,10 @@ TEST_F(HapticManagerTest, PlaysPresetsOnlyWhileVibrationIsOnAndFallsBackForTheHe
     HapticManager* m = Create();
     m->isVibrationOn = c.vibrationOn;
     // By name, as the scenes' buttons call them.
-    const std::pair<const char*, const std::vector<std::string>*> calls[] = {
-        {"VibrateSelection", &c.selection}, {"VibrateSoft", &c.soft}, {"VibrateMedium", &c.medium},
-        {"VibrateHard", &c.hard}};
+    const std::pair<const char*, const std::vector<std::string>*> calls[] = {{"VibrateSelection", &c.selection},
+                                                                             {"VibrateSoft", &c.soft},
+                                                                             {"VibrateMedium", &c.medium},
+                                                                             {"VibrateHard", &c.hard}};
     for (auto& [operation, expected] : calls) {
       device.Clear();
       ASSERT_TRUE(TypeRegistry::Invoke(m, operation)) << operation;

@@ -31,9 +31,7 @@ protected:
     Clean();
     ContentLoader::Shutdown();
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
   /// Builds scene JSON without waking it (nothing of a broken scene may run).
   static void Build(const std::string& json) {
     Scene* scene = World::Get().CreateScene("test", "test.json", -1);
@@ -100,14 +98,16 @@ const BadGameContent kBadGameContent[] = {
     {"gate that never arrives", R"({ "type": "Mover", "objectTransform": "B", "moveSpeed": 0 })", "/0/moveSpeed",
      "'moveSpeed' is 0, outside its range: above 0"},
     {"bouncer without a burst", R"({ "type": "Bouncer" })", "/0", "required reference 'bounceParticle' is not given"},
-    {"belt without a renderer", R"({ "type": "ConveyorBelt" })", "/0", "required reference 'meshRenderer' is not given"},
+    {"belt without a renderer", R"({ "type": "ConveyorBelt" })", "/0",
+     "required reference 'meshRenderer' is not given"},
     {"turning platform without its part", R"({ "type": "RotatingPlatform" })", "/0",
      "required reference 'rotatingPlatform' is not given"},
     {"mass centre without a marker", R"({ "type": "Rigidbody" }, { "type": "MassCenter", "myRig": "/A#Rigidbody" })",
      "/1", "required reference 'centerOfMass' is not given"},
     {"scene loader without its loading screen", R"({ "type": "GameSceneManager", "canvas": "B", "placeHolder": "C" })",
      "/0", "required reference 'loadingScreenAnimator' is not given"},
-    {"social start-up without settings", R"({ "type": "SDKInit" })", "/0", "required reference 'settings' is not given"},
+    {"social start-up without settings", R"({ "type": "SDKInit" })", "/0",
+     "required reference 'settings' is not given"},
     {"countdown without an animator", R"({ "type": "StartRaceHelper" })", "/0",
      "required reference 'animator' is not given"},
 };

@@ -300,8 +300,11 @@ TEST(SocialSettings, AppIdMustBeFifteenDigits) {
   struct Case {
     const char* id;
     bool ok;
-  } cases[] = {{"123456789012345", true}, {"12345678901234", false}, {"1234567890123456", false},
-               {"12345678901234a", false}, {"", false}};
+  } cases[] = {{"123456789012345", true},
+               {"12345678901234", false},
+               {"1234567890123456", false},
+               {"12345678901234a", false},
+               {"", false}};
   for (const Case& c : cases) {
     SocialSettings s;
     s.appId = c.id;

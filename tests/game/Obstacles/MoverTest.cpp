@@ -57,7 +57,8 @@ TEST_F(MoverTest, GateKeepsItsTimetableFromTheLimitedStartPosition) {
     EXPECT_EQ(gate->startPosition, c.limited);
     const float s = c.limited, y = c.y;
     EXPECT_NEAR(samples[0], s, 1e-5f);  // the instant move to the start shows from the first frame
-    const Timetable table{s, {{std::fabs(y - s) / 1.5f, y}, {1, y}, {std::fabs(y) / 1.5f, 0}, {1, 0}, {std::fabs(s) / 1.5f, s}}};
+    const Timetable table{
+        s, {{std::fabs(y - s) / 1.5f, y}, {1, y}, {std::fabs(y) / 1.5f, 0}, {1, 0}, {std::fabs(s) / 1.5f, s}}};
     std::vector<float> moving(samples.begin() + (kLag - 1), samples.end());
     ExpectFollows(table, moving, 0, kFrame, 1e-4f);
     EXPECT_EQ(t->localPosition().x, kClosed.x);

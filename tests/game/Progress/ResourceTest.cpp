@@ -53,9 +53,7 @@ protected:
     store.reset();
     std::filesystem::remove_all(dir);
   }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
   ResourceManager* Manager() {
     auto* go = GameObject::Create("Resources");
     go->SetActive(false);

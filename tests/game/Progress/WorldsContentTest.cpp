@@ -1,13 +1,13 @@
 // The worlds of the game's level list, each built on its own: what a race needs of a world,
 // what makes the three differ, and an opening flight that keeps its distance from obstacles.
 #include "game/Core/GameState.h"
+#include "game/Obstacles/BodyRotator.h"
 #include "game/Obstacles/Bouncer.h"
 #include "game/Obstacles/Bridge.h"
-#include "game/Obstacles/BodyRotator.h"
 #include "game/Obstacles/ConveyorBelt.h"
 #include "game/Obstacles/FakeTile.h"
-#include "game/Obstacles/GateWarning.h"
 #include "game/Obstacles/Fan.h"
+#include "game/Obstacles/GateWarning.h"
 #include "game/Obstacles/Mover.h"
 #include "game/Obstacles/PendulumRotator.h"
 #include "game/Obstacles/RotatingPlatform.h"
@@ -107,9 +107,9 @@ TEST_F(WorldsContentTest, EveryWorldCarriesARaceOverItsOwnCourse) {
     ASSERT_NE(t->Find("Kill Floor"), nullptr);
     EXPECT_EQ(t->Find("Kill Floor")->gameObject()->layer(), LayerMask::NameToLayer("Kill"));
 
-    const int kinds = Has<BodyRotator>(world) + Has<Mover>(world) + Has<PendulumRotator>(world) +
-                      Has<Bouncer>(world) + Has<Bridge>(world) + Has<ConveyorBelt>(world) +
-                      Has<RotatingPlatform>(world) + Has<Fan>(world) + Has<FakeTile>(world);
+    const int kinds = Has<BodyRotator>(world) + Has<Mover>(world) + Has<PendulumRotator>(world) + Has<Bouncer>(world) +
+                      Has<Bridge>(world) + Has<ConveyorBelt>(world) + Has<RotatingPlatform>(world) + Has<Fan>(world) +
+                      Has<FakeTile>(world);
     EXPECT_GE(kinds, 5);
     int fakes = 0;
     for (auto* tile : world->GetComponentsInChildren<FakeTile>(true)) fakes += tile->isFake;
@@ -191,6 +191,7 @@ TEST_F(WorldsContentTest, BeltsShowTheWayTheyCarryAndEveryGateDoorHasItsLamp) {
     }
     std::set<const Mover*> lit;
     for (auto* lamp : world->GetComponentsInChildren<GateWarning>(true)) lit.insert(lamp->mover.get());
-    for (auto* door : world->GetComponentsInChildren<Mover>(true)) EXPECT_EQ(lit.count(door), 1u) << door->gameObject()->name();
+    for (auto* door : world->GetComponentsInChildren<Mover>(true))
+      EXPECT_EQ(lit.count(door), 1u) << door->gameObject()->name();
   }
 }

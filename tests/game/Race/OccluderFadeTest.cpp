@@ -83,7 +83,8 @@ TEST_F(OccluderFadeTest, OnlyWhatStandsBetweenTheCameraAndTheBallFades) {
   MeshRenderer* turned = Box("Turned beam", {2.2f, 3, -4.5f}, {0.3f, 0.3f, 6});
   turned->transform()->SetEulerAngles({0, 60, 0});
   auto* racerObject = GameObject::Create("Racer");
-  racerObject->AddComponent<IdleRacer>()->gyroscope = GameObject::Create("Gyroscope", racerObject->transform())->transform();
+  racerObject->AddComponent<IdleRacer>()->gyroscope =
+      GameObject::Create("Gyroscope", racerObject->transform())->transform();
   MeshRenderer* racerLook = Box("Racer look", {0, 2, -6}, {1, 1, 1}, 0, racerObject->transform());
 
   Run(2);

@@ -1,7 +1,7 @@
 #include "game/Race/Checkpoint.h"
 #include "game/Race/RaceActions.h"
-#include "game/Race/RaceManager.h"
 #include "game/Race/RaceFeedback.h"
+#include "game/Race/RaceManager.h"
 #include "game/Race/Respawn.h"
 #include "game/Racers/GameMechanic.h"
 #include "game/Racers/PlayerMechanic.h"

@@ -37,9 +37,7 @@ protected:
     clip = AudioClip::Create("checkpoint", 0.5f);
   }
   ~RespawnTest() override { Clean(); }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   /// A racer body without gravity at `position`, carrying R (Respawn or PlayerRespawn).
   template <class R>
@@ -219,7 +217,6 @@ TEST_F(RespawnTest, RacerWithoutACheckpointIgnoresKillLayers) {
   EXPECT_NEAR(racer->transform()->position().y, 0.5f, 0.05f);
   EXPECT_EQ(racer->CurrentCheckpoint(), nullptr);
 }
-
 
 TEST_F(RespawnTest, TheRaceCameraTurnsToTheSpawnPointsForwardAtARespawn) {
   auto* racer = MakeRacer<Respawn>({0, 3, 0});

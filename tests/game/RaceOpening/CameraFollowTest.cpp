@@ -31,9 +31,7 @@ protected:
 
   CameraFollowTest() { Build(); }
   ~CameraFollowTest() override { Clean(); }
-  static void Clean() {
-    ResetGameState();
-  }
+  static void Clean() { ResetGameState(); }
 
   /// A fresh ball and camera in a clean world; the camera is inactive until `Begin`.
   void Build() {
@@ -90,7 +88,7 @@ protected:
 }  // namespace
 
 TEST_F(CameraFollowTest, PitchAndDistanceHoldAfterEveryStepWhateverTheMotion) {
-  const Vector3 motions[] = {{0, 0, 0},  {0, 0, 6},    {7, 0, 0},  {0, 0, -9}, {-4, 0, 4},
+  const Vector3 motions[] = {{0, 0, 0},  {0, 0, 6},    {7, 0, 0},   {0, 0, -9}, {-4, 0, 4},
                              {0, -9, 0}, {0.3f, 0, 0}, {12, 3, -1}, {0, 0, 0}};
   Begin();
   for (const Vector3& v : motions)
@@ -138,10 +136,8 @@ TEST_F(CameraFollowTest, OnlyHorizontalSpeedAboveTheThresholdTakesANewHeading) {
     bool turns;
   };
   const Case cases[] = {
-      {"exactly minVelocity", {1.5f, 0, 0}, false},
-      {"just above minVelocity", {1.51f, 0, 0}, true},
-      {"diagonal at minVelocity", {0.9f, 0, -1.2f}, false},
-      {"falling straight down", {0, -20, 0}, false},
+      {"exactly minVelocity", {1.5f, 0, 0}, false},         {"just above minVelocity", {1.51f, 0, 0}, true},
+      {"diagonal at minVelocity", {0.9f, 0, -1.2f}, false}, {"falling straight down", {0, -20, 0}, false},
       {"falling and drifting", {0, -20, -1.6f}, true},
   };
   for (const Case& c : cases) {
@@ -149,9 +145,8 @@ TEST_F(CameraFollowTest, OnlyHorizontalSpeedAboveTheThresholdTakesANewHeading) {
     Build();
     follow->speed = 1000;  // any turn completes in one step
     TurnOnce(c.velocity);
-    const float expected = c.turns ? Vector3::SignedAngle(Vector3::forward(), Vector3(c.velocity.x, 0, c.velocity.z),
-                                                          Vector3::up())
-                                   : 0;
+    const float expected =
+        c.turns ? Vector3::SignedAngle(Vector3::forward(), Vector3(c.velocity.x, 0, c.velocity.z), Vector3::up()) : 0;
     EXPECT_NEAR(Mathf::DeltaAngle(expected, Yaw()), 0, 1e-2f);
   }
 }
@@ -172,13 +167,12 @@ TEST_F(CameraFollowTest, TurningRateIsTheSpeedClampedBetweenMinAndMax) {
     float min, max, speed, rate;
   };
   const Case cases[] = {
-      {2, 8, 3, 3},     // within the bounds: the speed itself
-      {2, 8, 1, 2},     // slower than min
-      {2, 8, 20, 8},    // faster than max
-      {2, 4, 20, 4},    // a fast racer still turns at max
-      {5, 1, 0.8f, 5},  // min above max: below min gives min...
-      {5, 1, 3, 5},
-      {5, 1, 5, 1},     // ...and every other speed gives max
+      {2, 8, 3, 3},                   // within the bounds: the speed itself
+      {2, 8, 1, 2},                   // slower than min
+      {2, 8, 20, 8},                  // faster than max
+      {2, 4, 20, 4},                  // a fast racer still turns at max
+      {5, 1, 0.8f, 5},                // min above max: below min gives min...
+      {5, 1, 3, 5},    {5, 1, 5, 1},  // ...and every other speed gives max
       {5, 1, 20, 1},
   };
   for (const Case& c : cases) {

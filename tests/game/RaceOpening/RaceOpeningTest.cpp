@@ -23,11 +23,8 @@ struct PathPoint {
 /// The five path points of the flight; the first leg turns 350° about y, which is 10° the
 /// short way.
 const PathPoint kPath[] = {
-    {{0, 20, -30}, {30, 0, 0}},
-    {{10, 16, -10}, {20, 350, 0}},
-    {{20, 12, 20}, {15, 270, 0}},
-    {{0, 8, 40}, {25, 180, 0}},
-    {{0, 6, 0}, {20, 0, 0}},
+    {{0, 20, -30}, {30, 0, 0}}, {{10, 16, -10}, {20, 350, 0}}, {{20, 12, 20}, {15, 270, 0}},
+    {{0, 8, 40}, {25, 180, 0}}, {{0, 6, 0}, {20, 0, 0}},
 };
 
 /// An opening in the shape of the race scene: the path under its tagged parent, a flight

@@ -77,18 +77,18 @@ TEST_F(BotMechanicTest, DecisionTable) {
     float x, y;
   };
   const Case cases[] = {
-      {none, false, false, false, 0, 1},      {none, true, false, false, 2, 1},
-      {none, false, false, true, -2, 1},      {none, true, false, true, 0, 1},
-      {left, false, false, false, 0.8f, -0.2f}, {left, true, false, false, 2, -0.2f},
-      {left, false, false, true, -2, -0.2f},  {left, true, false, true, 0.8f, -0.2f},
+      {none, false, false, false, 0, 1},          {none, true, false, false, 2, 1},
+      {none, false, false, true, -2, 1},          {none, true, false, true, 0, 1},
+      {left, false, false, false, 0.8f, -0.2f},   {left, true, false, false, 2, -0.2f},
+      {left, false, false, true, -2, -0.2f},      {left, true, false, true, 0.8f, -0.2f},
       {right, false, false, false, -0.8f, -0.2f}, {right, true, false, false, 2, -0.2f},
-      {right, false, false, true, -2, -0.2f}, {right, true, false, true, -0.8f, -0.2f},
-      {none, false, true, false, 0, -1},      {none, true, true, false, 2, -1},
-      {left, false, true, false, 0.8f, -1},   {right, true, true, true, -0.8f, -1},
+      {right, false, false, true, -2, -0.2f},     {right, true, false, true, -0.8f, -0.2f},
+      {none, false, true, false, 0, -1},          {none, true, true, false, 2, -1},
+      {left, false, true, false, 0.8f, -1},       {right, true, true, true, -0.8f, -1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "obstacle " << c.obstacle << " gaps L" << c.leftGap << " F" << c.frontGap
-                                    << " R" << c.rightGap);
+    SCOPED_TRACE(testing::Message() << "obstacle " << c.obstacle << " gaps L" << c.leftGap << " F" << c.frontGap << " R"
+                                    << c.rightGap);
     bot->sidePriority = SidePriorityType::left;
     bot->leftObstacle = c.obstacle == left;
     bot->rightObstacle = c.obstacle == right;

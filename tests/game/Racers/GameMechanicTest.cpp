@@ -52,10 +52,10 @@ TEST_F(GameMechanicTest, SpeedLimitCapsOnlyStrictlyFasterVelocities) {
     Vector3 after;
   };
   const Case cases[] = {
-      {{6, 8, 0}, {6, 8, 0}},                           // exactly maxVelocity: unchanged
-      {{0, -10, 0}, {0, -10, 0}},                       // exactly, straight down
-      {{0, -20, 0}, {0, -10, 0}},                       // falling too fast: the cap covers y
-      {{3, 4, 12}, Vector3(3, 4, 12) * (10.0f / 13)},   // same direction, length 10
+      {{6, 8, 0}, {6, 8, 0}},                          // exactly maxVelocity: unchanged
+      {{0, -10, 0}, {0, -10, 0}},                      // exactly, straight down
+      {{0, -20, 0}, {0, -10, 0}},                      // falling too fast: the cap covers y
+      {{3, 4, 12}, Vector3(3, 4, 12) * (10.0f / 13)},  // same direction, length 10
       {{0.5f, 0, 0}, {0.5f, 0, 0}},
       {{0, 0, 0}, {0, 0, 0}},
   };

@@ -31,8 +31,7 @@ void CountMoneySet() { ++moneySets; }
 }  // namespace
 
 TEST_F(RewardPanel, EachPlaceShowsAndPaysItsReward) {
-  const std::vector<float> table =
-      ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json")->moneyEarnings;
+  const std::vector<float> table = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json")->moneyEarnings;
   ASSERT_GE(table.size(), 8u);
   // Every place of the table, and one past its end, which pays nothing.
   for (int place = 0; place <= static_cast<int>(table.size()); ++place) {

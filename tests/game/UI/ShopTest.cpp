@@ -28,7 +28,9 @@ protected:
     return panel->GetComponent<ShopController>();
   }
   void Close(ShopController* shop) { shop->gameObject()->SetActive(false); }
-  static void Click(ShopController* shop, int skin) { shop->skinCards[static_cast<std::size_t>(skin)]->OnClickSkinCard(); }
+  static void Click(ShopController* shop, int skin) {
+    shop->skinCards[static_cast<std::size_t>(skin)]->OnClickSkinCard();
+  }
   static bool Shown(const Button* b) { return b->gameObject()->activeSelf(); }
   static Showroom* Stage() { return Showroom::instance(); }
   /// World x of the showroom's models, in child order.
@@ -60,10 +62,8 @@ TEST_F(Shop, ButtonsFollowTheSelectedSkin) {
     bool buy, equip, buyable;
   };
   const Case cases[] = {
-      {0, "equipped", false, false, false},
-      {2, "owned", false, true, false},
-      {1, "affordable (100)", true, false, true},
-      {6, "unaffordable (500)", true, false, false},
+      {0, "equipped", false, false, false},       {2, "owned", false, true, false},
+      {1, "affordable (100)", true, false, true}, {6, "unaffordable (500)", true, false, false},
       {2, "owned again", false, true, false},
   };
   for (const Case& c : cases) {
@@ -214,8 +214,8 @@ TEST_F(Shop, ShowroomSlidesModelsInFromTheSideOfTheList) {
   loop.RunFrames(10);
   xs = ModelsX();
   ASSERT_EQ(xs.size(), 2u);
-  EXPECT_GT(xs[0], 0.5f);  // skin 3 leaving to the next side
-  EXPECT_LT(xs[1], -0.5f); // skin 2 arriving from the previous side
+  EXPECT_GT(xs[0], 0.5f);   // skin 3 leaving to the next side
+  EXPECT_LT(xs[1], -0.5f);  // skin 2 arriving from the previous side
   const float cut = xs[1];
   Click(shop, 4);
   loop.RunFrame();
