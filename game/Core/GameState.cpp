@@ -3,6 +3,7 @@
 #include "game/Core/GameSceneManager.h"
 #include "game/Core/SDKInit.h"
 #include "game/Progress/PlayerName.h"
+#include "game/Race/BestRun.h"
 #include "game/Race/RaceActions.h"
 
 #include "engine/EngineState.h"
@@ -12,6 +13,7 @@ void ResetGameState() {
   RaceActions::isFinishRace = false;
   RaceActions::finishPosition = 0;
   RaceActions::isPlayerUnfinished = false;
+  BestRun::lastRace.reset();
   PlayerName::myPlayerName.clear();
   GameSceneManager::sceneAfterBoot_ = GameSceneManager::kMainMenuScene;
   SDKInit::instance = nullptr;

@@ -36,8 +36,8 @@ void PlayerSkinDatabase::LoadSelectedSkin() {
 
 bool PlayerSkinDatabase::Validate(std::string& reason) {
   // Every other key the game and its shell keep in the store: the progress, the settings,
-  // the desktop's steering choice, the social platform's count of launches and a race result
-  // waiting for its claim.
+  // the desktop's steering choice, the social platform's count of launches, a race result
+  // waiting for its claim and the best runs.
   static const std::set<std::string> kReserved = {"CurrentLevel",
                                                   "Money",
                                                   "Gem",
@@ -47,6 +47,7 @@ bool PlayerSkinDatabase::Validate(std::string& reason) {
                                                   "SoundSettings",
                                                   "AmbianceMusicSettings",
                                                   "VibrationSettings",
+                                                  "GhostSettings",
                                                   "Mouse Steering",
                                                   "Social App Activations",
                                                   RaceResult::kPendingPlaceKey,
@@ -55,7 +56,9 @@ bool PlayerSkinDatabase::Validate(std::string& reason) {
   for (std::size_t i = 0; i < skins.size(); ++i) {
     const PlayerSkin& s = skins[i];
     const std::string at = "skins[" + std::to_string(i) + "]";
-    if (kReserved.count(s.name) || !seen.insert(s.name).second) {
+    // The best runs are kept under "Best Time <world>" and "Best Run <world>".
+    const bool bestRunKey = s.name.rfind("Best Time ", 0) == 0 || s.name.rfind("Best Run ", 0) == 0;
+    if (kReserved.count(s.name) || bestRunKey || !seen.insert(s.name).second) {
       reason = at + " needs a name of its own (it is the skin's store key): \"" + s.name + "\"";
       return false;
     }

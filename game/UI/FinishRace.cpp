@@ -2,9 +2,11 @@
 
 #include "game/Progress/PlayerName.h"
 #include "game/Progress/ResourceManager.h"
+#include "game/Race/BestRun.h"
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceResult.h"
 #include "game/UI/NumberToLetter.h"
+#include "game/UI/TimeToLetter.h"
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
@@ -38,6 +40,23 @@ void FinishRace::SetPanelAttributes() {
   win->SetActive(p == 0);
   lose->SetActive(p != 0);
   profilSkinImage->SetSprite(playerSkinDatabase->EqquippedSkin().IconSprite());
+  ShowBestTime();
+}
+
+void FinishRace::ShowBestTime() {
+  // Known from the race of this run; a reward restored after a restart of the game has none.
+  const std::optional<BestRun::LastRace>& last = BestRun::lastRace;
+  const bool known = last && last->best && !RaceActions::isPlayerUnfinished;
+  if (bestTimeText) {
+    bestTimeText->gameObject()->SetActive(known);
+    if (known) {
+      std::string text = bestTimeFormat;
+      if (const std::size_t at = text.find("{time}"); at != std::string::npos)
+        text.replace(at, 6, Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(*last->best));
+      bestTimeText->SetText(text);
+    }
+  }
+  if (newBest) newBest->SetActive(known && last->newBest);
 }
 
 void FinishRace::OpenAnimation() {
@@ -100,6 +119,9 @@ void FinishRace::Reflect(TypeBuilder<FinishRace>& t) {
       .Field("levelsSO", &FinishRace::levelsSO).Required()
       .Field("profilSkinImage", &FinishRace::profilSkinImage).Required()
       .Field("playerSkinDatabase", &FinishRace::playerSkinDatabase).Required()
+      .Field("bestTimeText", &FinishRace::bestTimeText)
+      .Field("bestTimeFormat", &FinishRace::bestTimeFormat)
+      .Field("newBest", &FinishRace::newBest)
       .Operation("OnClickClaimButton", &FinishRace::OnClickClaimButton);
 }
 // clang-format on

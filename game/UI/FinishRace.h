@@ -11,6 +11,8 @@
 #include "game/Progress/LevelsSO.h"
 #include "game/Progress/PlayerSkinDatabase.h"
 
+#include <string>
+
 /// The finish and reward panel of the main menu, shown once after a race: the win or lose
 /// banner with the player's name, the place as an ordinal and the coins for it. The blocks
 /// slide and fade in; the claim button, usable once they have arrived, pays the coins, clears
@@ -48,6 +50,12 @@ public:
   /// The racer in the player's picture: shows the icon of the equipped skin.
   roll::Ref<roll::Image> profilSkinImage;
   roll::Ref<PlayerSkinDatabase> playerSkinDatabase;
+  /// The world's best time after the race, `bestTimeFormat` with "{time}" replaced ("Best
+  /// 00:41:20"); hidden when the race set no time. May be left empty.
+  roll::Ref<roll::Text> bestTimeText;
+  std::string bestTimeFormat = "{time}";
+  /// Shown when the race set a new best. May be left empty.
+  roll::Ref<roll::GameObject> newBest;
 
   void OnEnable() override;
 
@@ -64,6 +72,7 @@ public:
 
 private:
   void SetPanelAttributes();
+  void ShowBestTime();
   void OpenAnimation();
   void CloseAnimation();
 

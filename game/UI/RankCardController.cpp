@@ -1,7 +1,9 @@
 #include "game/UI/RankCardController.h"
 
 #include "game/Progress/PlayerName.h"
+#include "game/Race/BestRun.h"
 #include "game/Race/FinishedRacer.h"
+#include "game/Race/RaceManager.h"
 #include "game/UI/NumberToLetter.h"
 #include "game/UI/TimeToLetter.h"
 
@@ -28,6 +30,7 @@ void RankCardController::Initialize(const FinishedRacer& racer) {
     nameText->SetText(botAttributeDatabase->GetRandomName());
     isPlayerIndicator->SetActive(false);
   }
+  if (bestTime) ShowBestTime(racer);
   time->SetText(racer.Unfinished() ? "DNF" : Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(racer.Time()));
   positionText->SetText(Utility::NumberToLetter::PositionString(racer.Position()));
   switch (racer.Position()) {
@@ -36,6 +39,22 @@ void RankCardController::Initialize(const FinishedRacer& racer) {
     case 2: thirdMedal->SetActive(true); break;
     default: nothingMedal->SetActive(true); break;
   }
+}
+
+void RankCardController::ShowBestTime(const FinishedRacer& racer) {
+  std::optional<float> best;
+  if (racer.IsPlayer()) {
+    const RaceManager* manager = RaceManager::instance();
+    if (manager && manager->levelsSO) best = BestRun::BestTime(BestRun::WorldKey(*manager->levelsSO));
+    // The best as it stands after this race, whether or not this finish has been kept yet.
+    if (!racer.Unfinished() && racer.Time() > 0 && (!best || racer.Time() < *best)) best = racer.Time();
+  }
+  bestTime->gameObject()->SetActive(best.has_value());
+  if (!best) return;
+  std::string text = bestTimeFormat;
+  if (const std::size_t at = text.find("{time}"); at != std::string::npos)
+    text.replace(at, 6, Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(*best));
+  bestTime->SetText(text);
 }
 
 // clang-format off
@@ -52,7 +71,9 @@ void RankCardController::Reflect(TypeBuilder<RankCardController>& t) {
       .Field("secondMedal", &RankCardController::secondMedal).Required()
       .Field("thirdMedal", &RankCardController::thirdMedal).Required()
       .Field("nothingMedal", &RankCardController::nothingMedal).Required()
-      .Field("botAttributeDatabase", &RankCardController::botAttributeDatabase).Required();
+      .Field("botAttributeDatabase", &RankCardController::botAttributeDatabase).Required()
+      .Field("bestTime", &RankCardController::bestTime)
+      .Field("bestTimeFormat", &RankCardController::bestTimeFormat);
 }
 // clang-format on
 

@@ -9,6 +9,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
+#include <string>
+
 class FinishedRacer;
 
 /// One line of the ranking table: place, name, time and medal of one finisher. Slides and
@@ -31,6 +33,10 @@ public:
   roll::Ref<roll::GameObject> secondMedal;
   roll::Ref<roll::GameObject> thirdMedal;
   roll::Ref<roll::GameObject> nothingMedal;
+  /// On the player's card: the world's best time, `bestTimeFormat` with "{time}" replaced;
+  /// hidden on the other cards and when there is no best. May be left empty.
+  roll::Ref<roll::Text> bestTime;
+  std::string bestTimeFormat = "{time}";
   /// Source of the bot names.
   roll::Ref<BotAttributeDatabase> botAttributeDatabase;
 
@@ -41,4 +47,7 @@ public:
   void EnterAnimation();
 
   static void Reflect(roll::TypeBuilder<RankCardController>& t);
+
+private:
+  void ShowBestTime(const FinishedRacer& racer);
 };
