@@ -7,6 +7,7 @@ void Level::Reflect(roll::TypeBuilder<Level>& t) {
   t.Field("levelWorldTemplate", &Level::levelWorldTemplate)
       .Required()
       .Field("levelWorldImage", &Level::levelWorldImage)
+      .Field("bots", &Level::bots)
       .Check([](const Level& level, std::string& reason) {
         // The race opening flies the camera along the world's path, the children of the
         // object tagged kCameraPathTag; a world without one cannot open a race.

@@ -76,6 +76,8 @@ roll::ObjectTemplate* LevelsSO::CurrentWorldTemplate() const { return CurrentLev
 
 const std::string& LevelsSO::CurrentWorldImage() const { return CurrentLevel().LevelWorldImage(); }
 
+const BotTuning& LevelsSO::CurrentBotTuning() const { return CurrentLevel().bots; }
+
 void LevelsSO::Reflect(roll::TypeBuilder<LevelsSO>& t) {
   t.Field("currentLevel", &LevelsSO::currentLevel)
       .Field("levels", &LevelsSO::levels)

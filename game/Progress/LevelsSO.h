@@ -38,6 +38,8 @@ public:
   int WorldLevel() const;
   roll::ObjectTemplate* CurrentWorldTemplate() const;
   const std::string& CurrentWorldImage() const;
+  /// The current world's bot settings.
+  const BotTuning& CurrentBotTuning() const;
   int LevelCount() const { return currentLevel; }
   /// How many times the whole world list has been passed: `currentLevel` / worlds, rounded down.
   int LoopCount() const;

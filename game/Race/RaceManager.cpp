@@ -5,6 +5,7 @@
 #include "game/Race/RaceResult.h"
 #include "game/Race/RaceTrack.h"
 #include "game/Race/Respawn.h"
+#include "game/Racers/BotMechanic.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,9 @@ void RaceManager::SpawnRacers() {
                                  Quaternion::identity());
     auto* bot = go ? go->GetComponent<GameMechanic>() : nullptr;
     if (!bot) continue;
+    // The level decides how hard its bots race.
+    if (auto* driver = dynamic_cast<BotMechanic*>(bot); driver && levelsSO)
+      levelsSO->CurrentBotTuning().ApplyTo(*driver);
     racers.emplace_back(bot);
     bot->SetEnabled(false);
   }

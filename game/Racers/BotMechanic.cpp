@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/DebugDraw.h"
@@ -33,6 +34,14 @@ void BotMechanic::SetBotInput(bool isActive) {
     StartRoutine(BotInputRoutine());
   else
     StopAllRoutines();
+}
+
+void BotMechanic::SetInputTimes(float min, float max) {
+  const float span = maxInputTime - minInputTime;
+  const float share = span > 0 ? Mathf::Clamp01((inputTimer - minInputTime) / span) : 0.5f;
+  minInputTime = min;
+  maxInputTime = max;
+  inputTimer = min + (max - min) * share;
 }
 
 // The relative input is made at each decision, in the routine: a frame step would see the

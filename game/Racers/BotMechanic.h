@@ -33,6 +33,9 @@ public:
 
   /// True starts another input routine (beside any running one); false stops all of them.
   void SetBotInput(bool isActive);
+  /// New bounds of the decision interval; the current interval keeps its place between them
+  /// (its share of the way from the old minimum to the old maximum).
+  void SetInputTimes(float min, float max);
 
   void Awake() override;
   void OnEnable() override;

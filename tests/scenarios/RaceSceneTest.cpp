@@ -1,11 +1,13 @@
 // The race scene of the build table raced headless with the player on the autopilot, as
 // `rollrace --headless --race` runs it.
 #include "game/Core/GameState.h"
+#include "game/Progress/LevelsSO.h"
 #include "game/Progress/PlayerSkinDatabase.h"
 #include "game/Progress/ResourceManager.h"
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/RaceRunner.h"
+#include "game/Racers/BotMechanic.h"
 #include "game/Racers/GameMechanic.h"
 
 #include "engine/content/ContentLoader.h"
@@ -20,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
@@ -218,4 +221,58 @@ TEST(RaceDressing, ThePlayerWearsTheEquippedSkinAndNoBotWearsItsLook) {
     ContentLoader::Shutdown();
     Prefs::Use(nullptr);
   }
+}
+
+// Each world's bots race as its entry of the level list says, on top of the bot template.
+TEST(RaceDifficulty, EachWorldsBotsTakeTheirLevelsSettings) {
+  Clean();
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  const std::vector<Level> levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json")->levels;
+  ContentLoader::Shutdown();
+  std::set<float> pushes;
+  for (std::size_t w = 0; w < levels.size(); ++w) {
+    SCOPED_TRACE("world " + std::to_string(w + 1));
+    Clean();
+    auto store = KeyValueStore::OpenInMemory();
+    store->SetInt("CurrentLevel", static_cast<int>(w));
+    Prefs::Use(store.get());
+    ContentLoader::Init(ROLL_CONTENT_DIR);
+    Physics::LoadCollisionMatrix();
+    JsonSceneSource scenes(ROLL_CONTENT_DIR);
+    SceneManager::SetSource(&scenes);
+    Random::InitState(5);
+    FixedStepClock clock;
+    PlayerLoop loop(clock);
+    ASSERT_NE(SceneManager::LoadSceneNow(3), nullptr);
+    loop.RunFrame();  // the world arrives and the bots are spawned
+
+    auto* botTemplate = ContentLoader::Get().LoadTemplate("templates/racers/bot.json");
+    GameObject* plain = Instantiate(*botTemplate, Vector3(0, -500, 0), Quaternion::identity());
+    const auto* base = plain->GetComponent<BotMechanic>();
+    const BotTuning& tuning = levels[w].bots;
+    auto given = [](float level, float otherwise) { return level > 0 ? level : otherwise; };
+    const bool interval = tuning.maxInputTime > 0;
+
+    RaceManager* manager = RaceManager::instance();
+    ASSERT_GT(manager->TotalRacer(), 1);
+    int bots = 0;
+    for (const auto& racer : manager->Racers()) {
+      if (racer.get() == manager->Player()) continue;
+      const auto* bot = dynamic_cast<const BotMechanic*>(racer.get());
+      ASSERT_NE(bot, nullptr);
+      ++bots;
+      EXPECT_FLOAT_EQ(bot->moveSpeed, given(tuning.moveSpeed, base->moveSpeed));
+      EXPECT_FLOAT_EQ(bot->maxVelocity, given(tuning.maxVelocity, base->maxVelocity));
+      EXPECT_FLOAT_EQ(bot->myBody->drag(), given(tuning.drag, base->myBody->drag()));
+      EXPECT_FLOAT_EQ(bot->minInputTime, interval ? tuning.minInputTime : base->minInputTime);
+      EXPECT_FLOAT_EQ(bot->maxInputTime, interval ? tuning.maxInputTime : base->maxInputTime);
+      pushes.insert(bot->moveSpeed * bot->maxVelocity);
+    }
+    EXPECT_EQ(bots, manager->TotalRacer() - 1);
+    Clean();
+    ContentLoader::Shutdown();
+    Prefs::Use(nullptr);
+  }
+  // The worlds do not all race alike.
+  EXPECT_GT(pushes.size(), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include "game/Core/GameState.h"
 #include "game/Progress/LevelsSO.h"
+#include "game/Racers/BotMechanic.h"
 #include "game/Racers/GameMechanic.h"
 #include "game/Sandbox/SandboxRace.h"
 
@@ -49,7 +50,8 @@ Result Run(const Options& options) {
   if (options.world < 1 || options.world > static_cast<int>(levels->levels.size()))
     throw std::out_of_range("no world " + std::to_string(options.world) + " in " + options.levels + " (it has " +
                             std::to_string(levels->levels.size()) + ")");
-  ObjectTemplate* worldTemplate = levels->levels[static_cast<std::size_t>(options.world - 1)].WorldTemplate();
+  const Level& level = levels->levels[static_cast<std::size_t>(options.world - 1)];
+  ObjectTemplate* worldTemplate = level.WorldTemplate();
   ObjectTemplate* botTemplate = content.LoadTemplate("templates/racers/bot.json");
 
   GameObject* world = Instantiate(*worldTemplate);
@@ -74,6 +76,10 @@ Result Run(const Options& options) {
   race->startDelay = 1;
   race->raceTimeout = options.timeLimit;
   host->SetActive(true);
+  // Every racer races as the level's bots do, the player's stand-in too, so that the start
+  // slots compare alike.
+  for (const auto& r : race->Racers())
+    if (auto* bot = dynamic_cast<BotMechanic*>(r.get())) level.bots.ApplyTo(*bot);
 
   Result result;
   result.seed = options.seed;

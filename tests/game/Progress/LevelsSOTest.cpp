@@ -164,7 +164,7 @@ TEST_F(LevelsSOTest, TheTopLevelIsKeptThroughAWinAndARestart) {
   }
 }
 
-TEST_F(LevelsSOTest, AssetWithoutWorldsOrWithoutATemplateIsAContentError) {
+TEST_F(LevelsSOTest, AssetWithoutWorldsOrATemplateOrWithBotSettingsOutOfRangeIsAContentError) {
   const std::pair<const char*, const char*> cases[] = {
       {"assets/no-worlds.json", "/levels: 'levels' has 0 entries; it needs at least 1"},
       {"assets/no-template.json", "/levels/0: required reference 'levelWorldTemplate' is not given"},
@@ -172,6 +172,11 @@ TEST_F(LevelsSOTest, AssetWithoutWorldsOrWithoutATemplateIsAContentError) {
       {"assets/no-path.json",
        "/levels/1: the world 'templates/worlds/no_path.json' has no point under its object tagged "
        "\"AnimationPointsParent\""},
+      // A level's bot settings keep to their ranges, and the decision interval is given whole.
+      {"assets/bots-too-fast.json", "/levels/0/bots/maxVelocity: 'maxVelocity' is 99, outside its range"},
+      {"assets/bots-half-interval.json", "/levels/1/bots: minInputTime is given without maxInputTime"},
+      {"assets/bots-inverted-interval.json", "/levels/0/bots: minInputTime is above maxInputTime"},
+      {"assets/bots-unknown-field.json", "/levels/0/bots"},
   };
   for (auto& [file, reason] : cases) {
     try {
