@@ -551,6 +551,16 @@ std::string RangeText(const FieldRules& r) {
 }  // namespace
 
 void ObjectReader::CheckRules(const TypeInfo& type, void* self, const json* given, const std::string& pointer) const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = &type; t; t = t->base()) chain.push_back(t);
+  const GivenFields isGiven = [given](std::string_view field) {
+    return given && given->is_object() && given->contains(std::string(field));
+  };
+  for (auto t = chain.rbegin(); t != chain.rend(); ++t)
+    for (const auto& fill : (*t)->onLoad) {
+      std::string reason;
+      if (!fill(self, isGiven, reason)) Fail(pointer, reason.empty() ? "broken rule of a " + type.name : reason);
+    }
   for (const FieldInfo* f : type.AllFields()) {
     if (!f->rules.any() && f->type->kind != FieldKind::Struct &&
         !(f->type->kind == FieldKind::Array && f->type->element->kind == FieldKind::Struct))
@@ -560,8 +570,6 @@ void ObjectReader::CheckRules(const TypeInfo& type, void* self, const json* give
       if (auto it = given->find(f->name); it != given->end()) value = &*it;
     CheckValue(*f->type, f->rules, f->name, f->access(self), value, value ? ChildPointer(pointer, f->name) : pointer);
   }
-  std::vector<const TypeInfo*> chain;
-  for (const TypeInfo* t = &type; t; t = t->base()) chain.push_back(t);
   for (auto t = chain.rbegin(); t != chain.rend(); ++t)
     for (const auto& check : (*t)->checks) {
       std::string reason;

@@ -135,6 +135,10 @@ public:
   TypeBuilder<T>& Check(Fn fn) {
     return builder_.Check(std::move(fn));
   }
+  template <class Fn>
+  TypeBuilder<T>& OnLoad(Fn fn) {
+    return builder_.OnLoad(std::move(fn));
+  }
   operator TypeBuilder<T>&() { return builder_; }
 
 private:
@@ -172,6 +176,19 @@ public:
   TypeBuilder& Check(Fn fn) {
     info_.checks.push_back([fn = std::move(fn)](const void* self, std::string& reason) -> bool {
       return fn(*detail::SelfOf<T>(const_cast<void*>(self)), reason);
+    });
+    return *this;
+  }
+
+  /// Fills fields from what another field names, when the object is loaded: a label's text
+  /// style in the UI theme gives its font and size. `fn` is `bool(T&, const GivenFields&,
+  /// std::string& reason)`; the fields the content gave are passed, so a given value wins over
+  /// the one filled in. It runs before the fields' rules, so filled-in values are checked too;
+  /// a false return is a ContentError at the object's entry with `reason`.
+  template <class Fn>
+  TypeBuilder& OnLoad(Fn fn) {
+    info_.onLoad.push_back([fn = std::move(fn)](void* self, const GivenFields& given, std::string& reason) -> bool {
+      return fn(*detail::SelfOf<T>(self), given, reason);
     });
     return *this;
   }

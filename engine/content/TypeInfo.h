@@ -124,6 +124,10 @@ struct EnumInfo {
 
 enum class TypeCategory { Component, Asset, Struct, Object };
 
+/// Whether the content gave a field of the object being loaded (by its name); a field not
+/// given keeps its default. See TypeBuilder::OnLoad.
+using GivenFields = std::function<bool(std::string_view field)>;
+
 /// A registered type: name, base, serialised fields, operations and factory.
 struct TypeInfo {
   std::string name;
@@ -136,6 +140,9 @@ struct TypeInfo {
   /// Rules on the whole object, run after its fields' rules (see TypeBuilder::Check). `self`
   /// is given as to FieldInfo::access.
   std::vector<std::function<bool(const void* self, std::string& reason)>> checks;
+  /// Run when the object is loaded, before its fields' rules, to fill fields from what other
+  /// fields name (see TypeBuilder::OnLoad); base types' first.
+  std::vector<std::function<bool(void* self, const GivenFields& given, std::string& reason)>> onLoad;
   /// Makes a new instance (components and assets that are not abstract); null otherwise.
   std::function<std::unique_ptr<Object>()> create;
   std::uint32_t hooks = 0;  // components: `HookMaskOf<T>()`

@@ -2,14 +2,28 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTheme.h"
 
 namespace roll {
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
+// clang-format off
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
-  t.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget);
+  t.Field("color", &Graphic::color_)
+      .Field("themeColor", &Graphic::themeColor_)
+      .Field("raycastTarget", &Graphic::raycastTarget)
+      .OnLoad([](Graphic& g, const GivenFields& given, std::string& why) {
+        if (g.themeColor_.empty()) return true;
+        if (given("color")) {
+          why = "give \"color\" or \"themeColor\", not both";
+          return false;
+        }
+        const UiTheme* theme = UiTheme::Require(why);
+        return theme && theme->ColorFor(g.themeColor_, g.color_, why);
+      });
 }
+// clang-format on
 
 ROLL_COMPONENT(Graphic, roll::Component)
 

@@ -4,6 +4,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 
+#include <string>
+
 namespace roll {
 
 template <class>
@@ -30,11 +32,16 @@ public:
   /// canvas scale factor, for text that rasterises at the size it is shown.
   virtual void Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) = 0;
 
-  /// Content fields: "color", "raycastTarget".
+  /// The theme colour content named for it ("" when none); set when the graphic loads.
+  const std::string& themeColor() const { return themeColor_; }
+
+  /// Content fields: "color", "themeColor" (a colour of the UI theme, instead of "color"),
+  /// "raycastTarget".
   static void Reflect(TypeBuilder<Graphic>& t);
 
 private:
   Color color_ = Color::white();
+  std::string themeColor_;
   Color tint_ = Color::white();
 };
 

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiQuadSink.h"
+#include "engine/ui/UiTheme.h"
 
 #include <algorithm>
 
@@ -76,13 +77,34 @@ void Image::Populate(UiQuadSink& sink, const Rect& rect, float) {
   sink.AddQuad(texture, r, uv, color());
 }
 
+// clang-format off
 void Image::Reflect(TypeBuilder<Image>& t) {
-  t.Field("sprite", &Image::sprite_)
+  t.Field("style", &Image::style_)
+      .Field("sprite", &Image::sprite_)
       // "type" names the component in content files, so the image's own type is "imageType".
       .Field("imageType", &Image::type)
       .Field("preserveAspect", &Image::preserveAspect)
-      .Field("fillCenter", &Image::fillCenter);
+      .Field("fillCenter", &Image::fillCenter)
+      .OnLoad([](Image& image, const GivenFields& given, std::string& why) {
+        if (image.style_.empty()) return true;
+        const UiTheme* theme = UiTheme::Require(why);
+        if (!theme) return false;
+        const ImageStyle* s = theme->imageStyle(image.style_);
+        if (!s) {
+          why = "unknown image style '" + image.style_ + "' (see " + UiTheme::kPath + ")";
+          return false;
+        }
+        if (!given("sprite")) image.sprite_ = s->sprite;
+        if (!given("imageType")) image.type = s->imageType;
+        if (!given("color") && !given("themeColor")) {
+          Color c = Color::white();
+          if (!s->color.empty() && !theme->ColorFor(s->color, c, why)) return false;
+          image.SetColor(c);
+        }
+        return true;
+      });
 }
+// clang-format on
 
 ROLL_ENUM(ImageType, {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}})
 ROLL_COMPONENT(Image, roll::Graphic)

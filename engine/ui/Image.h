@@ -4,6 +4,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 
+#include <string>
+
 namespace roll {
 
 enum class ImageType { Simple, Sliced };
@@ -16,6 +18,9 @@ class Image final : public Graphic {
 public:
   Sprite* sprite() const { return sprite_.get(); }
   void SetSprite(Sprite* s) { sprite_ = Ref<Sprite>(s); }
+  /// The UI theme's image style content named for it ("" when none). When the image loads,
+  /// the style gives its sprite, `type` and colour, each unless the image gives it itself.
+  const std::string& style() const { return style_; }
   ImageType type = ImageType::Simple;
   bool preserveAspect = false;
   /// A sliced image without its middle draws only the frame.
@@ -26,11 +31,13 @@ public:
 
   void Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) override;
 
-  /// Content fields: "sprite", "imageType", "preserveAspect", "fillCenter" (and those of Graphic).
+  /// Content fields: "style", "sprite", "imageType", "preserveAspect", "fillCenter" (and those of
+  /// Graphic).
   static void Reflect(TypeBuilder<Image>& t);
 
 private:
   Ref<Sprite> sprite_;
+  std::string style_;
 };
 
 }  // namespace roll

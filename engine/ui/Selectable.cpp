@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiQuadSink.h"
+#include "engine/ui/UiTheme.h"
 
 #include <algorithm>
 
@@ -99,7 +100,17 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t) {
       .Field("targetGraphic", &Selectable::targetGraphic_)
       .Field("colors", &Selectable::colors)
       .Field("selectionFrameWidth", &Selectable::selectionFrameWidth).Range(0, 1000)
-      .Field("selectionFrameColor", &Selectable::selectionFrameColor);
+      .Field("selectionFrameColor", &Selectable::selectionFrameColor)
+      .OnLoad([](Selectable& s, const GivenFields& given, std::string& why) {
+        // The theme's frame, where the folder has a theme and the control does not set its own.
+        const UiTheme* theme = UiTheme::Find();
+        if (!theme) return true;
+        const SelectionFrameStyle& frame = theme->selectionFrame();
+        if (!given("selectionFrameWidth")) s.selectionFrameWidth = frame.width;
+        if (!given("selectionFrameColor") && !frame.color.empty())
+          return theme->ColorFor(frame.color, s.selectionFrameColor, why);
+        return true;
+      });
 }
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiQuadSink.h"
+#include "engine/ui/UiTheme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,6 +231,7 @@ void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
 // clang-format off
 void Text::Reflect(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text_)
+      .Field("style", &Text::style_)
       .Field("font", &Text::font_)
       .Field("fontSize", &Text::fontSize).Range(1, kMaxFontSize)
       .Field("alignment", &Text::alignment)
@@ -238,7 +240,26 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
       .Field("resizeTextMinSize", &Text::resizeTextMinSize).Range(1, kMaxFontSize)
       .Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Range(1, kMaxFontSize)
-      .Field("lineSpacing", &Text::lineSpacing).Positive().Max(10);
+      .Field("lineSpacing", &Text::lineSpacing).Positive().Max(10)
+      .OnLoad([](Text& text, const GivenFields& given, std::string& why) {
+        if (text.style_.empty()) return true;
+        const UiTheme* theme = UiTheme::Require(why);
+        if (!theme) return false;
+        const TextStyle* s = theme->textStyle(text.style_);
+        if (!s) {
+          why = "unknown text style '" + text.style_ + "' (see " + UiTheme::kPath + ")";
+          return false;
+        }
+        if (!given("font")) text.SetFont(theme->font(s->font));
+        if (!given("fontSize")) text.fontSize = s->fontSize;
+        if (text.resizeTextForBestFit && !given("resizeTextMaxSize")) text.resizeTextMaxSize = s->fontSize;
+        if (!given("color") && !given("themeColor")) {
+          Color c = Color::white();
+          if (!s->color.empty() && !theme->ColorFor(s->color, c, why)) return false;
+          text.SetColor(c);
+        }
+        return true;
+      });
 }
 // clang-format on
 

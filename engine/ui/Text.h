@@ -41,6 +41,10 @@ public:
 
   const Font* font() const;
   void SetFont(const Font* font) { font_ = Ref<Font>(const_cast<Font*>(font)); }
+  /// The UI theme's text style content named for the label ("" when none). When the label
+  /// loads, the style gives its font, `fontSize`, colour and, with best fit, its largest size,
+  /// each unless the label gives that field itself.
+  const std::string& style() const { return style_; }
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
@@ -79,7 +83,7 @@ public:
 
   void Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) override;
 
-  /// Content fields: "text", "font", "fontSize", "alignment", "horizontalOverflow",
+  /// Content fields: "text", "style", "font", "fontSize", "alignment", "horizontalOverflow",
   /// "verticalOverflow", "resizeTextForBestFit", "resizeTextMinSize", "resizeTextMaxSize",
   /// "lineSpacing" (and those of Graphic).
   static void Reflect(TypeBuilder<Text>& t);
@@ -89,6 +93,7 @@ private:
   float BlockHeight(std::size_t lineCount, float size) const;
 
   std::string text_;
+  std::string style_;
   Ref<Font> font_;
   // Caches.
   std::string shapedText_;

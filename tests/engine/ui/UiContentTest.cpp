@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTheme.h"
 
 #include <stb_image_write.h>
 
@@ -196,4 +197,148 @@ TEST_F(UiTest, Content_PicturesThatCannotBeDrawnAreRefusedNamingTheirFile) {
     }
   }
   EXPECT_NO_THROW(ContentLoader::Get().LoadAsset("ui/fine.json"));
+}
+
+namespace {
+
+/// A theme with two fonts, three colours, text and image styles and a frame.
+void WriteTheme(TempContent& content, const std::string& textStyles = "") {
+  content.WritePng("ui/panel.png", 8, 8);
+  content.Write("ui/panel.json", R"({"type": "Sprite", "texture": "ui/panel.png", "border": {"left": 2}})");
+  content.Write("fonts/display.json", R"({"type": "Font", "faces": ["truetype/dejavu/DejaVuSans-Bold.ttf"]})");
+  content.Write("fonts/text.json", R"({"type": "Font", "faces": ["truetype/dejavu/DejaVuSans.ttf"]})");
+  content.Write("ui/theme.json",
+                R"({"type": "UiTheme",
+      "fonts": [{"name": "display", "font": "fonts/display.json"}, {"name": "text", "font": "fonts/text.json"}],
+      "colors": [{"name": "white", "color": "#FFFFFF"}, {"name": "ink", "color": "#1B2F5B"},
+                 {"name": "frame", "color": "#FF0000"}],
+      "textStyles": [)" +
+                    (textStyles.empty() ? R"({"name": "title", "font": "display", "fontSize": 100, "color": "white"},
+                     {"name": "body", "font": "text", "fontSize": 56, "color": "ink"})"
+                                        : textStyles) +
+                    R"(],
+      "imageStyles": [{"name": "panel", "sprite": "ui/panel.json", "imageType": "Sliced", "color": "ink"}],
+      "selectionFrame": {"width": 6, "color": "frame"}})");
+}
+
+/// One object of the given components, under a canvas.
+std::string SceneOf(const std::string& components) {
+  return R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+      "children": [{"name": "N", "components": [{"type": "RectTransform"}, )" +
+         components + "]}]}]}";
+}
+
+GameObject* LoadedNode() { return Canvas::SortedRoots().at(0)->transform()->Find("N")->gameObject(); }
+
+}  // namespace
+
+TEST_F(UiTest, Theme_StylesGiveWhatTheComponentLeavesOut) {
+  TempContent content;
+  WriteTheme(content);
+  const auto* theme = ContentLoader::Get().LoadAsset<UiTheme>("ui/theme.json");
+  const Font* display = theme->font("display");
+  const Font* text = theme->font("text");
+  ASSERT_NE(display, nullptr);
+  const Color ink = *theme->color("ink");
+
+  const struct {
+    const char* components;
+    const Font* font;
+    int size, maxSize;
+    Color color;
+  } cases[] = {
+      {R"({"type": "Text", "style": "title"})", display, 100, 40, Color::white()},
+      {R"({"type": "Text", "style": "body"})", text, 56, 40, ink},
+      // What the label gives wins, and a theme colour by name stands for "color".
+      {R"({"type": "Text", "style": "title", "fontSize": 30, "color": "#000000"})", display, 30, 40, Color::black()},
+      {R"({"type": "Text", "style": "title", "font": "fonts/text.json", "themeColor": "ink"})", text, 100, 40, ink},
+      // With best fit the style's size is the largest, unless the label says otherwise.
+      {R"({"type": "Text", "style": "title", "resizeTextForBestFit": true})", display, 100, 100, Color::white()},
+      {R"({"type": "Text", "style": "title", "resizeTextForBestFit": true, "resizeTextMaxSize": 70})", display, 100, 70,
+       Color::white()},
+  };
+  for (const auto& c : cases) {
+    content.Write("scenes/styled.json", SceneOf(c.components));
+    ContentLoader::Get().LoadSceneFile("scenes/styled.json");
+    const Text* label = LoadedNode()->GetComponent<Text>();
+    EXPECT_EQ(label->font(), c.font) << c.components;
+    EXPECT_EQ(label->fontSize, c.size) << c.components;
+    EXPECT_EQ(label->resizeTextMaxSize, c.maxSize) << c.components;
+    EXPECT_EQ(label->color(), c.color) << c.components;
+    World::Get().Reset();
+  }
+
+  content.Write("scenes/image.json", SceneOf(R"({"type": "Image", "style": "panel"}, {"type": "Button"})"));
+  ContentLoader::Get().LoadSceneFile("scenes/image.json");
+  const Image* image = LoadedNode()->GetComponent<Image>();
+  EXPECT_EQ(image->sprite(), ContentLoader::Get().LoadAsset<Sprite>("ui/panel.json"));
+  EXPECT_EQ(image->type, ImageType::Sliced);
+  EXPECT_EQ(image->color(), ink);
+  // Every control takes the theme's selection frame unless it sets its own.
+  const Button* button = LoadedNode()->GetComponent<Button>();
+  EXPECT_FLOAT_EQ(button->selectionFrameWidth, 6.0f);
+  EXPECT_EQ(button->selectionFrameColor, *theme->color("frame"));
+}
+
+TEST_F(UiTest, Theme_FaultsAreContentErrorsNamingFileAndPlace) {
+  TempContent content;
+  const struct {
+    const char* textStyles;  // "" for the good theme
+    const char* components;  // of the scene's object
+    const char* file;        // where the fault is reported
+    const char* place;       // in the location or the reason
+    const char* reason;
+  } cases[] = {
+      {"", R"({"type": "Text", "style": "titel"})", "scenes/s.json", "/objects/0/children/0/components/1",
+       "unknown text style 'titel'"},
+      {"", R"({"type": "Image", "style": "frame"})", "scenes/s.json", "/objects/0/children/0/components/1",
+       "unknown image style 'frame'"},
+      {"", R"({"type": "Image", "themeColor": "inc"})", "scenes/s.json", "/objects/0/children/0/components/1",
+       "unknown colour 'inc'"},
+      {"", R"({"type": "Text", "color": "#FFFFFF", "themeColor": "ink"})", "scenes/s.json",
+       "/objects/0/children/0/components/1", "not both"},
+      {R"({"name": "title", "font": "displya", "fontSize": 100, "color": "white"})",
+       R"({"type": "Text", "style": "title"})", "ui/theme.json", "/textStyles/0/font", "unknown font 'displya'"},
+      {R"({"name": "title", "font": "display", "fontSize": 100, "color": "blak"})",
+       R"({"type": "Text", "style": "title"})", "ui/theme.json", "/textStyles/0/color", "unknown colour 'blak'"},
+      {R"({"name": "title", "font": "display", "fontSize": 100, "color": "white"},
+          {"name": "title", "font": "text", "fontSize": 50, "color": "white"})",
+       R"({"type": "Text", "style": "title"})", "ui/theme.json", "/textStyles/1", "given twice"},
+      {R"({"name": "title", "font": "display", "fontSize": 0, "color": "white"})",
+       R"({"type": "Text", "style": "title"})", "ui/theme.json", "/textStyles/0/fontSize", "outside its range"},
+  };
+  for (const auto& c : cases) {
+    WriteTheme(content, c.textStyles);
+    content.Write("scenes/s.json", SceneOf(c.components));
+    ContentLoader::Init(ContentLoader::Get().contentDir());  // forgets the theme loaded before
+    try {
+      ContentLoader::Get().LoadSceneFile("scenes/s.json");
+      ADD_FAILURE() << c.components << " with " << c.textStyles << " loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), c.file) << e.what();
+      EXPECT_NE((e.location() + " " + e.reason()).find(c.place), std::string::npos) << e.what();
+      EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+    }
+    World::Get().Reset();
+  }
+  // A bad colour value in the theme is refused where it stands.
+  WriteTheme(content);
+  content.Write("ui/theme.json", R"({"type": "UiTheme", "fonts": [{"name": "text", "font": "fonts/text.json"}],
+      "colors": [{"name": "ink", "color": "#1B2F5"}]})");
+  ContentLoader::Init(ContentLoader::Get().contentDir());
+  try {
+    ContentLoader::Get().LoadAsset("ui/theme.json");
+    ADD_FAILURE() << "a bad colour loaded";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.location(), "/colors/0/color") << e.what();
+  }
+  // Without a theme, naming a style is a fault, and a control keeps its own frame.
+  std::filesystem::remove(ContentLoader::Get().contentDir() / "ui/theme.json");
+  ContentLoader::Init(ContentLoader::Get().contentDir());
+  content.Write("scenes/s.json", SceneOf(R"({"type": "Text", "style": "title"})"));
+  EXPECT_THROW(ContentLoader::Get().LoadSceneFile("scenes/s.json"), ContentError);
+  World::Get().Reset();
+  content.Write("scenes/s.json", SceneOf(R"({"type": "Image"}, {"type": "Button"})"));
+  ContentLoader::Get().LoadSceneFile("scenes/s.json");
+  EXPECT_FLOAT_EQ(LoadedNode()->GetComponent<Button>()->selectionFrameWidth, 10.0f);
 }
