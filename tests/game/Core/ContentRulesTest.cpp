@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace roll;
 
@@ -186,6 +188,35 @@ TEST_F(ContentRules, EveryContentFileLoads) {
     }
   }
   EXPECT_GT(files, 10);
+}
+
+// The screens read as one family: every label of a scene or UI template takes its font and
+// size from a text style of the theme, never a font file or a size of its own.
+TEST_F(ContentRules, EveryLabelNamesATextStyle) {
+  namespace fs = std::filesystem;
+  const fs::path root = ROLL_CONTENT_DIR;
+  int labels = 0;
+  for (const char* folder : {"scenes", "templates/ui"})
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+      const std::string path = fs::relative(entry.path(), root).generic_string();
+      const auto file = ContentLoader::Get().ParseFile(path);
+      std::vector<std::pair<const nlohmann::json*, std::string>> stack{{&file->root, ""}};
+      while (!stack.empty()) {
+        auto [node, at] = stack.back();
+        stack.pop_back();
+        if (node->is_object() && node->value("type", "") == "Text") {
+          ++labels;
+          EXPECT_TRUE(node->contains("style")) << path << at << ": a label without a text style";
+          EXPECT_FALSE(node->contains("font") || node->contains("fontSize")) << path << at << ": a label's own font";
+        }
+        if (node->is_object())
+          for (auto it = node->begin(); it != node->end(); ++it) stack.push_back({&*it, ChildPointer(at, it.key())});
+        else if (node->is_array())
+          for (std::size_t i = 0; i < node->size(); ++i) stack.push_back({&(*node)[i], ChildPointer(at, i)});
+      }
+    }
+  EXPECT_GT(labels, 50);
 }
 
 }  // namespace
