@@ -1,6 +1,7 @@
 // race_soak: seeded headless races, one after another in one process, each checked frame by
 // frame for what must hold in every race:
-//   - every racer finishes, or is still on the course when the race ends (accounted for);
+//   - every racer finishes, is still on the course when the race ends, or is taken off it by
+//     the last racer's clock (accounted for);
 //   - no racer leaves the course without being sent back: nobody falls below the kill layer
 //     that catches the fallen, and no position goes non-finite;
 //   - places count 1, 2, 3… in finishing order and the times never decrease with the place.
@@ -86,6 +87,9 @@ struct RaceView {
     /// Of those, the rescues of racers stuck on the course: a rescue close to the checkpoint
     /// is no jump the frame check could see.
     int rescues = 0;
+    /// Racers taken off the course by the last racer's clock: they have a place, but no
+    /// finishing time, and count among the unfinished.
+    int clockedOff = 0;
   };
   using FrameCheck = std::function<void(const std::vector<Ref<GameMechanic>>& racers, int frame)>;
   virtual Outcome Run(std::uint32_t seed, const FrameCheck& onFrame) = 0;
@@ -175,6 +179,10 @@ public:
     if (RaceManager* manager = RaceManager::instance()) {
       onFrame(manager->Racers(), out.frames);
       out.racers = manager->Racers();
+      for (const auto& r : out.racers)
+        if (r && r->FinishRacePosition() != -1 &&
+            manager->FinishedRacers()[static_cast<std::size_t>(r->FinishRacePosition())].Unfinished())
+          ++out.clockedOff;
       for (const auto& r : out.racers)
         if (r)
           for (const StuckRescue* rescue : r->gameObject()->GetComponentsInChildren<StuckRescue>())
@@ -287,7 +295,7 @@ bool SoakRace(RaceView& view, std::uint32_t seed, bool verbose, Totals& totals) 
     // Accounted for: every racer is listed once, as finished exactly when it has finished.
     int finishedRacers = 0;
     for (const auto& r : out.racers) finishedRacers += r && r->FinishRacePosition() != -1 ? 1 : 0;
-    if (finishedRacers != static_cast<int>(out.finishes.size()))
+    if (finishedRacers - out.clockedOff != static_cast<int>(out.finishes.size()))
       fault(std::to_string(finishedRacers) + " racers have finished but " + std::to_string(out.finishes.size()) +
             " finishes are listed");
     if (static_cast<int>(out.finishes.size()) + out.unfinished != static_cast<int>(out.racers.size()))

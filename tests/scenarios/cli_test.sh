@@ -120,8 +120,10 @@ done
 # --benchmark-frames times the race's first frames and ends the race there.
 expect 0 "a benchmarked race" "$exe" --headless --race --benchmark-frames 30 --content "$content"
 grep -q "^frames 30: median" "$tmp/out" || { echo "FAIL: a benchmarked race printed no frame times"; cat "$tmp/out"; failures=$((failures + 1)); }
-expect 2 "a world that is not in the level list" "$exe" --headless --race --world 4 --content "$content"
-one_error "--world 4" "--world 4: no world 4: the level list assets/levels.json has worlds 1 to 3"
+worlds=$(grep -c levelWorldTemplate "$content/assets/levels.json")
+beyond=$((worlds + 1))
+expect 2 "a world that is not in the level list" "$exe" --headless --race --world $beyond --content "$content"
+one_error "--world $beyond" "--world $beyond: no world $beyond: the level list assets/levels.json has worlds 1 to $worlds"
 expect 2 "--world without --race" "$exe" --headless --world 1
 expect 2 "--autopilot without --race" "$exe" --headless --autopilot human
 expect 0 "a race on the human-like autopilot" "$exe" --headless --race --autopilot human --seed 3 --content "$content"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the race worlds, content/templates/worlds/world1.json to world3.json.
+"""Writes the race worlds, content/templates/worlds/world1.json and on.
 
 Each world is a straight course down +z (the bots steer on world axes), 12 units wide, built
 from sections laid one after the other: a floor, its side walls and the section's obstacles.
@@ -14,6 +14,10 @@ import math
 import os
 import random
 import sys
+
+# The section kinds and later worlds import this script as a module: while it runs, that is this
+# very module, not a second copy of it.
+sys.modules.setdefault("make_worlds", sys.modules[__name__])
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "content", "templates", "worlds")
@@ -923,7 +927,9 @@ def main():
         out = os.path.join(ROOT, "content", TEMPLATES[kind][0])
         with open(out, "w") as f:
             f.write(dumps(tidy({"object": obj})) + "\n")
-    for make in (world1, world2, world3):
+    import more_worlds
+
+    for make in (world1, world2, world3) + more_worlds.WORLDS:
         w, path, scenery = make()
         place_templates(w, templates)
         data = w.build(path, scenery)

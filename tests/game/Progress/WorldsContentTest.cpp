@@ -71,7 +71,7 @@ float ToSegment(Vector3 p, Vector3 a, Vector3 b) {
 }  // namespace
 
 TEST_F(WorldsContentTest, EveryWorldCarriesARaceOverItsOwnCourse) {
-  ASSERT_EQ(levels->levels.size(), 3u);
+  ASSERT_GE(levels->levels.size(), 4u);
   std::set<std::string> roots;
   for (std::size_t i = 0; i < levels->levels.size(); ++i) {
     SCOPED_TRACE("world " + std::to_string(i + 1));
@@ -101,8 +101,13 @@ TEST_F(WorldsContentTest, EveryWorldCarriesARaceOverItsOwnCourse) {
     ASSERT_NE(line, nullptr);
     ASSERT_NE(line->GetComponent<FinishLine>(), nullptr);
     EXPECT_GT(line->position().z, previous);
-    EXPECT_GE(line->position().z, 150.0f);
-    EXPECT_LE(line->position().z, 250.0f);
+    // The first three worlds are the short ones; the later ones are longer and have at least
+    // seven checkpoints.
+    EXPECT_GE(line->position().z, i < 3 ? 150.0f : 180.0f);
+    EXPECT_LE(line->position().z, i < 3 ? 250.0f : 300.0f);
+    if (i >= 3) {
+      EXPECT_GE(checkpoints->childCount(), 7);
+    }
     ASSERT_NE(t->Find("Final Line"), nullptr);
     ASSERT_NE(t->Find("Kill Floor"), nullptr);
     EXPECT_EQ(t->Find("Kill Floor")->gameObject()->layer(), LayerMask::NameToLayer("Kill"));
@@ -119,7 +124,7 @@ TEST_F(WorldsContentTest, EveryWorldCarriesARaceOverItsOwnCourse) {
       EXPECT_LE(pendulum->startPosition, pendulum->rotateVector.z);
     }
   }
-  EXPECT_EQ(roots.size(), 3u) << "each world has a root name of its own";
+  EXPECT_EQ(roots.size(), levels->levels.size()) << "each world has a root name of its own";
 }
 
 TEST_F(WorldsContentTest, WorldsTuneTheSharedObstaclesThroughTheirPlacements) {
@@ -150,7 +155,7 @@ TEST_F(WorldsContentTest, WorldsGrowLongerAndEachHasItsOwnSky) {
     const Color c = looks[0]->skyColor;
     skies.insert(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
   }
-  EXPECT_EQ(skies.size(), 3u);
+  EXPECT_EQ(skies.size(), levels->levels.size());
 }
 
 TEST_F(WorldsContentTest, OpeningFlightKeepsClearOfEveryObstacle) {

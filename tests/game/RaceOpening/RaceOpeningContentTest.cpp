@@ -136,7 +136,7 @@ TEST_F(RaceOpeningContentTest, FirstWorldOpensWithTheFlightTheFadeAndTheCountdow
 
 TEST_F(RaceOpeningContentTest, FirstWorldCarriesTheRaceLayout) {
   auto* levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
-  ASSERT_EQ(levels->levels.size(), 3u);
+  ASSERT_GE(levels->levels.size(), 3u);
   EXPECT_EQ(levels->levels[0].WorldTemplate(), ContentLoader::Get().LoadTemplate("templates/worlds/world1.json"));
 
   Open();

@@ -1,0 +1,261 @@
+"""Section kinds with height, sideways shifts and gaps: the course of the worlds after the third.
+
+A `Course` is a world that knows where its track stands as it is laid: the height of the floor
+(`y`) and the x of the track's middle (`cx`). The flat sections of `World` are laid there too,
+inside `here()`, which moves what they add from the origin to the current place.
+
+The bots steer on world axes with rays pointing straight down from the ball (2.5 units long, so
+they find a floor up to 2 units below the one the ball rolls on) at its sides and in front of it,
+and take a missing floor to the side for a wall to keep off. The sections are shaped for them:
+a step down is at most 1.5 units, a sideways shift runs at about 30 degrees so that the rays on
+the wall's side see the edge before the ball meets it, and a floor whose edge runs on a slant
+is built of short straight slices whose teeth stand under the wall.
+
+Every section also adds the points of the racing lines through it (`racing`): the middle of the
+way a racer takes, which the content tests follow with the bots' rays.
+"""
+
+import contextlib
+import math
+
+from make_worlds import HALF, World, mesh, node, trigger
+
+# The length of one slice of a floor whose edge runs on a slant.
+SLICE = 0.5
+# The lowest floor a course may have: the kill floor lies at -9 under every world.
+LOWEST = -5.0
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+class Course(World):
+    def __init__(self, number, look):
+        super().__init__(number, look)
+        self.y = 0.0
+        self.cx = 0.0
+        # Racing lines by name, each a list of (x, y, z) points; "Main" runs from start to finish.
+        self.racing = {"Main": [(0.0, 0.0, -8.0)]}
+        self.colour_turn = 0
+
+    # --- placing -----------------------------------------------------------------------------
+
+    @contextlib.contextmanager
+    def here(self):
+        """Moves everything a flat section adds from the track's origin to the current place."""
+        lists = (self.floors, self.lines, self.walls, self.obstacles, self.checkpoints)
+        before = [len(items) for items in lists]
+        yield
+        for items, n in zip(lists, before):
+            for obj in items[n:]:
+                p = obj["position"]
+                obj["position"] = [p[0] + self.cx, p[1] + self.y, p[2]]
+        self.point()
+
+    def point(self, line="Main", x=None, y=None, z=None):
+        x = self.cx if x is None else x
+        y = self.y if y is None else y
+        z = self.z if z is None else z
+        points = self.racing.setdefault(line, [])
+        if not points or points[-1] != (x, y, z):
+            points.append((x, y, z))
+
+    def colour(self):
+        c = self.look["floors"][self.colour_turn % len(self.look["floors"])]
+        self.colour_turn += 1
+        return c
+
+    def flat(self, name, length, walls=True):
+        with self.here():
+            self.plain(name, length, walls)
+
+    def cp(self, name, dz=0.0, spawn_dz=-1.5, spawn_x=0.0, width=2 * HALF, x=None):
+        """A checkpoint across the track at the current place, `dz` ahead of it."""
+        path = "/%s/Checkpoints/%s" % (self.root, name)
+        x = self.cx if x is None else x
+        self.checkpoints.append(node(name, (x, self.y + 2.0, self.z + dz), layer="Checkpoint", components=[
+            {"type": "BoxCollider", "isTrigger": True, "size": [width, 4, 1]},
+            {"type": "Checkpoint", "spawnLocation": path + "/Spawn"}],
+            children=[node("Spawn", (spawn_x, -1.4, spawn_dz))]))
+
+    # --- pieces ------------------------------------------------------------------------------
+
+    def slab(self, name, x0, x1, z0, z1, y=None, color=None, depth=1.0, lines=True, layer="Ground"):
+        """A level floor from x0 to x1 and z0 to z1 with its top at `y`."""
+        y = self.y if y is None else y
+        color = color or self.colour()
+        cx, cz, w, l = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+        self.floors.append(mesh(self.unique(name), "Cube", color, (cx, y - depth / 2, cz), (w, depth, l), layer=layer,
+                                collider=True, smooth=0.15))
+        if lines and w >= 11.9:
+            for dx in (-2, 2):
+                self.lines.append(mesh("Line %d" % len(self.lines), "Cube", self.look["line"], (cx + dx, y + 0.015, cz),
+                                       (0.18, 0.02, l), smooth=0, shadows=False))
+
+    def incline(self, name, x0, x1, z0, y0, z1, y1, color=None, depth=1.0):
+        """A floor sloping from height y0 at z0 to y1 at z1: a box tilted about x, its top
+        through both edges. Its ends, square to the slope, reach under the level floors beside
+        it, so that the tops meet at the crease without a crack."""
+        color = color or self.colour()
+        run, rise = z1 - z0, y1 - y0
+        length = math.hypot(run, rise)
+        angle = math.degrees(math.atan2(rise, run))
+        # The middle of the box lies half its depth below the middle of its top.
+        nx, ny = -math.sin(math.radians(angle)), math.cos(math.radians(angle))
+        cz, cy = (z0 + z1) / 2 - nx * depth / 2, (y0 + y1) / 2 - ny * depth / 2
+        self.floors.append(mesh(self.unique(name), "Cube", color, ((x0 + x1) / 2, cy, cz), (x1 - x0, depth, length),
+                                rot=(-angle, 0, 0), layer="Ground", collider=True, smooth=0.15))
+        if x1 - x0 >= 11.9:
+            for dx in (-2, 2):
+                self.lines.append(mesh("Line %d" % len(self.lines), "Cube", self.look["line"],
+                                       ((x0 + x1) / 2 + dx, (y0 + y1) / 2 + 0.015 * ny, (z0 + z1) / 2),
+                                       (0.18, 0.02, length), rot=(-angle, 0, 0), smooth=0, shadows=False))
+
+    def band(self, name, z0, z1, left, right, y=None, color=None, depth=1.0, lines=True):
+        """A level floor whose edges run straight from left[0], right[0] at z0 to left[1],
+        right[1] at z1, in slices: each reaches out to the outer end of its stretch of edge, so
+        that the floor covers the whole band and its teeth stand under walls on the edges."""
+        y = self.y if y is None else y
+        color = color or self.colour()
+        n = max(1, int(math.ceil((z1 - z0) / SLICE - 1e-6)))
+        for i in range(n):
+            za, zb = lerp(z0, z1, i / n), lerp(z0, z1, (i + 1) / n)
+            l0, l1 = lerp(left[0], left[1], i / n), lerp(left[0], left[1], (i + 1) / n)
+            r0, r1 = lerp(right[0], right[1], i / n), lerp(right[0], right[1], (i + 1) / n)
+            self.floors.append(mesh(self.unique(name), "Cube", color, ((min(l0, l1) + max(r0, r1)) / 2, y - depth / 2,
+                                                                       (za + zb) / 2),
+                                    (max(r0, r1) - min(l0, l1), depth, zb - za), layer="Ground", collider=True,
+                                    smooth=0.15))
+        mid0, mid1 = (left[0] + right[0]) / 2, (left[1] + right[1]) / 2
+        if lines and right[0] - left[0] >= 11.9 and right[1] - left[1] >= 11.9:
+            for dx in (-2, 2):
+                self.segment_line((mid0 + dx, z0), (mid1 + dx, z1), y)
+
+    def segment_line(self, a, b, y):
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+        self.lines.append(mesh("Line %d" % len(self.lines), "Cube", self.look["line"],
+                               ((a[0] + b[0]) / 2, y + 0.015, (a[1] + b[1]) / 2), (0.18, 0.02, length),
+                               rot=(0, yaw, 0) if abs(yaw) > 1e-6 else None, smooth=0, shadows=False))
+
+    def straight_wall(self, name, x, z0, z1, y=None, height=None, color=None, layer="Wall"):
+        y = self.y if y is None else y
+        height = height or self.look.get("wall_height", 1.6)
+        self.walls.append(mesh(self.unique(name), "Cube", color or self.look["wall"], (x, y + height / 2, (z0 + z1) / 2),
+                               (0.5, height, z1 - z0), layer=layer, collider=True, smooth=0.35))
+
+    def slant_wall(self, name, a, b, outward, y=None, height=None, color=None, overlap=0.3):
+        """A wall whose inner face runs on the floor's edge from a = (x, z) to b; `outward` is
+        -1 when the wall stands to the left of the edge, +1 to the right."""
+        y = self.y if y is None else y
+        height = height or self.look.get("wall_height", 1.6)
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dz)
+        yaw = math.degrees(math.atan2(dx, dz))
+        # The wall's right, square to the edge, pointing away from the track.
+        rx, rz = dz / length * outward, -dx / length * outward
+        cx, cz = (a[0] + b[0]) / 2 + rx * 0.25, (a[1] + b[1]) / 2 + rz * 0.25
+        self.walls.append(mesh(self.unique(name), "Cube", color or self.look["wall"], (cx, y + height / 2, cz),
+                               (0.5, height, length + overlap), rot=(0, yaw, 0), layer="Wall", collider=True,
+                               smooth=0.35))
+
+    def sloped_wall(self, name, x, z0, y0, z1, y1, height=None):
+        height = height or self.look.get("wall_height", 1.6)
+        run, rise = z1 - z0, y1 - y0
+        angle = math.degrees(math.atan2(rise, run))
+        ny = math.cos(math.radians(angle))
+        nz = -math.sin(math.radians(angle))
+        self.walls.append(mesh(self.unique(name), "Cube", self.look["wall"],
+                               (x, (y0 + y1) / 2 + ny * height / 2, (z0 + z1) / 2 + nz * height / 2),
+                               (0.5, height, math.hypot(run, rise) + 0.1), rot=(-angle, 0, 0), layer="Wall",
+                               collider=True, smooth=0.35))
+
+    # --- sections ----------------------------------------------------------------------------
+
+    def ramp(self, name, length, rise, walls=True):
+        """The floor climbs (rise > 0) or falls by `rise` over `length`."""
+        z0, y0 = self.z, self.y
+        assert abs(rise) / length <= 0.5, "%s: a ramp steeper than 1 in 2" % name
+        assert y0 + rise >= LOWEST, "%s goes below %.0f" % (name, LOWEST)
+        x0, x1 = self.cx - HALF, self.cx + HALF
+        self.incline(name, x0, x1, z0, y0, z0 + length, y0 + rise, depth=1.0 + abs(rise))
+        if walls:
+            for side, x in (("Left", x0 - 0.25), ("Right", x1 + 0.25)):
+                self.sloped_wall("%s %s Wall" % (name, side), x, z0, y0, z0 + length, y0 + rise)
+        self.z, self.y = z0 + length, y0 + rise
+        self.point()
+        self.kinds.add("Ramp")
+
+    def drop(self, name, depth, run=6.0):
+        """A step down by `depth` onto a lower floor `run` long. The upper floor's face goes all
+        the way down, so that the step reads as one."""
+        assert 0 < depth <= 1.5, "%s: a step the bots' rays cannot see across" % name
+        assert self.y - depth >= LOWEST
+        z0 = self.z
+        # The face of the step: a block under the end of the upper floor.
+        self.walls.append(mesh(self.unique(name + " Face"), "Cube", self.look["wall"],
+                               (self.cx, self.y - depth / 2 - 0.5, z0 - 0.5), (2 * HALF, depth + 1, 1),
+                               smooth=0.2))
+        self.y -= depth
+        self.point()
+        self.slab(name, self.cx - HALF, self.cx + HALF, z0, z0 + run)
+        self.side_walls_here(name, z0, z0 + run)
+        self.z = z0 + run
+        self.point()
+        self.kinds.add("Drop")
+
+    def side_walls_here(self, name, z0, z1, left=True, right=True, height=None):
+        if left:
+            self.straight_wall(name + " Left Wall", self.cx - HALF - 0.25, z0, z1, height=height)
+        if right:
+            self.straight_wall(name + " Right Wall", self.cx + HALF + 0.25, z0, z1, height=height)
+
+    def side_step(self, name, length, shift):
+        """The track moves `shift` sideways over `length`, its walls on the slant: a racer must
+        steer across or be pushed along the wall."""
+        assert abs(shift) / length <= 0.65, "%s: a shift steeper than the bots can follow" % name
+        z0, c0 = self.z, self.cx
+        c1 = c0 + shift
+        self.band(name, z0, z0 + length, (c0 - HALF, c1 - HALF), (c0 + HALF, c1 + HALF))
+        self.slant_wall(name + " Left Wall", (c0 - HALF, z0), (c1 - HALF, z0 + length), -1)
+        self.slant_wall(name + " Right Wall", (c0 + HALF, z0), (c1 + HALF, z0 + length), 1)
+        self.z, self.cx = z0 + length, c1
+        self.point()
+        self.kinds.add("SideStep")
+
+    def flat_here(self, name, length, lines=True, walls=True, wall_height=None):
+        """A plain level stretch at the current place."""
+        z0 = self.z
+        self.slab(name, self.cx - HALF, self.cx + HALF, z0, z0 + length, lines=lines)
+        if walls:
+            self.side_walls_here(name, z0, z0 + length, height=wall_height)
+        self.z = z0 + length
+        self.point()
+
+    def check_course(self, least=180, most=300):
+        assert least <= self.finish_z <= most, "%s is %.0f m long" % (self.root, self.finish_z)
+        assert len(self.checkpoints) >= 7, "%s has %d checkpoints" % (self.root, len(self.checkpoints))
+        zs = [c["position"][2] for c in self.checkpoints]
+        assert zs == sorted(zs), "%s: checkpoints out of order" % self.root
+        assert all(p[1] >= LOWEST for line in self.racing.values() for p in line)
+
+    def racing_lines(self):
+        """The racing lines as empty objects, one parent per line, for tests and tools."""
+        out = []
+        for name, points in self.racing.items():
+            out.append(node(name, children=[node("Point %d" % i, p) for i, p in enumerate(points)]))
+        return node("Racing Lines", children=out)
+
+    def build(self, path_points, scenery):
+        data = super().build(path_points, scenery)
+        data["object"]["children"].append(self.racing_lines())
+        return data
+
+    def finish(self, run_in=12, run_out=10):
+        with self.here():
+            super().finish(run_in, run_out)
+        for obj in (self.finish_obj, self.final_line):
+            p = obj["position"]
+            obj["position"] = [p[0] + self.cx, p[1] + self.y, p[2]]
+        self.point(z=self.finish_z + 1)
