@@ -10,6 +10,10 @@
 
 #include <set>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/input/WebTextInput.h"
+#endif
+
 namespace roll {
 namespace {
 
@@ -103,9 +107,15 @@ float AxisValue(Sint16 v) { return v < 0 ? static_cast<float>(v) / 32768.0f : st
 SdlInputSource::SdlInputSource() : handlerId_(AddSdlEventHandler([this](const SDL_Event& e) { HandleEvent(&e); })) {
   // Gamepads plugged in already are announced as added devices by the first event pump.
   controllersInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+#ifdef __EMSCRIPTEN__
+  web::AttachTextQueue(&queued_);
+#endif
 }
 
 SdlInputSource::~SdlInputSource() {
+#ifdef __EMSCRIPTEN__
+  web::AttachTextQueue(nullptr);
+#endif
   RemoveSdlEventHandler(handlerId_);
   for (auto& [id, pad] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   if (controllersInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -221,6 +231,9 @@ void SdlInputSource::HandleEvent(const void* sdlEvent) {
 void SdlInputSource::SetTextInput(bool active, Rect area) {
   if (!active) {
     SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+    web::StopTextInput();
+#endif
     return;
   }
   // SDL places the input method's window in window units from the top-left.
@@ -233,6 +246,10 @@ void SdlInputSource::SetTextInput(bool active, Rect area) {
              static_cast<int>(area.width * sx), static_cast<int>(area.height * sy)};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
+#ifdef __EMSCRIPTEN__
+  // A window unit is a CSS pixel in a browser.
+  web::StartTextInput(r.x, r.y, r.w, r.h);
+#endif
 }
 
 std::string SdlInputSource::ClipboardText() {
@@ -243,7 +260,13 @@ std::string SdlInputSource::ClipboardText() {
   return out;
 }
 
-void SdlInputSource::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void SdlInputSource::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+#ifdef __EMSCRIPTEN__
+  // SDL keeps a browser's clipboard to itself; the page hands the text to the system's too.
+  web::CopyToClipboard(text);
+#endif
+}
 
 void SdlInputSource::Poll(std::vector<InputEvent>& events) {
   for (InputEvent& e : queued_) events.push_back(std::move(e));
