@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPage.h"
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ROLL_LEAK_CHECKED 1
 #elif defined(__has_feature)
@@ -193,6 +197,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   w->offscreen_ = offscreen;
   w->RefreshSize();
   w->ApplyVSync();
+#ifdef __EMSCRIPTEN__
+  WatchPageVisibility();
+#endif
   gCurrent = w.get();
   return w;
 }
@@ -287,8 +294,14 @@ void Window::PumpEvents() {
   // event, so the sizes are read every frame (two cheap queries).
   RefreshSize();
   SDL_Event e;
-  // A held game has nothing to show: it waits for the OS rather than spinning frames.
+  // A held game has nothing to show: it waits for the OS rather than spinning frames. A browser
+  // paces the frames itself and would only spin in the wait.
+#ifdef __EMSCRIPTEN__
+  bool got = SDL_PollEvent(&e) != 0;
+  (void)kHeldWaitMs;
+#else
   bool got = AppLifecycle::paused() ? SDL_WaitEventTimeout(&e, kHeldWaitMs) != 0 : SDL_PollEvent(&e) != 0;
+#endif
   while (got) {
     HandleWindowEvent(&e);
     DispatchSdlEvent(e);
