@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 CMAKE_ARGS ?=
 
-.PHONY: play test bench build configure bootstrap asan soak fuzz clean install package audio
+.PHONY: play test bench build configure bootstrap asan soak fuzz clean install package audio web-serve web-test web-figures
 
 play: build
 	$(BUILD)/apps/rollrace/rollrace $(ARGS)
@@ -68,3 +68,22 @@ fuzz: bootstrap
 
 clean:
 	rm -rf $(BUILD)
+
+# The web build's folder served to a browser on 127.0.0.1:8080 (the address is printed).
+# WEB_BIND=0.0.0.0 (or this machine's address on the network) lets a phone on the same network
+# open it: only do so on a network you trust. WEB_PORT=0 takes a free port.
+WEB_BUILD ?= build-web
+WEB_BIND ?= 127.0.0.1
+WEB_PORT ?= 8080
+web-serve:
+	scripts/web-serve $(WEB_BUILD) --bind $(WEB_BIND) --port $(WEB_PORT)
+
+# Plays the web build in Debian's headless Chromium as a phone player would; screenshots of each
+# step in $(WEB_BUILD)/shots/.
+web-test:
+	/usr/bin/python3 tests/web/browser_test.py --build $(WEB_BUILD)
+
+# The web build's figures (load time, download size, race frame against the native game), on
+# two cores.
+web-figures: build
+	taskset -c 0,1 /usr/bin/python3 bench/web/web_figures.py --build-web $(WEB_BUILD) --native $(BUILD)/apps/rollrace/rollrace
