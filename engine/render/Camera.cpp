@@ -41,17 +41,26 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize, w = orthographicSize * aspect();
+    return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
   return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+float Camera::ViewHeightAt(float depth) const {
+  if (orthographic) return 2 * orthographicSize;
+  return 2 * depth * std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
   const Transform* t = transform();
   const Vector3 local = Quaternion::Inverse(t->rotation()) * (position - t->position());
-  const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
-  // Points on the camera's plane have no projection; keep them finite.
-  const float depth = std::fabs(local.z) > 1e-7f ? local.z : 1e-7f;
-  const float ndcX = local.x / (depth * tanHalf * aspect());
-  const float ndcY = local.y / (depth * tanHalf);
+  // Points on the camera's plane have no perspective projection; keep them finite.
+  const float depth = orthographic ? 1.0f : (std::fabs(local.z) > 1e-7f ? local.z : 1e-7f);
+  const float halfHeight = ViewHeightAt(depth) * 0.5f;
+  const float ndcX = local.x / (halfHeight * aspect());
+  const float ndcY = local.y / halfHeight;
   return {(ndcX + 1) * 0.5f, (ndcY + 1) * 0.5f, local.z};
 }
 
@@ -61,9 +70,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 position) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 position) const {
-  const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
-  const Vector3 local((position.x * 2 - 1) * tanHalf * aspect() * position.z,
-                      (position.y * 2 - 1) * tanHalf * position.z, position.z);
+  const float halfHeight = ViewHeightAt(position.z) * 0.5f;
+  const Vector3 local((position.x * 2 - 1) * halfHeight * aspect(), (position.y * 2 - 1) * halfHeight, position.z);
   return transform()->position() + transform()->rotation() * local;
 }
 
@@ -73,7 +81,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 position) const {
 
 Ray Camera::ViewportPointToRay(Vector3 position) const {
   const Vector3 onNear = ViewportToWorldPoint({position.x, position.y, nearClipPlane});
-  return Ray(onNear, onNear - transform()->position());
+  // A parallel view sends every ray along the camera's forward axis.
+  return Ray(onNear, orthographic ? transform()->forward() : onNear - transform()->position());
 }
 
 Ray Camera::ScreenPointToRay(Vector3 position) const {
@@ -82,6 +91,8 @@ Ray Camera::ScreenPointToRay(Vector3 position) const {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
   t.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("backgroundColor", &Camera::backgroundColor);

@@ -14,8 +14,8 @@ namespace roll {
 template <class>
 class TypeBuilder;
 
-/// A perspective view from the object's position along its +z, with +y up. The renderer draws
-/// the main camera's view over the whole screen.
+/// A perspective (or, with `orthographic`, a parallel) view from the object's position along its
+/// +z, with +y up. The renderer draws the main camera's view over the whole screen.
 ///
 /// Screen points are in pixels of `Screen`, from the bottom-left corner, y up; viewport points
 /// run from (0, 0) bottom-left to (1, 1) top-right. The z of either is the distance in world
@@ -24,6 +24,10 @@ class Camera : public Component {
 public:
   /// Vertical field of view, degrees.
   float fieldOfView = 60;
+  /// A parallel projection: sizes do not shrink with distance (plans and elevations).
+  bool orthographic = false;
+  /// Half the height of an orthographic view, world units.
+  float orthographicSize = 5;
   /// World units in front of the camera.
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
@@ -35,6 +39,9 @@ public:
   static Camera* main();
   /// Every camera enabled on an active object, in the order they were enabled.
   static const std::vector<Camera*>& allCameras();
+
+  /// World units across the view's height at `depth` in front of the camera.
+  float ViewHeightAt(float depth) const;
 
   /// Width over height of the screen.
   float aspect() const;

@@ -528,8 +528,10 @@ bool GlSceneRenderer::Render(int width, int height, RenderStats& stats) {
 
   const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
   const Vector3 eye = camera->transform()->position();
-  // Pixels on screen of one world unit across at one unit in front of the camera.
-  const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
+  // Pixels on screen of one world unit across at one unit in front of the camera. A parallel
+  // view keeps its size at every depth, so nothing in it counts as far away.
+  const float pixelsPerUnit =
+      camera->orthographic ? std::numeric_limits<float>::max() : static_cast<float>(height) / camera->ViewHeightAt(1);
   Collect(viewProjection, eye, camera->transform()->forward(), pixelsPerUnit, stats);
 
   const Light* sun = Light::sun();

@@ -42,8 +42,6 @@ void GlShadowMap::Fit(const Camera& camera, Vector3 lightDirection, float distan
   const Transform* t = camera.transform();
   const Vector3 eye = t->position();
   const Quaternion rot = t->rotation();
-  const float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
-  const float tanX = tanY * camera.aspect();
   const float nearD = camera.nearClipPlane, farD = std::max(distance, nearD + 0.01f);
 
   // A sphere round the slice of the view between the near plane and `distance`.
@@ -51,7 +49,8 @@ void GlShadowMap::Fit(const Camera& camera, Vector3 lightDirection, float distan
   Vector3 center;
   for (int i = 0; i < 8; ++i) {
     const float d = (i & 4) ? farD : nearD;
-    corners[i] = eye + rot * Vector3((i & 1 ? 1 : -1) * tanX * d, (i & 2 ? 1 : -1) * tanY * d, d);
+    const float halfY = camera.ViewHeightAt(d) * 0.5f, halfX = halfY * camera.aspect();
+    corners[i] = eye + rot * Vector3((i & 1 ? 1 : -1) * halfX, (i & 2 ? 1 : -1) * halfY, d);
     center += corners[i] / 8.0f;
   }
   float radius = 0;

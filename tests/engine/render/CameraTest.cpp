@@ -86,3 +86,28 @@ TEST_F(RenderTest, CameraRays_PassThroughThePointsTheyWereAimedAt) {
     EXPECT_LT(Vector3::Distance(cam->ScreenToWorldPoint(screen), target), 1e-3f);
   }
 }
+
+TEST_F(RenderTest, OrthographicCamera_KeepsSizesAtEveryDepthAndAgreesWithItsMatrices) {
+  Screen::SetSize(800, 400);
+  Camera* cam = MakeCamera("Cam");
+  cam->orthographic = true;
+  cam->orthographicSize = 10;
+  cam->transform()->SetPosition({3, 50, 4});
+  cam->transform()->SetRotation(Quaternion::LookRotation(Vector3::down(), Vector3::left()));
+
+  // Looking down with -x up on screen, +z runs to the right.
+  for (float y : {0.0f, -30.0f}) {
+    EXPECT_NEAR(cam->WorldToViewportPoint({3, y, 4 + 20}).x, 1, 1e-4) << "half the width is size x aspect";
+    EXPECT_NEAR(cam->WorldToViewportPoint({3 - 10, y, 4}).y, 1, 1e-4) << "half the height is the size";
+  }
+  const Matrix4x4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix();
+  for (Vector3 target : {Vector3(0, 0, 0), Vector3(-2, 1, 13), Vector3(8, -20, -6)}) {
+    const Vector3 ndc = clip.MultiplyPoint(target);
+    const Vector3 viewport = cam->WorldToViewportPoint(target);
+    EXPECT_NEAR((ndc.x + 1) / 2, viewport.x, 1e-4);
+    EXPECT_NEAR((ndc.y + 1) / 2, viewport.y, 1e-4);
+    const Ray ray = cam->ScreenPointToRay(cam->WorldToScreenPoint(target));
+    EXPECT_LT(Vector3::Distance(ray.direction, Vector3::down()), 1e-4f) << "every ray runs along the view";
+    EXPECT_LT(Vector3::Distance(ray.GetPoint(ray.origin.y - target.y), target), 1e-3f);
+  }
+}
