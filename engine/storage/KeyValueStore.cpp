@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/StoreLock.h"
 #include "engine/storage/WalCheck.h"
 
 #include <fcntl.h>
@@ -145,85 +146,6 @@ std::string ReadWhole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The lock files this process holds, by device and inode: flock refuses a second descriptor
-// of the same process too, and the holder's pid in the file would then be our own.
-class HeldLocks {
-public:
-  static bool Add(const struct stat& info) {
-    std::lock_guard<std::mutex> guard(Mutex());
-    return Files().insert({info.st_dev, info.st_ino}).second;
-  }
-  static void Remove(const struct stat& info) {
-    std::lock_guard<std::mutex> guard(Mutex());
-    Files().erase({info.st_dev, info.st_ino});
-  }
-
-private:
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
-  }
-  static std::set<std::pair<dev_t, ino_t>>& Files() {
-    static std::set<std::pair<dev_t, ino_t>> files;
-    return files;
-  }
-};
-
-// An advisory lock on "<store>.lock", held while the store is open: SQLite's own locks only
-// last a transaction, and two games writing one store would each overwrite the other's
-// progress with what they hold in memory.
-class StoreLock {
-public:
-  StoreLock() = default;
-  StoreLock(const StoreLock&) = delete;
-  StoreLock& operator=(const StoreLock&) = delete;
-  ~StoreLock() {
-    if (registered_) HeldLocks::Remove(info_);
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  StoreOpenError::Kind Acquire(const fs::path& lockFile, std::string& why) {
-    // Non-blocking and without following links: a FIFO or a link put there must not hang or
-    // redirect the open.
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd_ < 0) {
-      why = lockFile.string() + ": " + std::strerror(errno);
-      return errno == EACCES || errno == EROFS ? StoreOpenError::Kind::ReadOnly : StoreOpenError::Kind::Unusable;
-    }
-    if (::fstat(fd_, &info_) != 0 || !S_ISREG(info_.st_mode)) {
-      why = lockFile.string() + " is not a regular file";
-      return StoreOpenError::Kind::Unusable;
-    }
-    if (!HeldLocks::Add(info_)) {
-      why = "already open in this process (a store is opened once at a time)";
-      return StoreOpenError::Kind::InUse;
-    }
-    registered_ = true;
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK) {
-        why = lockFile.string() + ": " + std::strerror(errno);
-        return StoreOpenError::Kind::Unusable;
-      }
-      char text[32] = {};
-      ssize_t n = ::pread(fd_, text, sizeof text - 1, 0);
-      std::string holder = n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
-      while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
-      why = "in use by another process" + (holder.empty() ? std::string() : " (process " + holder + ")");
-      return StoreOpenError::Kind::InUse;
-    }
-    std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
-      // The pid only makes the other process's message friendlier; the lock holds without it.
-    }
-    return StoreOpenError::Kind::None;
-  }
-
-private:
-  int fd_ = -1;
-  struct stat info_ {};
-  bool registered_ = false;
-};
 
 // The store and its side files must be regular files when they exist: SQLite would block
 // forever opening a FIFO, a folder or a device is no store, and a symbolic link would carry
