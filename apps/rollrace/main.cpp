@@ -1,5 +1,6 @@
 // rollrace: the game's executable. Parses the command line, picks the backends, opens the
 // store and the content, and runs the frame loop.
+#include "apps/rollrace/BuildId.h"
 #include "apps/rollrace/ContentDir.h"
 #include "apps/rollrace/OutputFile.h"
 #include "apps/rollrace/TriggerVolumes.h"
@@ -8,7 +9,11 @@
 #include "engine/content/JsonSceneSource.h"
 #include "game/Core/GameManager.h"
 #include "game/Core/GameSceneManager.h"
+#include "game/Progress/LevelsSO.h"
+#include "game/Race/BestRun.h"
+#include "game/Race/RaceReplay.h"
 #include "game/Race/RaceRunner.h"
+#include "game/Race/ReplayDeck.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -59,7 +64,11 @@ namespace {
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitContent = 3;
-constexpr int kExitOutput = 4;  // a result or screenshot that cannot be written
+constexpr int kExitOutput = 4;         // a result or screenshot that cannot be written
+constexpr int kExitReplayDiffers = 5;  // a replay that came to another result than recorded
+// The rigs that drive the player in a --race.
+constexpr const char* kBotAutopilot = "templates/race/autopilot.json";
+constexpr const char* kHumanAutopilot = "templates/race/human_autopilot.json";
 // Seconds a race may last at most after its start.
 constexpr double kLongestTimeLimit = 3600;
 
@@ -87,12 +96,15 @@ struct Options {
   std::string autopilot = "bot";  // who drives the player in --race: "bot" or "human"
   int fps = 60;                   // frames per second of a run on fixed frames
   bool fpsGiven = false;
+  std::string record;  // where the races played are recorded
+  std::string replay;  // the recorded race to play back
 };
 
 // A run that must repeat steps a fixed frame time instead of the wall clock: headless runs,
 // benchmarks, recorded input and windowed runs of a given number of frames.
 bool UsesFixedFrames(const Options& o) {
-  return o.headless || o.benchmarkFrames > 0 || !o.inputScript.empty() || o.frames.has_value();
+  return o.headless || o.benchmarkFrames > 0 || !o.inputScript.empty() || o.frames.has_value() || !o.record.empty() ||
+         !o.replay.empty();
 }
 
 // Accepts `low` to `high` written in decimal digits; says what was wanted otherwise.
@@ -160,8 +172,9 @@ void OnStopSignal(int signal) { gStopSignal = signal; }
 // The saved progress. Null when another game holds the data folder: two games on one store
 // would each overwrite the other's progress, so the second one does not start.
 std::unique_ptr<KeyValueStore> OpenStore(const Options& o) {
-  // A race on the autopilot touches the player's progress only when a data folder is given.
-  if (o.race && o.dataDir.empty()) return KeyValueStore::OpenInMemory();
+  // A race on the autopilot touches the player's progress only when a data folder is given; a
+  // replay never does.
+  if ((o.race && o.dataDir.empty()) || !o.replay.empty()) return KeyValueStore::OpenInMemory();
   fs::path dir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
   std::string error;
   if (!dir.empty() && EnsureDataDir(dir, &error)) {
@@ -258,6 +271,23 @@ bool WriteOutput(const char* option, const std::string& path, std::string_view b
   return false;
 }
 
+// A recording's header from the command line: the build, the first race's seed, the frame rate
+// and the time limit (none but the longest for races played by hand).
+RaceReplay ReplayHeader(const Options& o) {
+  RaceReplay header;
+  header.buildId = GameBuildId();
+  header.seed = o.seed;
+  header.fps = o.fps;
+  header.timeLimit = o.race ? o.timeLimit : static_cast<float>(kLongestTimeLimit);
+  return header;
+}
+
+std::vector<RaceReplay::Racer> ResultLines(const RaceResult& result) {
+  std::vector<RaceReplay::Racer> lines;
+  for (const RacerResult& r : result.racers) lines.push_back({r.isPlayer, r.position, r.time});
+  return lines;
+}
+
 // Plays one race on the autopilot, prints the ranking and writes the result file.
 int RunRace(const Options& o, Backends& backends) {
   FixedStepClock fixed(1.0 / o.fps);
@@ -270,7 +300,7 @@ int RunRace(const Options& o, Backends& backends) {
   settings.seed = o.seed;
   settings.world = o.world;
   settings.timeLimit = o.timeLimit;
-  if (o.autopilot == "human") settings.autopilotTemplate = "templates/race/human_autopilot.json";
+  settings.autopilotTemplate = o.autopilot == "human" ? kHumanAutopilot : kBotAutopilot;
   FrameTimes times;
   int frame = 0;
   std::chrono::steady_clock::time_point frameStart;
@@ -291,10 +321,16 @@ int RunRace(const Options& o, Backends& backends) {
     if (benchmark) frameStart = std::chrono::steady_clock::now();
     return !Application::quitRequested();
   };
+  if (!o.record.empty()) {
+    RaceReplay header = ReplayHeader(o);
+    header.autopilot = settings.autopilotTemplate;
+    ReplayDeck::StartRecording(header);
+  }
   RaceResult result;
   try {
     result = RaceRunner::Run(settings, loop);
   } catch (const WorldNotListed& e) {
+    ReplayDeck::Stop();
     std::cerr << "rollrace: --world " << *o.world << ": " << e.what()
               << "\nRun 'rollrace --help' to see the options.\n";
     return kExitUsage;
@@ -302,14 +338,110 @@ int RunRace(const Options& o, Backends& backends) {
   std::cout << result.RankingText() << std::flush;
   if (benchmark) times.Print(std::cout);
   if (!o.result.empty() && !WriteOutput("--result", o.result, result.ToJson())) return kExitOutput;
+  if (!o.record.empty()) {
+    RaceReplay tape = ReplayDeck::Tape();
+    tape.frames = ReplayDeck::Frame();
+    tape.result = ResultLines(result);
+    ReplayDeck::Stop();
+    if (!WriteOutput("--record", o.record, tape.Encode())) return kExitOutput;
+  }
   return 0;
+}
+
+// A replay that cannot be played here: another build's, or one of a world that has changed.
+struct ReplayRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The replay in `path`, when it can be played by this build; empty, with the reason, otherwise.
+std::optional<RaceReplay> LoadReplay(const std::string& path, std::string& why) {
+  std::string bytes;
+  try {
+    bytes = ContentLoader::ReadDiskFile(path, path);
+  } catch (const ContentError& e) {
+    why = std::string("cannot read it: ") + e.what();
+    return std::nullopt;
+  }
+  std::optional<RaceReplay> tape = RaceReplay::Decode(bytes, &why);
+  // The rig a replay builds is one of the game's two, never a template the file names.
+  if (tape && !tape->autopilot.empty() && tape->autopilot != kBotAutopilot && tape->autopilot != kHumanAutopilot) {
+    why = "the replay is damaged (it names no autopilot of the game)";
+    return std::nullopt;
+  }
+  if (tape && tape->buildId != GameBuildId()) {
+    why = "it was recorded by another build of the game (" + tape->buildId + "); this is " + GameBuildId() +
+          ", and a race replays the same only on the build that recorded it";
+    return std::nullopt;
+  }
+  return tape;
+}
+
+// Plays a recorded race back (in the window, or headless to check it) and compares its result
+// with the recorded one: the same places and the same times, or exit 5.
+int RunReplay(const Options& o, const RaceReplay& tape, Backends& backends) {
+  FixedStepClock fixed(1.0 / tape.fps);
+  PlayerLoop loop(fixed);
+  Prefs::SetInt("CurrentLevel", tape.level);
+  Prefs::SetInt("Is Tutorial Finished", tape.tutorialFinished ? 1 : 0);
+  Random::InitState(tape.seed);
+  ReplayDeck::StartPlaying(tape);
+  RaceRunner::Settings settings;
+  settings.seed = tape.seed;
+  settings.timeLimit = tape.timeLimit;
+  settings.autopilotTemplate = tape.autopilot;
+  bool stopped = false;
+  settings.beforeFrame = [&] {
+    if (ReplayDeck::Frame() >= tape.frames) return false;
+    if (backends.window) backends.window->PumpEvents();
+    stopped = Application::quitRequested();
+    return !stopped;
+  };
+  settings.worldPlaced = [&](const LevelsSO& levels) {
+    const BestRun::World world = BestRun::CurrentWorld(levels);
+    if (levels.WorldLevel() + 1 != tape.world || world.key != tape.worldKey)
+      throw ReplayRefused(fmt::format("it races world {} ({}), which level {} of this game's list is not", tape.world,
+                                      tape.worldKey, tape.level));
+    if (world.contentHash != tape.worldHash)
+      throw ReplayRefused(
+          fmt::format("world {} ({}) has changed since the race was recorded", tape.world, tape.worldKey));
+  };
+  RaceResult result;
+  try {
+    result = RaceRunner::Run(settings, loop);
+  } catch (const ReplayRefused& e) {
+    ReplayDeck::Stop();
+    std::cerr << "rollrace: --replay " << o.replay << ": " << e.what() << "\n";
+    return kExitContent;
+  }
+  ReplayDeck::Stop();
+  std::cout << result.RankingText() << std::flush;
+  if (!o.result.empty() && !WriteOutput("--result", o.result, result.ToJson())) return kExitOutput;
+  if (stopped) {
+    std::cout << "replay stopped before its end\n";
+    return 0;
+  }
+  const std::vector<RaceReplay::Racer> lines = ResultLines(result);
+  if (lines == tape.result) {
+    std::cout << "replay: the same places and times as recorded\n";
+    return 0;
+  }
+  std::cerr << "rollrace: --replay " << o.replay << ": the race came to another result than recorded:\n";
+  auto text = [](const RaceReplay::Racer& r) {
+    return fmt::format("{}{} {}", r.position, r.isPlayer ? " (player)" : "",
+                       r.time ? fmt::format("{:.4f} s", *r.time) : "-");
+  };
+  for (std::size_t i = 0; i < std::max(lines.size(), tape.result.size()); ++i)
+    std::cerr << "  recorded " << (i < tape.result.size() ? text(tape.result[i]) : "nothing") << ", replayed "
+              << (i < lines.size() ? text(lines[i]) : "nothing") << "\n";
+  return kExitReplayDiffers;
 }
 
 // Faults of the command line that only show together, found before anything starts.
 std::string UsageError(const Options& o) {
   if (o.headless && !o.screenshot.empty())
     return "--screenshot needs a window; run without --headless (SDL_VIDEODRIVER=offscreen draws without a display)";
-  if (!o.screenshot.empty() && !o.frames && !o.race)
+  if (!o.result.empty() && !o.race && o.replay.empty()) return "--result needs --race or --replay";
+  if (!o.screenshot.empty() && !o.frames && !o.race && o.replay.empty())
     return "--screenshot needs an end to the run: give --frames N (or --race)";
   if (o.fpsGiven && !UsesFixedFrames(o))
     return "--fps sets the time of fixed frames, which a windowed game without --frames, --input-script or "
@@ -317,17 +449,30 @@ std::string UsageError(const Options& o) {
   if (o.headless && o.benchmarkFrames > 0 && !o.race)
     return "--benchmark-frames times drawn frames: run it with a window (SDL_VIDEODRIVER=offscreen draws without a "
            "display), or time a headless race with --race";
+  if (!o.record.empty() && !o.replay.empty()) return "--record and --replay do not go together";
   return {};
 }
 
 int Run(const Options& o) {
   Application::SetHeadless(o.headless);
   // An output that cannot be written is found now, not after the whole run.
-  for (auto [option, path] : {std::pair{"--result", &o.result}, std::pair{"--screenshot", &o.screenshot}}) {
+  for (auto [option, path] :
+       {std::pair{"--result", &o.result}, std::pair{"--screenshot", &o.screenshot}, std::pair{"--record", &o.record}}) {
     if (path->empty()) continue;
     if (std::string why = CheckOutputFile(*path); !why.empty()) {
       std::cerr << "rollrace: " << option << " " << *path << ": cannot write it: " << why << "\n";
       return kExitOutput;
+    }
+  }
+
+  // A replay that cannot be played is refused before anything starts.
+  std::optional<RaceReplay> tape;
+  if (!o.replay.empty()) {
+    std::string why;
+    tape = LoadReplay(o.replay, why);
+    if (!tape) {
+      std::cerr << "rollrace: --replay " << o.replay << ": " << why << "\n";
+      return kExitContent;
     }
   }
 
@@ -371,7 +516,8 @@ int Run(const Options& o) {
     backends.window->SetUnpaced(o.benchmarkFrames > 0);
   }
   // The race autopilot steers through the scripted source, in a window too.
-  if (o.headless || !o.inputScript.empty() || o.race) Input::SetSource(&script);
+  // A replay takes no input: what the player did is in the recording.
+  if (o.headless || !o.inputScript.empty() || o.race || tape) Input::SetSource(&script);
   DebugDraw::SetEnabled(o.debugDraw);
   if (o.debugDraw) AddTriggerVolumeDrawing();
 
@@ -397,7 +543,9 @@ int Run(const Options& o) {
                          fmt::format("{} scene{} listed; the game needs {}: start-up, boot, main menu and race",
                                      scenes.sceneCount(), scenes.sceneCount() == 1 ? "" : "s", kGameScenes));
     SceneManager::SetSource(&scenes);
-    if (o.race) {
+    if (tape) {
+      code = RunReplay(o, *tape, backends);
+    } else if (o.race) {
       code = RunRace(o, backends);
     } else if (!o.sceneFile.empty()) {
       std::string error;
@@ -415,7 +563,17 @@ int Run(const Options& o) {
     } else if (!SceneManager::LoadSceneNow(o.scene)) {
       code = kExitContent;
     }
-    if (code == 0 && o.headless && !o.frames && !o.race) {
+    if (!o.record.empty() && !o.race && !tape) {
+      // Each race finished in this run replaces the recording of the one before.
+      ReplayDeck::StartRecording(ReplayHeader(o), [&o](const RaceReplay& race) {
+        std::string error;
+        if (WriteOutputFile(o.record, race.Encode(), error))
+          log::Info("app", "the race (seed {}) is recorded in {}", race.seed, o.record);
+        else
+          log::Warn("app", "--record {}: cannot write it: {}", o.record, error);
+      });
+    }
+    if (code == 0 && o.headless && !o.frames && !o.race && !tape) {
       // Nothing else ends a headless run of a scene that never quits; stop it cleanly.
       std::signal(SIGINT, OnStopSignal);
       std::signal(SIGTERM, OnStopSignal);
@@ -432,12 +590,13 @@ int Run(const Options& o) {
     PlayerLoop loop(clock);
     FrameTimes times;
     const std::optional<int> frames = benchmark ? std::optional<int>(o.benchmarkFrames) : o.frames;
-    for (int frame = 0; code == 0 && !o.race && (!frames || frame < *frames); ++frame) {
+    for (int frame = 0; code == 0 && !o.race && !tape && (!frames || frame < *frames); ++frame) {
       if (backends.window) backends.window->PumpEvents();
       if (Application::quitRequested() || gStopSignal) break;
       // As fast as it goes: no vertical sync, whatever the scene asks.
       if (benchmark) Application::SetVSyncCount(0);
       const auto start = std::chrono::steady_clock::now();
+      ReplayDeck::BeforeFrame();
       loop.RunFrame();
       if (benchmark) {
         Renderer::Finish();
@@ -453,13 +612,16 @@ int Run(const Options& o) {
                        std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
         code = kExitOutput;
     }
+    // A race the player finished and left open is recorded as the game closes.
     World::Get().Reset();
+    ReplayDeck::Stop();
     SceneManager::SetSource(nullptr);
   } catch (const ContentError& e) {
     std::cerr << "rollrace: content error: " << e.what() << "\n";
     code = kExitContent;
     // A fault found in the middle of a run leaves its scenes loaded; the scene source is gone.
     World::Get().Reset();
+    ReplayDeck::Stop();
     SceneManager::SetSource(nullptr);
   }
   SocialPlatform::Use(nullptr);
@@ -513,9 +675,8 @@ int main(int argc, char** argv) {
                  "With --race: race this world (1 = the first of the level list), starting at level W - 1")
       ->check(WholeNumber(1))
       ->needs(race);
-  app.add_option("--result", o.result, "With --race: write the race result to FILE as JSON")
-      ->check(NotEmpty())
-      ->needs(race);
+  app.add_option("--result", o.result, "With --race or --replay: write the race result to FILE as JSON")
+      ->check(NotEmpty());
   app.add_option("--time-limit", o.timeLimit,
                  "With --race: seconds of game time after the start (at most 3600, default 180)")
       ->check(Seconds(kLongestTimeLimit))
@@ -525,6 +686,14 @@ int main(int argc, char** argv) {
                  "quarter second late, at most four a second, one in ten the wrong way)")
       ->check(CLI::IsMember({"bot", "human"}))
       ->needs(race);
+  app.add_option("--record", o.record,
+                 "Record each race the player finishes in FILE (the last one; with --race, that race) to play it back "
+                 "with --replay (fixed frames, 1/60 s unless --fps)")
+      ->check(NotEmpty());
+  app.add_option("--replay", o.replay,
+                 "Play back the race recorded in FILE, in the window or --headless, and check that it comes to the "
+                 "recorded places and times (exit 5 when not)")
+      ->check(NotEmpty());
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   try {
@@ -535,6 +704,15 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   o.fpsGiven = app.count("--fps") > 0;
+  // A replay brings its own race: its seed, world, frame rate and time limit, and no progress.
+  if (!o.replay.empty())
+    for (const char* option : {"--race", "--world", "--seed", "--fps", "--time-limit", "--autopilot", "--scene",
+                               "--scene-file", "--input-script", "--data-dir", "--frames", "--benchmark-frames"})
+      if (app.count(option)) {
+        std::cerr << "rollrace: --replay plays the race the file holds; " << option
+                  << " does not go with it\nRun 'rollrace --help' to see the options.\n";
+        return kExitUsage;
+      }
   if (std::string usage = UsageError(o); !usage.empty()) {
     std::cerr << "rollrace: " << usage << "\nRun 'rollrace --help' to see the options.\n";
     return kExitUsage;

@@ -2,6 +2,7 @@
 
 #include "game/Race/CameraAnimationActions.h"
 #include "game/Race/RaceActions.h"
+#include "game/Race/ReplayDeck.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -57,7 +58,9 @@ void CameraStartAnimation::PlayCameraAnimation() {
 void CameraStartAnimation::Update() {
   if (!flight.IsActive()) return;
   bool asked = false;
-  if (Input::GetMouseButtonDown(0)) {
+  if (ReplayDeck::Playing()) {
+    asked = ReplayDeck::SkipOpeningNow();
+  } else if (Input::GetMouseButtonDown(0)) {
     // A press on a control (the home or restart button, an open popup) is the control's.
     const Vector3 at = Input::mousePosition();
     asked = EventSystem::RaycastAt(Vector2(at.x, at.y)) == nullptr;
@@ -79,6 +82,7 @@ void CameraStartAnimation::SkipCameraAnimation() {
     image->material()->SetColor(c);
   }
   if (hasEnd) cameraTransform->SetPositionAndRotation(endPosition, endRotation);
+  ReplayDeck::OpeningSkipped();
   CameraAnimationActions::OnCameraAnimationSkipped.Raise();
   FinishFlight();
 }

@@ -3,6 +3,7 @@
 #include "game/Audio/HapticManager.h"
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceManager.h"
+#include "game/Race/ReplayDeck.h"
 #include "game/Race/Respawn.h"
 #include "game/Racers/PlayerMechanic.h"
 
@@ -30,7 +31,8 @@ void RaceFeedback::Update() {
 
 void RaceFeedback::KeepEarlyPress() {
   const auto* player = GetComponent<PlayerMechanic>();
-  if (!player) return;
+  // A replay has the start's push from the recording.
+  if (!player || ReplayDeck::Playing()) return;
   float h = 0, v = 0;
   if (player->mobile && player->swipe) {
     const SwipeControls& s = *player->swipe;
@@ -51,6 +53,13 @@ void RaceFeedback::RaceStarted() {
   earlyAt = -1;
   auto* player = GetComponent<PlayerMechanic>();
   const Camera* camera = Camera::main();
+  if (ReplayDeck::Playing()) {
+    if (std::optional<Vector3> push = ReplayDeck::StartPushNow(); push && player && player->myBody) {
+      player->myBody->AddForce(*push * player->moveSpeed, player->forceMode);
+      ++pushes;
+    }
+    return;
+  }
   if (at < 0 || Time::time() - at > earlyPressWindow || !player || !player->myBody || !camera) return;
   // The push the press would have given had the racer been free: on the camera's flattened axes.
   const Transform* view = camera->transform();
@@ -59,6 +68,7 @@ void RaceFeedback::RaceStarted() {
   right = Vector3(right.x, 0, right.z).normalized();
   const Vector3 direction = (forward * earlyV + right * earlyH).normalized();
   if (direction == Vector3::zero()) return;
+  ReplayDeck::StartPushed(direction);
   player->myBody->AddForce(direction * player->moveSpeed, player->forceMode);
   ++pushes;
   if (HapticManager* haptics = HapticManager::instance()) haptics->VibrateSelection();

@@ -4,6 +4,7 @@
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceResult.h"
 #include "game/Race/RaceTrack.h"
+#include "game/Race/ReplayDeck.h"
 #include "game/Race/Respawn.h"
 #include "game/Racers/BotMechanic.h"
 
@@ -22,6 +23,8 @@ using namespace roll;
 void RaceManager::Awake() {
   Utility::Singleton<RaceManager>::Awake();
   if (instance() != this) return;  // a duplicate, on its way out
+  // Before anything of the race draws a random number: a recorded race starts from its seed.
+  ReplayDeck::RaceLoaded();
   if (PlayerFinder* finder = PlayerFinder::instance()) player = finder->GetComponent<GameMechanic>();
   // Held from the start, also while the world that brings the spawn locations is still to come:
   // its first frame then waits for the race start, when the race camera is the main camera.
@@ -88,6 +91,7 @@ void RaceManager::OnEnable() {
 }
 
 void RaceManager::OnDisable() {
+  ReplayDeck::RaceLeft(*this);
   StopAllRoutines();
   RaceActions::OnStartRace.Unsubscribe(this, &RaceManager::StartRace);
   RaceActions::OnRacerFinishRace.Unsubscribe(this, &RaceManager::RacerFinishRace);
@@ -97,6 +101,7 @@ void RaceManager::StartRace() {
   for (const auto& racer : racers)
     if (racer) racer->SetEnabled(true);
   raceStarted = true;
+  if (levelsSO) ReplayDeck::RaceStarted(*levelsSO);
   StartRoutine(PositionCheckerRoutine());
   startTime = Time::time();
 }

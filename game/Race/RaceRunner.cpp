@@ -5,6 +5,7 @@
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/ProgressWatch.h"
 #include "game/Race/RaceManager.h"
+#include "game/Race/ReplayDeck.h"
 #include "game/Race/Respawn.h"
 #include "game/Race/StuckRescue.h"
 #include "game/UI/RankCardController.h"
@@ -152,11 +153,12 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
   // The autopilot rides under the player's gyroscope, which stands upright every frame.
   auto* mechanic = finder->GetComponent<GameMechanic>();
   Transform* mount = mechanic && mechanic->gyroscope ? mechanic->gyroscope.get() : finder->transform();
-  ObjectTemplate* rig = ContentLoader::Get().LoadTemplate(settings.autopilotTemplate);
-  Instantiate(*rig, mount);
+  if (!settings.autopilotTemplate.empty())
+    Instantiate(*ContentLoader::Get().LoadTemplate(settings.autopilotTemplate), mount);
 
   auto step = [&] {
     if (settings.beforeFrame && !settings.beforeFrame()) return false;
+    ReplayDeck::BeforeFrame();
     loop.RunFrame();
     ++result.frames;
     return true;
@@ -165,6 +167,7 @@ RaceResult RaceRunner::Run(const Settings& settings, PlayerLoop& loop) {
   bool open = step();  // the level manager places the world at the first frame
   result.level_before = levels->LevelCount();
   result.world = levels->WorldLevel() + 1;
+  if (settings.worldPlaced) settings.worldPlaced(*levels);
   // Until the race starts, the player's place is the spawn location it was put on.
   if (manager->Player()) result.player_start_slot = manager->PlayerPosition() - 1;
   if (manager->TotalRacer() == 0) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class LevelsSO;
 namespace roll {
 class PlayerLoop;
 }
@@ -79,10 +80,12 @@ public:
     std::optional<int> world;
     /// Seconds of game time after the start.
     float timeLimit = 180;
-    /// Content path of the autopilot rig.
+    /// Content path of the autopilot rig; empty for none (a replay steers the racer).
     std::string autopilotTemplate = "templates/race/autopilot.json";
     /// Called before every frame; returning false stops the run (a closed window).
     std::function<bool()> beforeFrame;
+    /// Called once the world is placed (after the first frame); may throw to end the run.
+    std::function<void(const LevelsSO&)> worldPlaced;
   };
 
   /// The scene loader, content loader, store and input source must be set up; the random

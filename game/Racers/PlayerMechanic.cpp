@@ -1,5 +1,7 @@
 #include "game/Racers/PlayerMechanic.h"
 
+#include "game/Race/ReplayDeck.h"
+
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 
@@ -40,11 +42,21 @@ void PlayerMechanic::Inputs() {
 }
 
 void PlayerMechanic::HandleInputs() {
+  if (ReplayDeck::Playing()) {
+    // A replay steers with the pushes the recorded presses gave, in the frames they came.
+    if (std::optional<Vector3> push = ReplayDeck::PressNow()) {
+      relativeInput = *push;
+      pendingPushes.push_back(relativeInput);
+    }
+    return;
+  }
   Inputs();
   // A frame without a press leaves the last push in force until a physics step has pushed it.
   if (horizontalInput == 0 && verticalInput == 0) return;
   CalculateRelativeInput(mainCamera ? mainCamera->transform() : nullptr);
-  if (relativeInput != Vector3::zero()) pendingPushes.push_back(relativeInput);
+  if (relativeInput == Vector3::zero()) return;
+  pendingPushes.push_back(relativeInput);
+  ReplayDeck::Pressed(relativeInput);
 }
 
 void PlayerMechanic::Move() {
