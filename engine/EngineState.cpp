@@ -1,5 +1,7 @@
 #include "engine/EngineState.h"
 
+#include "engine/i18n/Localization.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
@@ -33,6 +35,7 @@ void ResetEngineState() {
   Screen::Reset();
   RenderSettings::Reset();
   DebugDraw::SetEnabled(false);
+  Localization::Reset();
   Random::InitState(1);  // the seed a program starts with
 }
 

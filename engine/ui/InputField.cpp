@@ -161,6 +161,13 @@ void InputField::OnDisable() {
   DeactivateInputField();
 }
 
+bool InputField::RightToLeft() {
+  Text* t = textComponent();
+  if (!t) return false;
+  const ShapedText& shaped = t->shaped();
+  return !shaped.paragraphs.empty() && shaped.paragraphs.front().baseLevel % 2 == 1;
+}
+
 std::size_t InputField::IndexAt(Vector2 screenPoint) {
   Text* t = textComponent();
   if (!t || !t->rectTransform()) return text_.size();
@@ -246,9 +253,11 @@ void InputField::Update() {
     if (!Shift()) anchor_ = caret_;
     blinkStart_ = Time::unscaledTime();
   };
-  if (Pressed(KeyCode::LeftArrow))
+  // The arrows go back and forth through the text; in a right-to-left paragraph back is right.
+  const bool rtl = RightToLeft();
+  if (Pressed(rtl ? KeyCode::RightArrow : KeyCode::LeftArrow))
     move(hasSelection() && !Shift() ? std::min(caret_, anchor_) : utf8::Previous(text_, caret_));
-  if (Pressed(KeyCode::RightArrow))
+  if (Pressed(rtl ? KeyCode::LeftArrow : KeyCode::RightArrow))
     move(hasSelection() && !Shift() ? std::max(caret_, anchor_) : utf8::Next(text_, caret_));
   if (Input::GetKeyDown(KeyCode::Home)) move(0);
   if (Input::GetKeyDown(KeyCode::End)) move(text_.size());
@@ -295,14 +304,14 @@ void InputField::Caret::Populate(UiQuadSink& sink, const Rect& rect, float) {
   if (f->hasSelection()) {
     const std::size_t a = utf8::Length(std::string_view(f->text_).substr(0, std::min(f->caret_, f->anchor_)));
     const std::size_t b = utf8::Length(std::string_view(f->text_).substr(0, std::max(f->caret_, f->anchor_)));
+    // Character by character: in mixed-direction text a selection made in logical order may
+    // show as several pieces.
+    const float height = t->CaretAt(a).height, descent = height * 0.25f;
     for (std::size_t i = a; i < b; ++i) {
-      const Text::Caret c0 = t->CaretAt(i), c1 = t->CaretAt(i + 1);
-      if (c1.baseline != c0.baseline) continue;
-      const float descent = c0.height * 0.25f;
-      sink.AddQuad(white,
-                   Rect::MinMaxRect(std::min(c0.x, c1.x), c0.baseline - descent, std::max(c0.x, c1.x),
-                                    c0.baseline - descent + c0.height),
-                   uv, f->selectionColor);
+      float left = 0, right = 0, baseline = 0;
+      if (!t->CharacterSpan(i, left, right, baseline)) continue;
+      sink.AddQuad(white, Rect::MinMaxRect(left, baseline - descent, right, baseline - descent + height), uv,
+                   f->selectionColor);
     }
   }
   if (!f->composition_.empty()) {

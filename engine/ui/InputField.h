@@ -95,6 +95,8 @@ private:
   void Changed();
   void Refresh();
   void EnsureCaret();
+  /// Whether the field's text reads right to left (its first paragraph's direction).
+  bool RightToLeft();
   std::size_t IndexAt(Vector2 screenPoint);
   /// True in the frame an editing key goes down and, while it is held, after
   /// `kRepeatDelay` seconds every `kRepeatInterval` (the input layer reports a press once).

@@ -2,6 +2,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/i18n/Localization.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ void RectTransform::AdoptExternalMove() const {
   const Vector3 local = transform()->localPosition();
   const Vector2 now(local.x, local.y);
   if (now.x != written_.x || now.y != written_.y) {
-    anchoredPosition_ = now - anchorReference_;
+    anchoredPosition_ = Placed(now - anchorReference_);
     written_ = now;
   }
 }
@@ -33,7 +34,7 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
   if (!laidOut_) return;
   // Written at once, so the transform reads right before the next layout.
   const Vector3 local = transform()->localPosition();
-  written_ = anchorReference_ + p;
+  written_ = anchorReference_ + Placed(p);
   transform()->SetLocalPosition({written_.x, written_.y, local.z});
 }
 
@@ -44,7 +45,8 @@ Vector2 RectTransform::ComputeSize(const Rect& parentRect) const {
 
 Rect RectTransform::rect() const {
   const Vector2 size = ComputeSize(parentRect_);
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  const Vector2 pivot = placedPivot();
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
@@ -55,10 +57,16 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 void RectTransform::Layout(const Rect& parentRect) {
   AdoptExternalMove();
   parentRect_ = parentRect;
-  const Vector2 boxMin = parentRect.min() + Vector2::Scale(anchorMin_, parentRect.size());
-  const Vector2 boxMax = parentRect.min() + Vector2::Scale(anchorMax_, parentRect.size());
-  anchorReference_ = boxMin + Vector2::Scale(boxMax - boxMin, pivot_);
-  const Vector2 target = anchorReference_ + anchoredPosition_;
+  mirrored_ = mirror && Localization::RightToLeft();
+  Vector2 anchorMin = anchorMin_, anchorMax = anchorMax_;
+  if (mirrored_) {
+    anchorMin.x = 1.0f - anchorMax_.x;
+    anchorMax.x = 1.0f - anchorMin_.x;
+  }
+  const Vector2 boxMin = parentRect.min() + Vector2::Scale(anchorMin, parentRect.size());
+  const Vector2 boxMax = parentRect.min() + Vector2::Scale(anchorMax, parentRect.size());
+  anchorReference_ = boxMin + Vector2::Scale(boxMax - boxMin, placedPivot());
+  const Vector2 target = anchorReference_ + Placed(anchoredPosition_);
   Transform* t = transform();
   const Vector3 local = t->localPosition();
   if (!laidOut_ || local.x != target.x || local.y != target.y) t->SetLocalPosition({target.x, target.y, local.z});
@@ -68,6 +76,7 @@ void RectTransform::Layout(const Rect& parentRect) {
 
 void RectTransform::SetDrivenRect(Vector2 size) {
   anchorMin_ = anchorMax_ = pivot_ = {0.5f, 0.5f};
+  mirrored_ = false;
   anchoredPosition_ = {};
   sizeDelta_ = size;
   parentRect_ = {};
@@ -107,7 +116,8 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
       .Field("anchoredPosition", &RectTransform::anchoredPosition_)
       .Range(-kMaxCanvasLength, kMaxCanvasLength)
       .Field("sizeDelta", &RectTransform::sizeDelta_)
-      .Range(-kMaxCanvasLength, kMaxCanvasLength);
+      .Range(-kMaxCanvasLength, kMaxCanvasLength)
+      .Field("mirror", &RectTransform::mirror);
 }
 
 ROLL_COMPONENT(RectTransform, roll::Component)

@@ -30,6 +30,11 @@ class TypeBuilder;
 ///   anchor box at `pivot`);
 /// - `sizeDelta`: the own size minus the size of the anchor box.
 /// Units are canvas units (pixels divided by the canvas scale factor).
+///
+/// In a right-to-left language every rect with `mirror` set (the default) is placed mirrored in
+/// its parent: the anchors, the pivot and the anchored position are read from the right edge,
+/// so a layout that reads from the left (a row of buttons, a counter in a corner, a back button)
+/// reads from the right. The fields keep their values; only the placement mirrors.
 class RectTransform final : public Component {
 public:
   Vector2 anchorMin() const { return anchorMin_; }
@@ -66,13 +71,22 @@ public:
   /// Makes the rect exactly `rect` in local space with the transform at `position` (canvases).
   void SetDrivenRect(Vector2 size);
 
-  /// Content fields: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta".
+  /// Whether the rect follows a right-to-left language (content field "mirror").
+  bool mirror = true;
+  /// Whether the last layout placed the rect mirrored.
+  bool mirrored() const { return mirrored_; }
+
+  /// Content fields: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta", "mirror".
   static void Reflect(TypeBuilder<RectTransform>& t);
 
 private:
   /// Takes over a local position written by someone else since the last layout.
   void AdoptExternalMove() const;
   Vector2 ComputeSize(const Rect& parentRect) const;
+  /// The pivot as placed (mirrored or not).
+  Vector2 placedPivot() const { return mirrored_ ? Vector2(1.0f - pivot_.x, pivot_.y) : pivot_; }
+  /// An offset between the anchored position as set and as placed (x flips when mirrored).
+  Vector2 Placed(Vector2 v) const { return mirrored_ ? Vector2(-v.x, v.y) : v; }
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -84,6 +98,7 @@ private:
   Vector2 anchorReference_;  // anchor reference point in the parent's space, last layout
   mutable Vector2 written_;  // the local position the last layout wrote
   bool laidOut_ = false;
+  bool mirrored_ = false;
 };
 
 /// The axis-aligned rectangle (x, y only) enclosing four corners, e.g. `GetWorldCorners()` of a

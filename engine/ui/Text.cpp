@@ -1,7 +1,9 @@
 #include "engine/ui/Text.h"
 
 #include "engine/content/Reflection.h"
+#include "engine/i18n/Localization.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiQuadSink.h"
 #include "engine/ui/UiTheme.h"
@@ -15,9 +17,63 @@ namespace {
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
 
+/// Where on a laid line (em from its left end) the caret before code point `offset` stands:
+/// at the leading edge of the character there, which in a right-to-left run is its right edge;
+/// at the end of the line, after the trailing edge of its last character.
+float CaretOffset(const LaidLine& line, std::size_t offset, int baseLevel) {
+  const LaidGlyph* before = nullptr;  // the glyph of the last cluster before the offset
+  const LaidGlyph* at = nullptr;      // the glyph of the cluster at the offset
+  for (const LaidGlyph& g : line.glyphs) {
+    if (g.cluster == offset && (!at || (g.rtl ? g.pen > at->pen : g.pen < at->pen))) at = &g;
+    if (g.cluster < offset && (!before || g.cluster > before->cluster ||
+                               (g.cluster == before->cluster && (g.rtl ? g.pen < before->pen : g.pen > before->pen))))
+      before = &g;
+  }
+  if (at) return at->rtl ? at->pen + at->advance : at->pen;
+  if (before) return before->rtl ? before->pen : before->pen + before->advance;
+  // An empty line: its start edge.
+  float width = 0;
+  for (const LaidGlyph& g : line.glyphs) width = std::max(width, g.pen + g.advance);
+  return baseLevel % 2 == 1 ? width : 0.0f;
+}
+
 }  // namespace
 
-void Text::SetText(std::string text) { text_ = std::move(text); }
+void Text::SetText(std::string text) {
+  key_.clear();
+  args_.clear();
+  text_ = std::move(text);
+}
+
+void Text::SetLocalized(LocalText text) {
+  key_ = std::move(text.key);
+  args_ = std::move(text.args);
+  localVersion_ = -1;
+  Refresh();
+}
+
+void Text::Refresh() const {
+  if (key_.empty() || localVersion_ == Localization::version()) return;
+  LocalText local(key_);
+  local.args = args_;
+  text_ = Localization::Get(local);
+  localVersion_ = Localization::version();
+}
+
+const std::string& Text::text() const {
+  Refresh();
+  return text_;
+}
+
+TextDirection Text::direction() const {
+  return Localization::RightToLeft() ? TextDirection::RightToLeft : TextDirection::Auto;
+}
+
+TextAnchor Text::shownAlignment() const {
+  const RectTransform* r = rectTransform();
+  if (!r || !r->mirrored() || Column(alignment) == 1) return alignment;
+  return static_cast<TextAnchor>(Row(alignment) * 3 + (2 - Column(alignment)));
+}
 
 const Font* Text::font() const {
   if (const Font* f = font_.get()) return f;
@@ -26,11 +82,14 @@ const Font* Text::font() const {
 
 const ShapedText& Text::shaped() {
   const Font* f = font();
-  if (!hasShape_ || shapedFont_ != f || shapedText_ != text_) {
+  Refresh();
+  const TextDirection dir = direction();
+  if (!hasShape_ || shapedFont_ != f || shapedText_ != text_ || shapedDirection_ != dir) {
     static const std::vector<FontFace*> kNone;
-    shape_ = ShapeText(text_, f ? f->chain() : kNone);
+    shape_ = ShapeText(text_, f ? f->chain() : kNone, dir);
     shapedText_ = text_;
     shapedFont_ = f;
+    shapedDirection_ = dir;
     hasShape_ = true;
     ++shapeVersion_;
   }
@@ -51,6 +110,7 @@ float Text::BlockHeight(std::size_t lineCount, float size) const {
 
 const Text::Layout& Text::LayoutFor(const Rect& rect) {
   shaped();
+  const TextAnchor shown = shownAlignment();
   const LayoutKey key{shapeVersion_,
                       rect.x,
                       rect.y,
@@ -62,7 +122,7 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
                       resizeTextForBestFit,
                       horizontalOverflow == HorizontalWrapMode::Wrap,
                       verticalOverflow == VerticalWrapMode::Truncate,
-                      alignment,
+                      shown,
                       lineSpacing};
   if (key == layoutKey_) return layout_;
   layoutKey_ = key;
@@ -111,8 +171,8 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
   }
   const float block = BlockHeight(std::max<std::size_t>(lines.size(), 1), size);
   float top = rect.yMax();
-  if (Row(alignment) == 1) top = rect.center().y + block * 0.5f;
-  if (Row(alignment) == 2) top = rect.yMin() + block;
+  if (Row(shown) == 1) top = rect.center().y + block * 0.5f;
+  if (Row(shown) == 2) top = rect.yMin() + block;
 
   layout_.size = size;
   layout_.lineHeight = lineHeight;
@@ -124,8 +184,8 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
                                                  [](const LaidGlyph& a, const LaidGlyph& b) { return a.x < b.x; }));
     const float w = line.width * size;
     float x = rect.xMin();
-    if (Column(alignment) == 1) x = rect.center().x - w * 0.5f;
-    if (Column(alignment) == 2) x = rect.xMax() - w;
+    if (Column(shown) == 1) x = rect.center().x - w * 0.5f;
+    if (Column(shown) == 2) x = rect.xMax() - w;
     layout_.lineX.push_back(x);
   }
   layout_.lines = std::move(lines);
@@ -175,16 +235,44 @@ Text::Caret Text::CaretAt(std::size_t index) {
     if (l.paragraph < paragraph || (l.paragraph == paragraph && l.start <= offset)) li = i;
   }
   const LaidLine& line = layout_.lines[li];
-  const ShapedParagraph& para = shape_.paragraphs[line.paragraph];
-  float x = 0;
-  for (std::size_t i = line.start; i < std::min(offset, line.end); ++i) x += para.advance[i];
-  c.x = layout_.lineX[li] + x * size;
+  c.x = layout_.lineX[li] + CaretOffset(line, offset, shape_.paragraphs[line.paragraph].baseLevel) * size;
   c.baseline = layout_.firstBaseline - static_cast<float>(li) * layout_.lineHeight;
   return c;
 }
 
+bool Text::CharacterSpan(std::size_t index, float& left, float& right, float& baseline) {
+  std::size_t paragraph = 0, offset = index;
+  while (paragraph + 1 < shape_.paragraphs.size() && offset > shape_.paragraphs[paragraph].text.size()) {
+    offset -= shape_.paragraphs[paragraph].text.size() + 1;
+    ++paragraph;
+  }
+  const float size = layout_.size;
+  for (std::size_t li = 0; li < layout_.lines.size(); ++li) {
+    const LaidLine& line = layout_.lines[li];
+    if (line.paragraph != paragraph || offset < line.start || offset >= line.end) continue;
+    const ShapedParagraph& para = shape_.paragraphs[paragraph];
+    // The cluster holding the character: the nearest cluster start at or before it.
+    std::size_t cluster = offset;
+    while (cluster > line.start && !para.clusterStart[cluster]) --cluster;
+    bool found = false;
+    float x0 = 0, x1 = 0;
+    for (const LaidGlyph& g : line.glyphs)
+      if (g.cluster == cluster) {
+        x0 = found ? std::min(x0, g.pen) : g.pen;
+        x1 = found ? std::max(x1, g.pen + g.advance) : g.pen + g.advance;
+        found = true;
+      }
+    if (!found) return false;
+    left = layout_.lineX[li] + x0 * size;
+    right = layout_.lineX[li] + x1 * size;
+    baseline = layout_.firstBaseline - static_cast<float>(li) * layout_.lineHeight;
+    return true;
+  }
+  return false;
+}
+
 void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
-  if (text_.empty() || !font()) return;
+  if (text().empty() || !font()) return;
   const Layout& l = LayoutFor(rect);
   const float size = l.size;
   if (size <= 0) return;
@@ -232,6 +320,7 @@ void Text::Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) {
 void Text::Reflect(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text_)
       .Field("style", &Text::style_)
+      .Field("key", &Text::key_)
       .Field("font", &Text::font_)
       .Field("fontSize", &Text::fontSize).Range(1, kMaxFontSize)
       .Field("alignment", &Text::alignment)
@@ -259,6 +348,13 @@ void Text::Reflect(TypeBuilder<Text>& t) {
           text.SetColor(c);
         }
         return true;
+      })
+      .Check([](const Text& text, std::string& why) {
+        if (text.key_.empty() || Localization::HasKey(text.key_)) return true;
+        why = Localization::EnsureLoaded() ? "the key '" + text.key_ + "' is in no string table"
+                                           : "the label names the key '" + text.key_ + "', but the content has no " +
+                                                 Localization::kLanguageList;
+        return false;
       });
 }
 // clang-format on

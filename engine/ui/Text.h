@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/i18n/Localization.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextShaper.h"
@@ -31,13 +32,25 @@ enum class VerticalWrapMode { Truncate, Overflow };
 /// fit); a text of one word, such as a number, that does not fit whole even at the smallest
 /// size goes below it rather than be cut across lines. Layout is cached and redone only when
 /// the text, the font, the size or the rect changes.
+///
+/// A label given a `key` (in content, or `SetLocalized` from code) shows that key's text in the
+/// language chosen, and reads it again when the language changes. In a right-to-left language
+/// a label whose rect is mirrored also swaps its left and right alignment, and text without a
+/// strong letter of its own (a number) reads right to left.
 class Text final : public Graphic {
 public:
   /// The largest font size content may give (canvas units): several times a phone's height.
   static constexpr int kMaxFontSize = 1000;
 
-  const std::string& text() const { return text_; }
+  /// The text shown (for a label by key: in the language shown now).
+  const std::string& text() const;
+  /// Shows `text` as it is: no key any more.
   void SetText(std::string text);
+  /// Shows the text of a key, with its arguments, in whatever language is chosen.
+  void SetLocalized(LocalText text);
+  void SetKey(std::string key) { SetLocalized(LocalText(std::move(key))); }
+  /// The key shown, "" for text set as it is.
+  const std::string& key() const { return key_; }
 
   const Font* font() const;
   void SetFont(const Font* font) { font_ = Ref<Font>(const_cast<Font*>(font)); }
@@ -79,7 +92,14 @@ public:
   struct Caret {
     float x = 0, baseline = 0, height = 0;
   };
+  /// In right-to-left text the caret stands at the right edge of the character after it.
   Caret CaretAt(std::size_t index);
+  /// The span of the character at code point `index` on its line (local x, left to right, and
+  /// the line's baseline), for selections; false when it is not laid out.
+  bool CharacterSpan(std::size_t index, float& left, float& right, float& baseline);
+  /// The direction the label gives text without strong letters, and its alignment as shown.
+  TextDirection direction() const;
+  TextAnchor shownAlignment() const;
 
   void Populate(UiQuadSink& sink, const Rect& rect, float pixelsPerUnit) override;
 
@@ -92,12 +112,19 @@ private:
   std::vector<LaidLine> Break(float size, float width) const;
   float BlockHeight(std::size_t lineCount, float size) const;
 
-  std::string text_;
+  /// Reads a label's key again after a change of language.
+  void Refresh() const;
+
+  mutable std::string text_;
   std::string style_;
+  std::string key_;
+  std::vector<std::pair<std::string, LocalText::Value>> args_;
+  mutable int localVersion_ = -1;
   Ref<Font> font_;
   // Caches.
   std::string shapedText_;
   const Font* shapedFont_ = nullptr;
+  TextDirection shapedDirection_ = TextDirection::Auto;
   bool hasShape_ = false;
   ShapedText shape_;
   Layout layout_;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Utf8.h"
 
+#include <fribidi.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -11,42 +12,16 @@ namespace {
 
 constexpr float kBoxAdvance = 0.6f;
 
-enum class Bidi { L, R, Number, Neutral, Mark };
-
-bool IsRtl(char32_t c) {
-  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC) ||
-         (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
-}
-
-Bidi ClassOf(char32_t c) {
-  hb_unicode_funcs_t* u = hb_unicode_funcs_get_default();
-  const hb_unicode_general_category_t cat = hb_unicode_general_category(u, c);
-  switch (cat) {
-    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK: return Bidi::Mark;
-    case HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER: return Bidi::Number;
-    // Invisible format characters (joiners, the byte-order mark) are neutral whatever block they
-    // sit in, but for the marks that name a direction.
-    case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
-      return c == 0x200F || c == 0x061C ? Bidi::R : c == 0x200E ? Bidi::L : Bidi::Neutral;
-    case HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER:
-    case HB_UNICODE_GENERAL_CATEGORY_MODIFIER_LETTER:
-    case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER:
-    case HB_UNICODE_GENERAL_CATEGORY_TITLECASE_LETTER:
-    case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER:
-    case HB_UNICODE_GENERAL_CATEGORY_LETTER_NUMBER:
-    case HB_UNICODE_GENERAL_CATEGORY_OTHER_NUMBER: return IsRtl(c) ? Bidi::R : Bidi::L;
-    default: return IsRtl(c) ? Bidi::R : Bidi::Neutral;
-  }
-}
-
 bool IsDefaultIgnorable(char32_t c) {
   return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
          c == 0x034F || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0 || c == 0x2009; }
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0 || c == 0x2009 || c == 0x202F; }
+
+/// A space a line may break after: not a no-break space (a digit group's mark in French and
+/// Russian numbers, "12 345").
+bool IsBreakSpace(char32_t c) { return IsSpace(c) && c != 0x00A0 && c != 0x202F; }
 
 bool IsCjk(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -56,67 +31,34 @@ bool IsCjk(char32_t c) {
 /// A hyphen a line may break after: one inside a word, not a minus sign before a number.
 bool IsHyphen(const std::u32string& t, std::size_t i) { return t[i] == '-' && i > 0 && !IsSpace(t[i - 1]); }
 
-/// Embedding levels: right-to-left letters odd, left-to-right letters and digits even (digits
-/// among right-to-left letters one above them, so they read left to right inside), neutrals
-/// the level of the letters on both sides when those agree, else the paragraph's.
-std::vector<int> ResolveLevels(const std::u32string& text, int& base) {
+/// Embedding levels by the Unicode bidi algorithm (explicit embeddings and isolates, paired
+/// brackets), and the paragraph's level: odd reads right to left.
+std::vector<int> ResolveLevels(const std::u32string& text, TextDirection direction, int& base) {
   const std::size_t n = text.size();
-  std::vector<Bidi> cls(n);
-  for (std::size_t i = 0; i < n; ++i) cls[i] = ClassOf(text[i]);
-  base = 0;
-  for (Bidi b : cls)
-    if (b == Bidi::L || b == Bidi::R) {
-      base = b == Bidi::R ? 1 : 0;
-      break;
-    }
-  // A mark takes the class of what it sits on.
-  for (std::size_t i = 0; i < n; ++i)
-    if (cls[i] == Bidi::Mark) cls[i] = i > 0 ? cls[i - 1] : Bidi::Neutral;
-  // Digits take the direction of the strong letter before them: after left-to-right letters
-  // they are left-to-right text; otherwise they read left to right one level above the
-  // right-to-left text around them.
+  base = direction == TextDirection::RightToLeft ? 1 : 0;
   std::vector<int> levels(n, base);
-  std::vector<int> dir(n, -1);  // 0 left-to-right, 1 right-to-left, -1 neutral
-  Bidi lastStrong = base ? Bidi::R : Bidi::L;
-  for (std::size_t i = 0; i < n; ++i) {
-    switch (cls[i]) {
-      case Bidi::L:
-        levels[i] = base ? 2 : 0;
-        dir[i] = 0;
-        lastStrong = Bidi::L;
-        break;
-      case Bidi::R:
-        levels[i] = 1;
-        dir[i] = 1;
-        lastStrong = Bidi::R;
-        break;
-      case Bidi::Number:
-        levels[i] = base ? 2 : (lastStrong == Bidi::R ? 2 : 0);
-        dir[i] = lastStrong == Bidi::R ? 1 : 0;
-        break;
-      default: break;
-    }
-  }
-  // Neutrals take the direction on both sides when those agree, else the paragraph's.
-  for (std::size_t i = 0; i < n;) {
-    if (dir[i] >= 0) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < n && dir[j] < 0) ++j;
-    const int before = i > 0 ? dir[i - 1] : base;
-    const int after = j < n ? dir[j] : base;
-    const int level = before == after ? (before == 1 ? 1 : (base ? 2 : 0)) : base;
-    for (std::size_t k = i; k < j; ++k) levels[k] = level;
-    i = j;
-  }
+  if (n == 0) return levels;
+  const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
+  const auto len = static_cast<FriBidiStrIndex>(n);
+  std::vector<FriBidiCharType> types(n);
+  std::vector<FriBidiBracketType> brackets(n);
+  std::vector<FriBidiLevel> raw(n);
+  fribidi_get_bidi_types(chars, len, types.data());
+  fribidi_get_bracket_types(chars, len, types.data(), brackets.data());
+  // Weak directions: the first strong letter decides; text without one (a number) reads in the
+  // direction asked for.
+  FriBidiParType par = direction == TextDirection::RightToLeft   ? FRIBIDI_PAR_WRTL
+                       : direction == TextDirection::LeftToRight ? FRIBIDI_PAR_WLTR
+                                                                 : FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &par, raw.data()) == 0) return levels;
+  base = FRIBIDI_IS_RTL(par) ? 1 : 0;
+  for (std::size_t i = 0; i < n; ++i) levels[i] = raw[i];
   return levels;
 }
 
 }  // namespace
 
-ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces) {
+ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces, TextDirection direction) {
   ShapedText out;
   if (!faces.empty()) {
     out.ascender = faces.front()->ascender();
@@ -137,7 +79,7 @@ ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces)
     const std::size_t n = t.size();
     para.advance.assign(n, 0.0f);
     para.clusterStart.assign(n, 0);
-    const std::vector<int> levels = ResolveLevels(t, para.baseLevel);
+    const std::vector<int> levels = ResolveLevels(t, direction, para.baseLevel);
 
     // Face and script of each character; spaces, marks and punctuation stay with the run
     // before them when that face has them.
@@ -209,7 +151,7 @@ ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces)
 bool HasWordBreaks(const ShapedText& text) {
   for (const ShapedParagraph& para : text.paragraphs)
     for (std::size_t i = 0; i < para.text.size(); ++i)
-      if (IsSpace(para.text[i]) || IsHyphen(para.text, i) || IsCjk(para.text[i])) return true;
+      if (IsBreakSpace(para.text[i]) || IsHyphen(para.text, i) || IsCjk(para.text[i])) return true;
   return false;
 }
 
@@ -232,7 +174,7 @@ std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
         const float w = para.advance[i];
         if (maxWidth > 0 && width + w > maxWidth && i > start && !IsSpace(t[i]) && para.clusterStart[i]) break;
         width += w;
-        if (IsSpace(t[i]) || IsHyphen(t, i) || IsCjk(t[i]) || (i + 1 < n && IsCjk(t[i + 1]))) lastBreak = i + 1;
+        if (IsBreakSpace(t[i]) || IsHyphen(t, i) || IsCjk(t[i]) || (i + 1 < n && IsCjk(t[i + 1]))) lastBreak = i + 1;
       }
       if (i >= n) {
         ranges.emplace_back(start, n);
@@ -316,7 +258,8 @@ std::vector<LaidLine> BreakLines(const ShapedText& text, float maxWidth) {
       for (const Piece& piece : runs)
         for (const ShapedGlyph* g : piece.glyphs) {
           if (!IsSpace(t[g->cluster]) || g->cluster < trimmed)
-            line.glyphs.push_back({g->face, g->glyph, g->cluster, x + g->xOffset, g->yOffset});
+            line.glyphs.push_back(
+                {g->face, g->glyph, g->cluster, x + g->xOffset, g->yOffset, x, g->advance, piece.run->level % 2 == 1});
           x += g->advance;
         }
     }

@@ -35,6 +35,10 @@ struct LaidGlyph {
   /// The first code point of its cluster, in the paragraph.
   std::uint32_t cluster = 0;
   float x = 0, y = 0;
+  /// The pen position before the glyph and its advance (em), and whether its run reads right
+  /// to left: where a caret beside its cluster goes.
+  float pen = 0, advance = 0;
+  bool rtl = false;
 };
 
 struct LaidLine {
@@ -46,11 +50,18 @@ struct LaidLine {
   bool endsInWord = false;
 };
 
+/// The direction of a paragraph without a strong letter of its own (a number, a time), and the
+/// side a text aligned to its "start" keeps. Auto: left to right.
+enum class TextDirection { Auto, LeftToRight, RightToLeft };
+
 /// Shapes UTF-8 text (invalid bytes read as U+FFFD) with HarfBuzz over a chain of faces: each
-/// character takes the first face that has it; right-to-left runs (Hebrew, Arabic) are found
-/// by a compact form of the Unicode bidi rules (strong letters, digits, neutrals between runs)
-/// and shaped right to left. Characters no face has become boxes.
-ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces);
+/// character takes the first face that has it; each paragraph's levels come from the Unicode
+/// bidi algorithm (FriBidi: embeddings, isolates, paired brackets), its direction from its
+/// first strong letter (else `direction`), and right-to-left runs are shaped right to left
+/// with mirrored brackets. Each run is shaped with the whole paragraph as context, so Arabic
+/// letters keep their joining across runs and line breaks. Characters no face has become boxes.
+ShapedText ShapeText(std::string_view utf8, const std::vector<FontFace*>& faces,
+                     TextDirection direction = TextDirection::Auto);
 
 /// Breaks shaped text into lines no wider than `maxWidth` em (0 or less: no wrapping), after
 /// spaces and between CJK characters, mid-word only when a word alone is too wide; then orders

@@ -28,6 +28,9 @@ class SkipFailsOnCi : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The game follows the system's language; tests read the source language whatever the
+  // machine's locale, and those of other languages choose them.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) unsetenv(name);
   if (OnCi()) ::testing::UnitTest::GetInstance()->listeners().Append(new SkipFailsOnCi);
   return RUN_ALL_TESTS();
 }
