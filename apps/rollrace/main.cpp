@@ -7,6 +7,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
+#include "game/Core/ContentReload.h"
 #include "game/Core/GameManager.h"
 #include "game/Core/GameSceneManager.h"
 #include "game/Progress/LevelsSO.h"
@@ -98,7 +99,14 @@ struct Options {
   bool fpsGiven = false;
   std::string record;  // where the races played are recorded
   std::string replay;  // the recorded race to play back
+  bool dev = false;    // F5 reloads the content; content faults show instead of ending the game
 };
+
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
 
 // A run that must repeat steps a fixed frame time instead of the wall clock: headless runs,
 // benchmarks, recorded input and windowed runs of a given number of frames.
@@ -446,6 +454,8 @@ std::string UsageError(const Options& o) {
   if (o.fpsGiven && !UsesFixedFrames(o))
     return "--fps sets the time of fixed frames, which a windowed game without --frames, --input-script or "
            "--benchmark-frames does not run on (it follows the wall clock)";
+  if (o.dev && o.headless) return "--dev shows content faults and reloads on F5 in a window; drop --headless";
+  if (o.dev && o.race) return "--dev does not apply to --race, which plays one race and ends";
   if (o.headless && o.benchmarkFrames > 0 && !o.race)
     return "--benchmark-frames times drawn frames: run it with a window (SDL_VIDEODRIVER=offscreen draws without a "
            "display), or time a headless race with --race";
@@ -543,6 +553,23 @@ int Run(const Options& o) {
                          fmt::format("{} scene{} listed; the game needs {}: start-up, boot, main menu and race",
                                      scenes.sceneCount(), scenes.sceneCount() == 1 ? "" : "s", kGameScenes));
     SceneManager::SetSource(&scenes);
+    // A developer's windowed game (and any windowed game of a debug build on the wall clock)
+    // keeps running through content faults and reloads on F5.
+    const bool dev = o.dev || (kDebugBuild && backends.window && !UsesFixedFrames(o) && !o.race && !tape);
+    ContentReload::SetEnabled(dev);
+    // In a developer's game a fault in the first scene shows like any later one.
+    auto loadFirst = [&](int index, const std::string& file) {
+      try {
+        if (!file.empty())
+          ContentLoader::Get().LoadSceneFile(file);
+        else if (!SceneManager::LoadSceneNow(index))
+          code = kExitContent;
+      } catch (const ContentError& e) {
+        if (!dev) throw;
+        ContentReload::Remember(file.empty() ? index : -1, file);
+        ContentReload::ShowError(e);
+      }
+    };
     if (tape) {
       code = RunReplay(o, *tape, backends);
     } else if (o.race) {
@@ -554,14 +581,14 @@ int Run(const Options& o) {
         std::cerr << "rollrace: " << error << "\n";
         code = kExitContent;
       } else {
-        ContentLoader::Get().LoadSceneFile(file);
+        loadFirst(-1, file);
       }
     } else if (o.scene >= scenes.sceneCount()) {
       std::cerr << "rollrace: --scene " << o.scene << ": the build index has scenes 0 to " << scenes.sceneCount() - 1
                 << "\nRun 'rollrace --help' to see the options.\n";
       code = kExitUsage;
-    } else if (!SceneManager::LoadSceneNow(o.scene)) {
-      code = kExitContent;
+    } else {
+      loadFirst(o.scene, {});
     }
     if (!o.record.empty() && !o.race && !tape) {
       // Each race finished in this run replaces the recording of the one before.
@@ -597,7 +624,7 @@ int Run(const Options& o) {
       if (benchmark) Application::SetVSyncCount(0);
       const auto start = std::chrono::steady_clock::now();
       ReplayDeck::BeforeFrame();
-      loop.RunFrame();
+      ContentReload::RunFrame(loop);
       if (benchmark) {
         Renderer::Finish();
         times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -665,6 +692,10 @@ int main(int argc, char** argv) {
                  "keys or strokes: steer a desktop game by A, D, W, S or by mouse strokes (remembered)")
       ->check(CLI::IsMember({"keys", "strokes"}));
   app.add_flag("--debug-draw", o.debugDraw, "Draw ground checks, sensor rays and trigger volumes");
+  app.add_flag("--dev", o.dev,
+               "Developer's game: F5 reloads the content files and starts the scene on screen again; a content "
+               "fault shows on screen and in the log instead of ending the game (on by itself in a debug build's "
+               "windowed game)");
   app.add_option("--width", o.width, "Window width in screen units")->check(CLI::Range(64, 8192));
   app.add_option("--height", o.height, "Window height in screen units")->check(CLI::Range(64, 8192));
   CLI::Option* race =

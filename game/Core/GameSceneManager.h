@@ -53,7 +53,7 @@ public:
   static void Reflect(roll::TypeBuilder<GameSceneManager>& t);
 
 private:
-  friend void ResetGameState();
+  friend void ResetGameStatics();
   void BeginLoad(int sceneIndex);
   roll::Routine LoadScene(int sceneIndex);
 

@@ -10,6 +10,10 @@
 
 void ResetGameState() {
   roll::ResetEngineState();
+  ResetGameStatics();
+}
+
+void ResetGameStatics() {
   RaceActions::isFinishRace = false;
   RaceActions::finishPosition = 0;
   RaceActions::isPlayerUnfinished = false;

@@ -8,3 +8,9 @@
 /// Test fixtures, benchmarks, fuzz targets and tools that load game scenes one after another
 /// call it before they set up what they install and again when they are done.
 void ResetGameState();
+
+/// Only the game's own part of that: the race's result flags, the display name as read this
+/// run, the start-up component's single instance and the boot loader's next scene. A running
+/// game that starts its scenes over (the developer's content reload) calls it after emptying
+/// the world, keeping its window, sound and input.
+void ResetGameStatics();

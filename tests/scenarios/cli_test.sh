@@ -155,6 +155,7 @@ done <<'TABLE'
 --screenshot needs a window|--screenshot x.png
 --benchmark-frames times drawn frames|--benchmark-frames 5
 --autopilot: nobody not in {bot,human}|--race --autopilot nobody
+--dev shows content faults and reloads on F5 in a window|--dev
 TABLE
 expect 2 "--fps on the wall clock" env SDL_VIDEODRIVER=offscreen "$exe" --data-dir "$tmp/data" --fps 30
 one_error "--fps on the wall clock" "--fps sets the time of fixed frames"
