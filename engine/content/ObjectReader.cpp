@@ -316,7 +316,7 @@ void ObjectReader::ApplyOverride(GameObject* copy, const std::string& key, const
   replacing_ = true;
   ReadFields(*type, self, fields, pointer, go, {"enabled"});
   replacing_ = false;
-  checks_.push_back({type, self, &fields, pointer});
+  checks_.push_back({type, self, &fields, pointer, true});
 }
 
 void ObjectReader::ReadComponent(GameObject* go, const json& entry, const std::string& pointer) {

@@ -52,6 +52,7 @@ private:
     void* self;
     const nlohmann::json* given;  // the fields as the content gave them
     std::string pointer;
+    bool override = false;  // the fields of an override on a template copy
   };
   struct Target {
     GameObject* object = nullptr;
@@ -63,7 +64,8 @@ private:
   ObjectTemplate* LoadTemplateAt(const std::string& path, const std::string& pointer);
   void ApplyOverride(GameObject* copy, const std::string& key, const nlohmann::json& fields,
                      const std::string& pointer);
-  void CheckRules(const TypeInfo& type, void* self, const nlohmann::json* given, const std::string& pointer) const;
+  void CheckRules(const TypeInfo& type, void* self, const nlohmann::json* given, const std::string& pointer,
+                  bool override = false) const;
   void CheckValue(const FieldType& type, const FieldRules& rules, const std::string& name, void* field,
                   const nlohmann::json* given, const std::string& at) const;
   void ReadComponent(GameObject* go, const nlohmann::json& entry, const std::string& pointer);

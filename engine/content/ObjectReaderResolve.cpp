@@ -37,12 +37,13 @@ std::string RangeText(const FieldRules& r) {
 
 }  // namespace
 
-void ObjectReader::CheckRules(const TypeInfo& type, void* self, const json* given, const std::string& pointer) const {
+void ObjectReader::CheckRules(const TypeInfo& type, void* self, const json* given, const std::string& pointer,
+                              bool override) const {
   std::vector<const TypeInfo*> chain;
   for (const TypeInfo* t = &type; t; t = t->base()) chain.push_back(t);
-  const GivenFields isGiven = [given](std::string_view field) {
-    return given && given->is_object() && given->contains(std::string(field));
-  };
+  const GivenFields isGiven{
+      [given](std::string_view field) { return given && given->is_object() && given->contains(std::string(field)); },
+      override};
   for (auto t = chain.rbegin(); t != chain.rend(); ++t)
     for (const auto& fill : (*t)->onLoad) {
       std::string reason;
@@ -132,7 +133,7 @@ void ObjectReader::ResolveReferences(const std::vector<GameObject*>& roots) {
   refs_.clear();
   listeners_.clear();
   // Rules last: a required reference is only known to be set once every path is resolved.
-  for (const PendingCheck& c : checks_) CheckRules(*c.type, c.self, c.given, c.pointer);
+  for (const PendingCheck& c : checks_) CheckRules(*c.type, c.self, c.given, c.pointer, c.override);
   checks_.clear();
 }
 

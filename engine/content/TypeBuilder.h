@@ -183,7 +183,8 @@ public:
   /// Fills fields from what another field names, when the object is loaded: a label's text
   /// style in the UI theme gives its font and size. `fn` is `bool(T&, const GivenFields&,
   /// std::string& reason)`; the fields the content gave are passed, so a given value wins over
-  /// the one filled in. It runs before the fields' rules, so filled-in values are checked too;
+  /// the one filled in. It runs again for an override on a placed template's copy, with the
+  /// override's fields (`given.override`). It runs before the fields' rules, so filled-in values are checked too;
   /// a false return is a ContentError at the object's entry with `reason`.
   template <class Fn>
   TypeBuilder& OnLoad(Fn fn) {

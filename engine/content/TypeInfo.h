@@ -124,9 +124,16 @@ struct EnumInfo {
 
 enum class TypeCategory { Component, Asset, Struct, Object };
 
-/// Whether the content gave a field of the object being loaded (by its name); a field not
-/// given keeps its default. See TypeBuilder::OnLoad.
-using GivenFields = std::function<bool(std::string_view field)>;
+/// Which fields the content gave the object being loaded (a field not given keeps its value).
+/// See TypeBuilder::OnLoad.
+struct GivenFields {
+  std::function<bool(std::string_view field)> has;
+  /// The fields are an override on a placed template's copy, which was loaded, and filled in,
+  /// with the template's own fields before.
+  bool override = false;
+
+  bool operator()(std::string_view field) const { return has(field); }
+};
 
 /// A registered type: name, base, serialised fields, operations and factory.
 struct TypeInfo {

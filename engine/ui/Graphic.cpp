@@ -14,7 +14,8 @@ void Graphic::Reflect(TypeBuilder<Graphic>& t) {
       .Field("themeColor", &Graphic::themeColor_)
       .Field("raycastTarget", &Graphic::raycastTarget)
       .OnLoad([](Graphic& g, const GivenFields& given, std::string& why) {
-        if (g.themeColor_.empty()) return true;
+        // Only where this entry names it: an override of "color" on a copy replaces it.
+        if (g.themeColor_.empty() || !given("themeColor")) return true;
         if (given("color")) {
           why = "give \"color\" or \"themeColor\", not both";
           return false;

@@ -86,7 +86,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Field("preserveAspect", &Image::preserveAspect)
       .Field("fillCenter", &Image::fillCenter)
       .OnLoad([](Image& image, const GivenFields& given, std::string& why) {
-        if (image.style_.empty()) return true;
+        if (image.style_.empty() || !given("style")) return true;
         const UiTheme* theme = UiTheme::Require(why);
         if (!theme) return false;
         const ImageStyle* s = theme->imageStyle(image.style_);

@@ -103,7 +103,8 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t) {
       .Field("selectionFrameColor", &Selectable::selectionFrameColor)
       .OnLoad([](Selectable& s, const GivenFields& given, std::string& why) {
         // The theme's frame, where the folder has a theme and the control does not set its own.
-        const UiTheme* theme = UiTheme::Find();
+        // An override's copy took the frame when it was built.
+        const UiTheme* theme = given.override ? nullptr : UiTheme::Find();
         if (!theme) return true;
         const SelectionFrameStyle& frame = theme->selectionFrame();
         if (!given("selectionFrameWidth")) s.selectionFrameWidth = frame.width;

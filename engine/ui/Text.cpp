@@ -331,7 +331,8 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Field("resizeTextMaxSize", &Text::resizeTextMaxSize).Range(1, kMaxFontSize)
       .Field("lineSpacing", &Text::lineSpacing).Positive().Max(10)
       .OnLoad([](Text& text, const GivenFields& given, std::string& why) {
-        if (text.style_.empty()) return true;
+        // Only where this entry names the style: an override of a copy's size keeps its style.
+        if (text.style_.empty() || !given("style")) return true;
         const UiTheme* theme = UiTheme::Require(why);
         if (!theme) return false;
         const TextStyle* s = theme->textStyle(text.style_);

@@ -278,6 +278,34 @@ TEST_F(UiTest, Theme_StylesGiveWhatTheComponentLeavesOut) {
   const Button* button = LoadedNode()->GetComponent<Button>();
   EXPECT_FLOAT_EQ(button->selectionFrameWidth, 6.0f);
   EXPECT_EQ(button->selectionFrameColor, *theme->color("frame"));
+  World::Get().Reset();
+
+  // An override on a placed copy changes what it names and keeps what the template gave.
+  content.Write("templates/label.json", R"({"object": {"name": "L", "components": [{"type": "RectTransform"},
+      {"type": "Text", "style": "title", "fontSize": 30}, {"type": "Button", "selectionFrameWidth": 3}]}})");
+  const struct {
+    const char* overrides;
+    const Font* font;
+    int size;
+    Color color;
+    float frame;
+  } placed[] = {
+      {R"({"#Text": {"color": "#000000"}, "#Button": {"interactable": false}})", display, 30, Color::black(), 3},
+      {R"({"#Text": {"themeColor": "ink"}})", display, 30, ink, 3},
+      {R"({"#Text": {"style": "body"}})", text, 56, ink, 3},
+  };
+  for (const auto& c : placed) {
+    content.Write("scenes/placed.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"},
+        {"type": "Canvas"}], "children": [{"template": "templates/label.json", "name": "N", "overrides": )" +
+                                            std::string(c.overrides) + "}]}]}");
+    ContentLoader::Get().LoadSceneFile("scenes/placed.json");
+    const Text* label = LoadedNode()->GetComponent<Text>();
+    EXPECT_EQ(label->font(), c.font) << c.overrides;
+    EXPECT_EQ(label->fontSize, c.size) << c.overrides;
+    EXPECT_EQ(label->color(), c.color) << c.overrides;
+    EXPECT_FLOAT_EQ(LoadedNode()->GetComponent<Button>()->selectionFrameWidth, c.frame) << c.overrides;
+    World::Get().Reset();
+  }
 }
 
 TEST_F(UiTest, Theme_FaultsAreContentErrorsNamingFileAndPlace) {
