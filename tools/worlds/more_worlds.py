@@ -61,22 +61,22 @@ def world4():
         w.sweeper(speed=-80)
     w.cp("Sweeper Done", -1, 1.5)
     w.side_step("Back Across", 13, -8)
-    w.flat_here("Slope Head", 3)
-    w.ramp("Long Slope", 16, -3)
-    w.flat_here("Slope Foot", 4)
+    w.flat_here("Slope Head", 2)
+    w.ramp("Long Slope", 12, -3)
+    w.flat_here("Slope Foot", 3)
     w.cp("Slope Done", -2, 0)
     w.drop("Court Step", 1.2, run=3)
     with w.here():
         w.tile_checkpoint("Tiles Ahead", ["FRRR", "RRRF", "FRRF"])
     w.flat_here("Tile Landing", 3)
-    w.ramp("Second Stair", 12, 2.2)
+    w.ramp("Second Stair", 10, 2.2)
     w.flat_here("High Court", 2)
     w.cp("High Court", -1, 0)
     with w.here():
         w.fans([(1, 4.5), (-1, 12)], speed=7.2, reach=7)
     w.side_step("Court Turn", 8, 4)
     w.cp("Home Straight", 2, 0)
-    w.finish(run_in=14, run_out=10)
+    w.finish(run_in=10, run_out=10)
     w.check_course()
     rng = random.Random(4)
     scenery = (ziggurats(TEMPLE, rng, [(-34, 10, 22), (36, 60, 26), (-38, 120, 24), (34, 175, 22), (-30, 225, 20)])
@@ -90,4 +90,97 @@ def world4():
     return w, path, scenery
 
 
-WORLDS = (world4,)
+
+NEON = {
+    "sky": "#151A36", "ambient": "#5B618F", "fog_start": 60, "fog_end": 260,
+    "floors": ["#4A5068", "#3E4459", "#4A5068", "#545A74", "#434960"], "line": "#FFD84F", "wall": "#2B3150",
+    "obstacle": ["#FF3FA4", "#FF7FC4"], "accent_light": "#9FF3FF", "dark": "#1C2036", "post": "#C9D2F0",
+    "lamp": "#3FF0FF", "lamp_glow": "#0F6E80", "gate": "#FF3FA4", "stripe": "#FFD84F", "frame": "#39407A",
+    "frame_light": "#5560A8", "weight": "#3FF0FF", "rod": "#C9D2F0", "wood": "#8C93B8", "wood_dark": "#5F668C",
+    "disc": "#7A4FFF", "disc_dark": "#4B2FB0", "blade": "#9FF3FF", "banner": "#FF3FA4", "banner_glow": "#6A0A3A",
+    "water": "#0B0E22", "grid_rows": 6.8, "hill": "#2B3150", "tower": "#262B47", "tower_light": "#FFE27A",
+    "neon": "#3FF0FF", "neon_glow": "#1A8CA0", "wall_height": 1.6,
+}
+
+
+def tower(look, name, pos, size, height, bands=4, sign=None):
+    """A block of flats with lit window bands, standing on the ground far below the track."""
+    w, d = size
+    kids = [mesh("Block", "Cube", look["tower"], (0, height / 2, 0), (w, height, d), smooth=0.3)]
+    for b in range(bands):
+        y = height * (0.35 + 0.6 * b / max(1, bands - 1))
+        kids.append(mesh("Windows %d" % b, "Cube", look["tower_light"], (0, y, 0), (w + 0.1, 0.5, d + 0.1),
+                         emission="#6A5410", shadows=False))
+    if sign:
+        kids.append(mesh("Sign", "Cube", sign, (0, height + 0.4, 0), (w * 0.7, 0.8, 0.3), emission=sign,
+                         shadows=False))
+    return node(name, pos, children=kids)
+
+
+def island_tower(w, x0, x1, z0, z1):
+    """A tower between the ways of a fork, its roof a little above the track."""
+    top = w.y + 2.5
+    w.walls.append(node(w.unique("Island Tower"), ((x0 + x1) / 2, -9, (z0 + z1) / 2), children=[
+        mesh("Block", "Cube", w.look["tower"], (0, (top + 9) / 2, 0), (x1 - x0, top + 9, z1 - z0), layer="Wall",
+             collider=True, smooth=0.3),
+        mesh("Roof Light", "Cube", w.look["neon"], (0, top + 9 + 0.1, 0), (x1 - x0 - 0.6, 0.2, z1 - z0 - 0.6),
+             emission=w.look["neon_glow"], shadows=False)]))
+
+
+def skyline(look, rng, n, length):
+    out = []
+    for i in range(n):
+        side = -1 if i % 2 == 0 else 1
+        x = side * rng.uniform(22, 60)
+        z = rng.uniform(-20, length + 20)
+        h = rng.uniform(12, 34)
+        s = (rng.uniform(6, 12), rng.uniform(6, 12))
+        sign = rng.choice((None, None, "#FF3FA4", "#3FF0FF", "#FFD84F"))
+        out.append(tower(look, "Tower %d" % i, (round(x, 2), -9, round(z, 2)), s, h, bands=rng.choice((3, 4, 5)),
+                         sign=sign))
+    return out
+
+
+def world5():
+    """Rooftops of a city at night: forks round towers and narrow bridges between the roofs."""
+    w = Course(5, NEON)
+    w.start()
+    w.point()
+    with w.here():
+        w.gates(timings=((0, 1.6, 1.0), (0, 1.6, 1.0)), speed=3.4)
+    w.cp("Gates Done", 1, 1)
+    w.flat_here("Roof Walk", 3)
+    w.cp("Fork Ahead", 0, -1.5)
+    w.fork("First Fork", 24, short_width=5.2, out=5, rails=((0, 10, -1), (14, 24, -1), (0, 4, 1), (8, 24, 1)), island=island_tower)
+    w.flat_here("Fork Join", 4)
+    w.cp("Bridge Ahead", -2, 0)
+    w.narrow_bridge("Sky Bridge", 16, width=5.2, rails=((0, 10, -1), (14, 16, -1), (0, 4, 1), (8, 16, 1)))
+    w.flat_here("Bridge Roof", 3)
+    w.cp("Bridge Done", -1.5, 0)
+    w.cp("Second Fork", 0, -1.5)
+    w.fork("Second Fork", 26, short_width=4.8, out=5, rails=((0, 6, -1), (10, 26, -1), (0, 14, 1), (18, 26, 1)), island=island_tower)
+    w.flat_here("Second Join", 3)
+    with w.here():
+        w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRRF", "FRRR"])
+    w.flat_here("Tile Roof", 3)
+    w.cp("Last Bridge", -1.5, 0)
+    w.narrow_bridge("Wire Bridge", 18, width=4.8, rails=((0, 12, 1), (16, 18, 1), (0, 4, -1), (8, 18, -1)))
+    w.flat_here("Last Roof", 3)
+    w.cp("Fans Ahead", -1.5, 0)
+    with w.here():
+        w.fans([(-1, 5), (1, 13)], speed=7.8, reach=7)
+    w.cp("Home Straight", 1, 0)
+    w.finish(run_in=12, run_out=10)
+    w.check_course()
+    rng = random.Random(5)
+    scenery = skyline(NEON, rng, 26, w.finish_z) + stars(NEON, rng, 40)
+    fz = w.finish_z
+    path = [((-24, 30, fz + 24), (34, 135, 0)),
+            ((-34, 20, fz - 60), (24, 110, 0)),
+            ((-30, 18, 60), (22, 60, 0)),
+            ((-16, 15, -28), (26, 25, 0)),
+            ((0, 8.7, -18.3), (36, 0, 0))]
+    return w, path, scenery
+
+
+WORLDS = (world4, world5)

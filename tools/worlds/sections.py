@@ -160,6 +160,14 @@ class Course(World):
                                (0.5, height, length + overlap), rot=(0, yaw, 0), layer="Wall", collider=True,
                                smooth=0.35))
 
+    def rail(self, name, x, z0, z1, height=0.7):
+        """A low rail along an edge, with a wedge on each end so that a racer rolling along the
+        edge glances off the rail's end instead of bouncing back off a flat face."""
+        self.straight_wall(name, x, z0, z1, height=height, color=self.look["dark"])
+        for z in (z0, z1):
+            self.walls.append(mesh(self.unique(name + " Nose"), "Cube", self.look["dark"], (x, self.y + height / 2, z),
+                                   (0.5, height, 0.5), rot=(0, 45, 0), layer="Wall", collider=True, smooth=0.5))
+
     def sloped_wall(self, name, x, z0, y0, z1, y1, height=None):
         height = height or self.look.get("wall_height", 1.6)
         run, rise = z1 - z0, y1 - y0
@@ -259,3 +267,85 @@ class Course(World):
             p = obj["position"]
             obj["position"] = [p[0] + self.cx, p[1] + self.y, p[2]]
         self.point(z=self.finish_z + 1)
+
+    def narrow_bridge(self, name, length, width=4.0, rails=(), funnel=6.0, rail_height=0.7, piers=8.0):
+        """The track narrows to a bridge `width` wide over the drop and widens again after it.
+        `rails` holds the bridge's railed stretches as (from, to, side): metres along the bridge
+        and -1 for its left edge, +1 for its right; elsewhere nothing keeps a racer on it."""
+        assert width >= 3.4, "%s: the bots' side rays would hang over both edges" % name
+        z0, c, hw = self.z, self.cx, width / 2
+        za, zb = z0 + funnel, z0 + funnel + length
+        self.band(name + " Approach", z0, za, (c - HALF, c - hw), (c + HALF, c + hw))
+        self.slant_wall(name + " Approach Left Wall", (c - HALF, z0), (c - hw, za), -1)
+        self.slant_wall(name + " Approach Right Wall", (c + HALF, z0), (c + hw, za), 1)
+        self.slab(name + " Deck", c - hw, c + hw, za, zb, color=self.look["wood"], lines=False)
+        self.floors[-1]["components"][1]["smoothness"] = 0.3
+        for a, b, side in rails:
+            assert 0 <= a < b <= length
+            self.rail(name + " Rail", c + side * (hw + 0.25), za + a, za + b, height=rail_height)
+        n = max(1, int(length // piers))
+        for i in range(n + 1):
+            z = lerp(za + 1, zb - 1, i / n)
+            self.walls.append(mesh(self.unique(name + " Pier"), "Cylinder", self.look["wood_dark"],
+                                   (c, (self.y - 9.5) / 2, z), (width * 0.4, (self.y + 8.5) / 2, width * 0.4),
+                                   smooth=0.2))
+        self.band(name + " Exit", zb, zb + funnel, (c - hw, c - HALF), (c + hw, c + HALF))
+        self.slant_wall(name + " Exit Left Wall", (c - hw, zb), (c - HALF, zb + funnel), -1)
+        self.slant_wall(name + " Exit Right Wall", (c + hw, zb), (c + HALF, zb + funnel), 1)
+        self.z = zb + funnel
+        for z in (za, zb, self.z):
+            self.point(z=z)
+        self.kinds.add("NarrowBridge")
+
+    def fork(self, name, length, short_width=4.0, out=5.0, shift=7.0, rails=(), island=None, kerb=6.0):
+        # `island(course, x0, x1, z0, z1)` adds what stands between the two ways.
+        """The track splits round an island and joins again. The left way runs straight on, a
+        lane `short_width` wide over the drop with rails only on the `rails` stretches (as a
+        narrow bridge's: -1 on its left edge, +1 on the island's side); the right way, walled on both sides, swings `out`
+        to the right and back: longer, but safe. A block before the split shows the bots the
+        two ways; each passes it on the side it prefers."""
+        z0, c = self.z, self.cx
+        lead = 5.0
+        z1, z2 = z0 + lead, z0 + lead + length
+        self.slab(name + " Lead", c - HALF, c + HALF, z0, z1)
+        self.side_walls_here(name + " Lead", z0, z1)
+        # Turned half square, so that a racer rolling at its point glances off to one side.
+        self.obstacles.append(mesh(self.unique(name + " Nose"), "Cube", self.look["gate"], (c, 0.8 + self.y, z1 - 1.5),
+                                   (2.0, 1.6, 2.0), rot=(0, 45, 0), layer="Obstacle", collider=True, smooth=0.4))
+        # The short way.
+        xl, xr = c - HALF, c - HALF + short_width
+        # A kerb on the floor parts the ways for their first metres, so that a racer sent to one
+        # side by the nose is in its lane before the drop opens between them.
+        self.slab(name + " Kerb Floor", xr, c + 1.0, z1, z1 + kerb, lines=False)
+        self.walls.append(mesh(self.unique(name + " Kerb"), "Cube", self.look["wall"],
+                               ((xr + c + 1.0) / 2, self.y + 0.6, z1 + kerb / 2 - 0.25), (c + 1.0 - xr, 1.2, kerb + 0.5),
+                               layer="Wall", collider=True, smooth=0.35))
+        self.slab(name + " Short Way", xl, xr, z1, z2, lines=False)
+        for a, b, side in rails:
+            assert 0 <= a < b <= length
+            self.rail(name + " Short Rail", xl - 0.25 if side < 0 else xr + 0.25, z1 + a, z1 + b)
+        # The safe way: out, along, back.
+        w0, w1 = c + 1.0, c + HALF
+        zs, zt = z1 + shift, z2 - shift
+        assert zt - zs >= 2, "%s is too short for its swing" % name
+        color = self.colour()
+        self.band(name + " Safe Way Out", z1, zs, (w0, w0 + out), (w1, w1 + out), color=color, lines=False)
+        self.slab(name + " Safe Way", w0 + out, w1 + out, zs, zt, color=color, lines=False)
+        self.band(name + " Safe Way Back", zt, z2, (w0 + out, w0), (w1 + out, w1), color=color, lines=False)
+        for edge, outward in ((w0, -1), (w1, 1)):
+            self.slant_wall(name + " Safe Wall", (edge, z1), (edge + out, zs), outward)
+            self.straight_wall(name + " Safe Wall", edge + out + outward * 0.25, zs, zt)
+            self.slant_wall(name + " Safe Wall", (edge + out, zt), (edge, z2), outward)
+        if island:
+            # Whatever stands on the island keeps clear of both ways by 1.5 units.
+            island(self, xr + 1.5, w0 + out - 1.5, zs, zt)
+        self.z = z2
+        self.point(z=z0)
+        self.point(x=(xl + xr) / 2, z=z1 - 1.5)
+        self.point(x=(xl + xr) / 2, z=z2)
+        # The safe way's line rejoins the main one a little after the join.
+        mid = (w0 + w1) / 2
+        self.racing["%s Safe Way" % name] = [(c, self.y, z0), (mid, self.y, z1 - 1.5), (mid, self.y, z1),
+                                            (mid + out, self.y, zs),
+                                            (mid + out, self.y, zt), (mid, self.y, z2), (c, self.y, z2 + 3)]
+        self.kinds.add("Fork")
