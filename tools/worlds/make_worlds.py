@@ -782,7 +782,7 @@ def world1():
     w.checkpoint("Pendulums Done", w.z - 1, 1.5)
     w.sweeper(speed=-80)
     w.checkpoint("Sweeper Done", w.z - 1, 1.5)
-    w.bouncers([(-3.5, 4.5), (3.5, 4.5), (0, 11.5)])
+    w.bouncers([(-4.6, 4.5), (4.6, 4.5), (0, 11.5)])
     w.checkpoint("Gap Ahead", w.z - 1.5, -1)
     w.bridge_and_belt()
     w.floor("Gap Landing", w.z, w.z + 3)
@@ -827,7 +827,7 @@ def world2():
     w.side_walls("Belt Landing", w.z, w.z + 4)
     w.checkpoint("Belts Done", w.z + 2, 0)
     w.z += 4
-    w.bouncers([(-3.5, 4), (3.5, 4), (0, 11.5)], length=16)
+    w.bouncers([(-4.6, 4), (4.6, 4), (0, 11.5)], length=16)
     w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRRF", "FRRR", "FRRF"], lead=3)
     w.checkpoint("Fans Ahead", w.z + 1, 0)
     # Fans in pairs, facing each other across the track.
@@ -868,7 +868,7 @@ def world3():
     w.side_walls("Gap Landing", w.z, w.z + 4)
     w.checkpoint("Gap Done", w.z + 2, 0)
     w.z += 4
-    w.bouncers([(-3.8, 4), (3.8, 4), (0, 11)], length=16)
+    w.bouncers([(-4.4, 4), (4.4, 4), (0, 11)], length=16)
     w.tile_checkpoint("Tiles Ahead", ["FRRF", "FRRF", "RRRF", "FRRF", "FRRR"], lead=3)
     w.checkpoint("Fans Ahead", w.z + 1, 0)
     w.fans([(-1, 4), (1, 4), (-1, 13), (1, 13), (-1, 22), (1, 22)], length=26, speed=9, reach=8)
