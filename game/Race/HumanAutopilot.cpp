@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
@@ -20,6 +21,21 @@ namespace {
 constexpr int kWays = 8;
 // Moments within this much of each other are the same physics step.
 constexpr double kSameMoment = 1e-6;
+// The lanes looked over when held up: every kLaneSpacing units up to kLaneSteps to each side.
+constexpr float kLaneSpacing = 0.5f;
+constexpr int kLaneSteps = 12;
+// Ground this far below a lane's start makes it a lane.
+constexpr float kLaneGroundDepth = 2;
+// A lane further out is taken only when its free run is longer by this much.
+constexpr float kClearerBy = 0.5f;
+// Half the ball's width, a little less so that the ball's own ground is never in the way.
+constexpr float kBallRoom = 0.45f;
+// A wanted way this close to straight down the track is straight; sideways motion above kDrift
+// units a second is then steered against.
+constexpr float kStraight = 0.1f;
+constexpr float kDrift = 1.5f;
+// Within this much of the lane across the track, the ball is in it.
+constexpr float kInLane = 0.6f;
 
 struct Keys {
   KeyCode across;  // None, A or D
@@ -66,17 +82,58 @@ Routine HumanAutopilot::DriveRoutine() {
       brain->SwitchSide();
       furthestAt = Time::fixedTimeAsDouble();
       goForItUntil = furthestAt + goForItTime;
+      laneX = driven->transform()->position().x + ClearestLane();
     }
     brain->Sense();
     Vector2 want = brain->Decide();
-    // Held up by something that never clears (a sweeper always in view), a person stops waiting
-    // and rolls straight on for a moment.
-    if (Time::fixedTimeAsDouble() < goForItUntil) want = Vector2(0, 1);
+    // Held up by something that never clears (domes that throw the ball back, a sweeper always in
+    // view), a person stops trusting the reflexes: it steers over to the clearest way it sees and
+    // rolls straight on.
+    if (Time::fixedTimeAsDouble() < goForItUntil) {
+      const float across = laneX - driven->transform()->position().x;
+      want = std::abs(across) > kInLane ? Vector2(across > 0 ? 1.0f : -1.0f, 0) : Vector2(0, 1);
+    }
+    // A person sees the ball drift sideways when it should run straight, and steers against it.
+    const float drift = driven->myBody->velocity().x;
+    if (std::abs(want.x) < kStraight && want.y > 0 && std::abs(drift) > kDrift) want.x = drift > 0 ? -1.0f : 1.0f;
     ++decisions;
     Direction way;
     if (SeenWay(want.x, want.y, way)) Press({Time::fixedTimeAsDouble(), way});
     co_await FixedSeconds(brain->Interval());
   }
+}
+
+LayerMask HumanAutopilot::Blocking() const {
+  return LayerMask{brain->obstacleMask.value | LayerMask::GetMask("Wall").value};
+}
+
+float HumanAutopilot::ClearestLane() const {
+  const Vector3 at = driven->transform()->position();
+  const LayerMask blocking = Blocking();
+  float best = 0;
+  float bestRun = -1;
+  for (int i = 0; i <= 2 * kLaneSteps; ++i) {
+    // Nearest lanes first, so that a tie keeps the one closest to the ball.
+    const int step = (i + 1) / 2 * (i % 2 == 1 ? 1 : -1);
+    const float offset = static_cast<float>(step) * kLaneSpacing;
+    const Vector3 from = at + Vector3(offset, 0, 0);
+    // A lane the ball can reach: ground under it, room for the ball, nothing in the way across.
+    RaycastHit hit;
+    if (!Physics::Raycast(from, Vector3::down(), kLaneGroundDepth, brain->groundMask)) continue;
+    if (Physics::CheckSphere(from, kBallRoom, blocking)) continue;
+    if (step != 0 &&
+        Physics::SphereCast(at, kBallRoom, Vector3(offset > 0 ? 1.0f : -1.0f, 0, 0), hit, std::abs(offset), blocking))
+      continue;
+    // The free run is swept with the ball's width, so a gap narrower than the ball is no lane.
+    const float run = Physics::SphereCast(from, kBallRoom, Vector3::forward(), hit, laneLookAhead, blocking)
+                          ? hit.distance
+                          : laneLookAhead;
+    if (run > bestRun + kClearerBy) {
+      bestRun = run;
+      best = offset;
+    }
+  }
+  return best;
 }
 
 bool HumanAutopilot::SeenWay(float x, float y, Direction& way) const {
@@ -136,7 +193,8 @@ void HumanAutopilot::Reflect(TypeBuilder<HumanAutopilot>& t) {
       .Field("pressesPerSecond", &HumanAutopilot::pressesPerSecond).Min(1)
       .Field("mistakeRate", &HumanAutopilot::mistakeRate).Range(0, 1)
       .Field("retryAfter", &HumanAutopilot::retryAfter).Positive()
-      .Field("goForItTime", &HumanAutopilot::goForItTime).Min(0);
+      .Field("goForItTime", &HumanAutopilot::goForItTime).Min(0)
+      .Field("laneLookAhead", &HumanAutopilot::laneLookAhead).Positive();
 }
 // clang-format on
 

@@ -17,6 +17,9 @@
 /// scripted input source `reactionTime` later. Its hand keeps up with at most
 /// `pressesPerSecond` taps in any second: a decision whose moment comes while the hand is
 /// still busy is let go. A `mistakeRate` share of its taps go one of the seven other ways.
+/// Beyond the rules it does what anyone watching the ball does: it steers against the ball's
+/// sideways drift when it means to run straight, and when the ball has got nowhere for a while
+/// it looks over the track ahead and makes for the clearest way on.
 ///
 /// Diagonals are one tap of two keys together (W and D, say), which the racer takes as one
 /// push. Everything it draws comes from its own generator, seeded from the game's at creation,
@@ -33,11 +36,14 @@ public:
   int pressesPerSecond = 4;
   /// Share of taps that go a wrong way, 0 to 1.
   float mistakeRate = 0.1f;
-  /// Seconds without getting a unit further down the track after which the driver tries the
-  /// other side of what holds it up, as a person who sees the ball go nowhere does, and first
-  /// rolls straight on for `goForItTime` seconds whatever it sees.
+  /// Seconds without getting a unit further down the track after which the driver, as a person
+  /// who sees the ball go nowhere does, looks over the track ahead for the clearest way on and
+  /// makes for it for `goForItTime` seconds whatever its rules say: it steers across to that
+  /// lane, then rolls straight on. Afterwards it passes obstacles on the other side.
   float retryAfter = 3;
   float goForItTime = 1.5f;
+  /// How far ahead, in world units, the look over the track reaches.
+  float laneLookAhead = 12;
 
   /// The eight ways a tap can go, clockwise from straight up the screen (W).
   enum Direction { Up, UpRight, Right, DownRight, Down, DownLeft, Left, UpLeft };
@@ -71,6 +77,12 @@ private:
   /// The way on screen nearest to the world direction (x, 0, y) as the main camera shows it;
   /// false without a camera or a direction.
   bool SeenWay(float x, float y, Direction& way) const;
+  /// Across-track offset from the ball (world x) of the lane with the longest free run down
+  /// the track within `laneLookAhead`, as the screen shows it: lanes every half unit over the
+  /// ground the ball can reach sideways, the nearest to the ball among equally clear ones.
+  float ClearestLane() const;
+  /// What a lane's run ends at: the obstacles the rules see, and walls.
+  roll::LayerMask Blocking() const;
   /// Plans the tap of `decision`'s way (or, by mistake, another) `reactionTime` after it was
   /// made, if the hand is free then.
   void Press(const Decision& decision);
@@ -82,4 +94,6 @@ private:
   int decisions = 0;
   float furthest = 0;
   double furthestAt = 0;
+  /// World x of the lane made for while going for it.
+  float laneX = 0;
 };

@@ -161,41 +161,60 @@ TEST(HumanAutopilot, ASeedGivesOneRace) {
   }
 }
 
-TEST(HumanAutopilot, HeldUpForASpellItRollsStraightOnThenGoesBackToDodging) {
+TEST(HumanAutopilot, HeldUpForASpellItMakesForTheClearestWayThenGoesBackToDodging) {
   // At the start the player's racer is pinned in place behind a wall the rays see, so the rules
-  // say dodge sideways and the racer never gets further.
-  double start = -1;
-  const HumanRace race = Race(5, 60, [&start] {
-    RaceManager* manager = RaceManager::instance();
-    if (start < 0 && manager && manager->RaceStarted()) {
-      start = Time::fixedTimeAsDouble();
-      auto* racer = PlayerFinder::instance()->GetComponent<GameMechanic>();
-      racer->myBody->SetIsKinematic(true);
-      auto* wall = GameObject::Create("Held Up");
-      wall->SetLayer(Layers::NameToLayer("Obstacle"));
-      wall->transform()->SetPosition(racer->transform()->position() + Vector3(0, 0, 2.5f));
-      wall->AddComponent<BoxCollider>()->SetSize({10, 2, 0.5f});
-    }
-    return start < 0 || Time::fixedTimeAsDouble() < start + 7;
-  });
-  ASSERT_GE(start, 0);
+  // say dodge sideways and the racer never gets further. Across the whole track the wall leaves
+  // no clearer way, and the driver rolls straight on; with a gap a little to one side it steers
+  // for the gap.
   using D = HumanAutopilot::Direction;
-  auto ahead = [](D way) { return way == D::UpLeft || way == D::Up || way == D::UpRight; };
-  // The retry comes at the first decision 3 s on (decisions are at most 0.5 s apart) and lasts
-  // 1.5 s; the next one is 3 s after it.
-  struct Spell {
-    double from, to;
-    bool straightOn;
-  };
-  for (const Spell spell : {Spell{0.5, 2.95, false}, Spell{3.55, 4.45, true}, Spell{5.05, 5.95, false}}) {
-    SCOPED_TRACE(testing::Message() << spell.from << " s to " << spell.to << " s after the start");
-    int taps = 0;
-    for (const HumanAutopilot::Tap& tap : race.taps) {
-      const double at = tap.decidedAt - start;
-      if (at < spell.from || at > spell.to) continue;
-      ++taps;
-      EXPECT_EQ(ahead(tap.intended), spell.straightOn) << "a decision at " << at << " s wanted way " << tap.intended;
+  enum class Escape { StraightOn, TowardTheGap };
+  for (const Escape escape : {Escape::StraightOn, Escape::TowardTheGap}) {
+    SCOPED_TRACE(escape == Escape::StraightOn ? "wall across the track" : "gap beside the ball");
+    double start = -1;
+    float gapSide = 0;  // +1: the gap lies toward +x
+    const HumanRace race = Race(5, 60, [&] {
+      RaceManager* manager = RaceManager::instance();
+      if (start < 0 && manager && manager->RaceStarted()) {
+        start = Time::fixedTimeAsDouble();
+        auto* racer = PlayerFinder::instance()->GetComponent<GameMechanic>();
+        racer->myBody->SetIsKinematic(true);
+        const Vector3 at = racer->transform()->position();
+        auto* wall = GameObject::Create("Held Up");
+        wall->SetLayer(Layers::NameToLayer("Obstacle"));
+        if (escape == Escape::StraightOn) {
+          wall->transform()->SetPosition(at + Vector3(0, 0, 2.5f));
+          wall->AddComponent<BoxCollider>()->SetSize({30, 2, 0.5f});
+        } else {
+          // The wall ends 1 unit to the side of the ball's centre, toward the middle of the track.
+          gapSide = at.x > 0 ? -1.0f : 1.0f;
+          wall->transform()->SetPosition(at + Vector3(-gapSide * 14, 0, 2.5f));
+          wall->AddComponent<BoxCollider>()->SetSize({30, 2, 0.5f});
+        }
+      }
+      return start < 0 || Time::fixedTimeAsDouble() < start + 7;
+    });
+    ASSERT_GE(start, 0);
+    auto ahead = [](D way) { return way == D::UpLeft || way == D::Up || way == D::UpRight; };
+    // The retry comes at the first decision 3 s on (decisions are at most 0.5 s apart) and lasts
+    // 1.5 s; the next one is 3 s after it.
+    struct Spell {
+      double from, to;
+      bool retrying;
+    };
+    for (const Spell spell : {Spell{0.5, 2.95, false}, Spell{3.55, 4.45, true}, Spell{5.05, 5.95, false}}) {
+      SCOPED_TRACE(testing::Message() << spell.from << " s to " << spell.to << " s after the start");
+      int taps = 0;
+      for (const HumanAutopilot::Tap& tap : race.taps) {
+        const double at = tap.decidedAt - start;
+        if (at < spell.from || at > spell.to) continue;
+        ++taps;
+        if (!spell.retrying || escape == Escape::StraightOn)
+          EXPECT_EQ(ahead(tap.intended), spell.retrying) << "a decision at " << at << " s wanted way " << tap.intended;
+        else
+          EXPECT_EQ(tap.intended, gapSide > 0 ? D::Right : D::Left)
+              << "a decision at " << at << " s wanted way " << tap.intended;
+      }
+      EXPECT_GT(taps, 0);
     }
-    EXPECT_GT(taps, 0);
   }
 }
