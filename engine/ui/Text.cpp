@@ -42,18 +42,33 @@ float CaretOffset(const LaidLine& line, std::size_t offset, int baseLevel) {
 void Text::SetText(std::string text) {
   key_.clear();
   args_.clear();
+  number_.clear();
   text_ = std::move(text);
 }
 
 void Text::SetLocalized(LocalText text) {
+  number_.clear();
   key_ = std::move(text.key);
   args_ = std::move(text.args);
   localVersion_ = -1;
   Refresh();
 }
 
+void Text::SetNumberText(std::string plain) {
+  key_.clear();
+  args_.clear();
+  number_ = std::move(plain);
+  localVersion_ = -1;
+  Refresh();
+}
+
 void Text::Refresh() const {
-  if (key_.empty() || localVersion_ == Localization::version()) return;
+  if ((key_.empty() && number_.empty()) || localVersion_ == Localization::version()) return;
+  if (key_.empty()) {
+    text_ = Localization::FormatNumber(number_);
+    localVersion_ = Localization::version();
+    return;
+  }
   LocalText local(key_);
   local.args = args_;
   text_ = Localization::Get(local);

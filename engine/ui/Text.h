@@ -49,6 +49,9 @@ public:
   /// Shows the text of a key, with its arguments, in whatever language is chosen.
   void SetLocalized(LocalText text);
   void SetKey(std::string key) { SetLocalized(LocalText(std::move(key))); }
+  /// Shows a number given as plain decimal text ("1234.5", a time "01:02:03") in the digits and
+  /// marks of whatever language is chosen.
+  void SetNumberText(std::string plain);
   /// The key shown, "" for text set as it is.
   const std::string& key() const { return key_; }
 
@@ -119,6 +122,7 @@ private:
   std::string style_;
   std::string key_;
   std::vector<std::pair<std::string, LocalText::Value>> args_;
+  std::string number_;  // plain decimal text shown in the language's digits, if any
   mutable int localVersion_ = -1;
   Ref<Font> font_;
   // Caches.

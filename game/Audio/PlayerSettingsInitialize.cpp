@@ -6,6 +6,7 @@
 #include "game/Audio/SettingsToggle.h"
 #include "game/Audio/SoundSettings.h"
 #include "game/Audio/VibrationSettings.h"
+#include "game/UI/LanguageSettings.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Reflection.h"
@@ -14,6 +15,7 @@ using namespace roll;
 using AmbianceMusicSystem::AmbianceMusicController;
 
 void PlayerSettingsInitialize::Awake() {
+  LanguageSettings::ApplyStoredLanguage();
   InitializeSoundSettings();
   InitializeAmbianceMusicSettings();
   InitializeVibrationSettings();

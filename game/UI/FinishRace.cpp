@@ -5,6 +5,7 @@
 #include "game/Race/BestRun.h"
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceResult.h"
+#include "game/UI/GameText.h"
 #include "game/UI/NumberToLetter.h"
 #include "game/UI/TimeToLetter.h"
 
@@ -32,9 +33,12 @@ float FinishRace::RewardFor(int position) const {
 
 void FinishRace::SetPanelAttributes() {
   const int p = RaceActions::finishPosition;
-  coinRewardText->SetText(NumberToText(RewardFor(p)));
+  coinRewardText->SetNumberText(NumberToText(RewardFor(p)));
   // A player whom the clock stopped short of the line is paid for the last place, shown as such.
-  positionText->SetText(RaceActions::isPlayerUnfinished ? "DNF" : Utility::NumberToLetter::PositionString(p));
+  if (RaceActions::isPlayerUnfinished)
+    positionText->SetKey(GameText::kDidNotFinish);
+  else
+    positionText->SetLocalized(Utility::NumberToLetter::PositionText(p));
   winPlayerName->SetText(PlayerName::myPlayerName);
   losePlayerName->SetText(PlayerName::myPlayerName);
   win->SetActive(p == 0);
@@ -49,12 +53,10 @@ void FinishRace::ShowBestTime() {
   const bool known = last && last->best && !RaceActions::isPlayerUnfinished;
   if (bestTimeText) {
     bestTimeText->gameObject()->SetActive(known);
-    if (known) {
-      std::string text = bestTimeFormat;
-      if (const std::size_t at = text.find("{time}"); at != std::string::npos)
-        text.replace(at, 6, Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(*last->best));
-      bestTimeText->SetText(text);
-    }
+    if (known)
+      bestTimeText->SetLocalized(
+          LocalText(bestTimeFormat)
+              .With("time", LocalText::Number{Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(*last->best)}));
   }
   if (newBest) newBest->SetActive(known && last->newBest);
 }
@@ -121,6 +123,7 @@ void FinishRace::Reflect(TypeBuilder<FinishRace>& t) {
       .Field("playerSkinDatabase", &FinishRace::playerSkinDatabase).Required()
       .Field("bestTimeText", &FinishRace::bestTimeText)
       .Field("bestTimeFormat", &FinishRace::bestTimeFormat)
+      .Check([](const FinishRace& f, std::string& why) { return GameText::IsKey("bestTimeFormat", f.bestTimeFormat, why); })
       .Field("newBest", &FinishRace::newBest)
       .Operation("OnClickClaimButton", &FinishRace::OnClickClaimButton);
 }

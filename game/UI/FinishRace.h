@@ -50,10 +50,10 @@ public:
   /// The racer in the player's picture: shows the icon of the equipped skin.
   roll::Ref<roll::Image> profilSkinImage;
   roll::Ref<PlayerSkinDatabase> playerSkinDatabase;
-  /// The world's best time after the race, `bestTimeFormat` with "{time}" replaced ("Best
-  /// 00:41:20"); hidden when the race set no time. May be left empty.
+  /// The world's best time after the race: the text of the key `bestTimeFormat` with the time
+  /// as "{time}" ("Best 00:41:20"); hidden when the race set no time. May be left empty.
   roll::Ref<roll::Text> bestTimeText;
-  std::string bestTimeFormat = "{time}";
+  std::string bestTimeFormat = "time.best";
   /// Shown when the race set a new best. May be left empty.
   roll::Ref<roll::GameObject> newBest;
 

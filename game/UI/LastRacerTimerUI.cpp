@@ -1,6 +1,7 @@
 #include "game/UI/LastRacerTimerUI.h"
 
 #include "game/Race/RaceManager.h"
+#include "game/UI/GameText.h"
 
 #include "engine/content/Reflection.h"
 
@@ -22,7 +23,7 @@ void LastRacerTimerUI::Update() {
   const int seconds = static_cast<int>(std::ceil(left));
   if (seconds == shown) return;
   shown = seconds;
-  label->SetText("FINISH IN " + std::to_string(seconds));
+  label->SetLocalized(LocalText(GameText::kFinishIn).Count(seconds));
 }
 
 void LastRacerTimerUI::Reflect(TypeBuilder<LastRacerTimerUI>& t) {

@@ -4,6 +4,7 @@
 #include "game/Progress/PlayerName.h"
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceResult.h"
+#include "game/UI/GameText.h"
 #include "game/UI/PopupNameUIController.h"
 
 #include "engine/content/Reflection.h"
@@ -23,7 +24,7 @@ void MainMenuUIController::Awake() {
 void MainMenuUIController::SetPlayerLevel() {
   levelsSO->Initialize();
   // The first level reads as 1.
-  playerLevel->SetText("Level: " + std::to_string(static_cast<long long>(levelsSO->currentLevel) + 1));
+  playerLevel->SetLocalized(LocalText(GameText::kLevel).Count(static_cast<long long>(levelsSO->currentLevel) + 1));
 }
 
 void MainMenuUIController::HandlePlayerNamePanel() {

@@ -1,6 +1,12 @@
 #include "game/UI/NumberToLetter.h"
 
+#include "game/UI/GameText.h"
+
 #include <cstdint>
+
+roll::LocalText Utility::NumberToLetter::PositionText(int position) {
+  return roll::LocalText(GameText::kPlace).Count(static_cast<long long>(position) + 1);
+}
 
 std::string Utility::NumberToLetter::PositionString(int position) {
   switch (position) {

@@ -25,7 +25,8 @@ void PlayerResourceUIController::Start() {
 }
 
 void PlayerResourceUIController::ShowMoney() {
-  if (ResourceManager* manager = resourceManager.get()) coinText->SetText(NumberToText(manager->money.GetResource()));
+  if (ResourceManager* manager = resourceManager.get())
+    coinText->SetNumberText(NumberToText(manager->money.GetResource()));
 }
 
 void PlayerResourceUIController::SetCoinText() {

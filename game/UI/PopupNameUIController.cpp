@@ -1,6 +1,7 @@
 #include "game/UI/PopupNameUIController.h"
 
 #include "game/Progress/PlayerName.h"
+#include "game/UI/GameText.h"
 #include "game/UI/MainMenuUIController.h"
 
 #include "engine/content/Reflection.h"
@@ -32,7 +33,7 @@ int PopupNameUIController::NameLimit() const {
 void PopupNameUIController::Refuse(const std::string& message) {
   if (audioSource && errorSound) audioSource->PlayOneShot(errorSound.get());
   tween::DOShakeAnchorPos(okayButton.get(), kShakeDuration, Vector2(kShakeStrength, 0), kShakeVibrato, 0, false, false);
-  errorMessageText->SetText(message);
+  errorMessageText->SetKey(message);
   errorMessageText->gameObject()->SetActive(true);
 }
 
@@ -70,6 +71,10 @@ void PopupNameUIController::Reflect(TypeBuilder<PopupNameUIController>& t) {
       .Field("errorMessageText", &PopupNameUIController::errorMessageText).Required()
       .Field("inputFieldEmptyMessage", &PopupNameUIController::inputFieldEmptyMessage).Required()
       .Field("saveFailedMessage", &PopupNameUIController::saveFailedMessage).Required()
+      .Check([](const PopupNameUIController& p, std::string& why) {
+        return GameText::IsKey("inputFieldEmptyMessage", p.inputFieldEmptyMessage, why) &&
+               GameText::IsKey("saveFailedMessage", p.saveFailedMessage, why);
+      })
       .Field("audioSource", &PopupNameUIController::audioSource)
       .Field("errorSound", &PopupNameUIController::errorSound)
       .Operation("OnClickOkayButton", &PopupNameUIController::OnClickOkayButton)

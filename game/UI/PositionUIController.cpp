@@ -14,9 +14,9 @@ Routine PositionUIController::FindRaceManagerRoutine() {
   while (!RaceManager::instance()) co_await NextFrame();
   RaceManager* manager = RaceManager::instance();
   raceManager_ = Ref<RaceManager>(manager);
-  totalRacerText->SetText(std::to_string(manager->TotalRacer()));
+  totalRacerText->SetNumberText(std::to_string(manager->TotalRacer()));
   playerPosition_ = manager->PlayerPosition();
-  playerPositionText->SetText(std::to_string(playerPosition_));
+  playerPositionText->SetNumberText(std::to_string(playerPosition_));
 }
 
 void PositionUIController::Update() { SetPlayerPositionText(); }
@@ -27,7 +27,7 @@ void PositionUIController::SetPlayerPositionText() {
   const int place = manager->PlayerPosition();
   if (place == playerPosition_) return;
   playerPosition_ = place;
-  playerPositionText->SetText(std::to_string(place));
+  playerPositionText->SetNumberText(std::to_string(place));
 }
 
 RaceManager* PositionUIController::raceManager() const { return raceManager_.get(); }

@@ -4,6 +4,7 @@
 #include "game/Race/BestRun.h"
 #include "game/Race/FinishedRacer.h"
 #include "game/Race/RaceManager.h"
+#include "game/UI/GameText.h"
 #include "game/UI/NumberToLetter.h"
 #include "game/UI/TimeToLetter.h"
 
@@ -24,15 +25,21 @@ void RankCardController::Initialize(const FinishedRacer& racer) {
   if (racer.IsPlayer()) {
     // A race begun straight from the command line has not read the stored name yet.
     if (PlayerName::myPlayerName.empty()) PlayerName::LoadPlayerName();
-    nameText->SetText(PlayerName::myPlayerName.empty() ? "Player" : PlayerName::myPlayerName);
+    if (PlayerName::myPlayerName.empty())
+      nameText->SetKey(GameText::kPlayer);
+    else
+      nameText->SetText(PlayerName::myPlayerName);
     isPlayerIndicator->SetActive(true);
   } else {
     nameText->SetText(botAttributeDatabase->GetRandomName());
     isPlayerIndicator->SetActive(false);
   }
   if (bestTime) ShowBestTime(racer);
-  time->SetText(racer.Unfinished() ? "DNF" : Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(racer.Time()));
-  positionText->SetText(Utility::NumberToLetter::PositionString(racer.Position()));
+  if (racer.Unfinished())
+    time->SetKey(GameText::kDidNotFinish);
+  else
+    time->SetNumberText(Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(racer.Time()));
+  positionText->SetLocalized(Utility::NumberToLetter::PositionText(racer.Position()));
   switch (racer.Position()) {
     case 0: firstMedal->SetActive(true); break;
     case 1: secondMedal->SetActive(true); break;
@@ -51,10 +58,9 @@ void RankCardController::ShowBestTime(const FinishedRacer& racer) {
   }
   bestTime->gameObject()->SetActive(best.has_value());
   if (!best) return;
-  std::string text = bestTimeFormat;
-  if (const std::size_t at = text.find("{time}"); at != std::string::npos)
-    text.replace(at, 6, Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(*best));
-  bestTime->SetText(text);
+  bestTime->SetLocalized(
+      LocalText(bestTimeFormat)
+          .With("time", LocalText::Number{Utility::TimeToLetter::MinuteAndSecondAndMiliSecond(*best)}));
 }
 
 // clang-format off
@@ -73,7 +79,10 @@ void RankCardController::Reflect(TypeBuilder<RankCardController>& t) {
       .Field("nothingMedal", &RankCardController::nothingMedal).Required()
       .Field("botAttributeDatabase", &RankCardController::botAttributeDatabase).Required()
       .Field("bestTime", &RankCardController::bestTime)
-      .Field("bestTimeFormat", &RankCardController::bestTimeFormat);
+      .Field("bestTimeFormat", &RankCardController::bestTimeFormat)
+      .Check([](const RankCardController& r, std::string& why) {
+        return GameText::IsKey("bestTimeFormat", r.bestTimeFormat, why);
+      });
 }
 // clang-format on
 

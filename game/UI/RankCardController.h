@@ -33,10 +33,11 @@ public:
   roll::Ref<roll::GameObject> secondMedal;
   roll::Ref<roll::GameObject> thirdMedal;
   roll::Ref<roll::GameObject> nothingMedal;
-  /// On the player's card: the world's best time, `bestTimeFormat` with "{time}" replaced;
+  /// On the player's card: the world's best time, the text of the key `bestTimeFormat` with the
+  /// time as "{time}";
   /// hidden on the other cards and when there is no best. May be left empty.
   roll::Ref<roll::Text> bestTime;
-  std::string bestTimeFormat = "{time}";
+  std::string bestTimeFormat = "time.best";
   /// Source of the bot names.
   roll::Ref<BotAttributeDatabase> botAttributeDatabase;
 

@@ -80,7 +80,7 @@ void ShopController::SetButtons(int index) {
   }
   equipButton->gameObject()->SetActive(false);
   buyButton->gameObject()->SetActive(true);
-  costText->SetText(NumberToText(skin.Cost()));
+  costText->SetNumberText(NumberToText(skin.Cost()));
   const ResourceManager* manager = ResourceManager::instance();
   const bool affordable = manager && manager->money.GetResource() >= skin.Cost();
   buyButton->SetInteractable(affordable);

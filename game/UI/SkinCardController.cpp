@@ -25,7 +25,7 @@ void SkinCardController::ShowOwnership() {
   if (equippedMark) equippedMark->SetActive(equipped);
   if (ownedMark) ownedMark->SetActive(owned && !equipped);
   if (priceTag) priceTag->SetActive(!owned);
-  if (priceText) priceText->SetText(NumberToText(skin.Cost()));
+  if (priceText) priceText->SetNumberText(NumberToText(skin.Cost()));
 }
 
 void SkinCardController::OnSelect() {

@@ -28,7 +28,7 @@ void SplitTimeUI::Show(const GhostRacer::Split& split) {
   const bool finish = split.checkpoint < 0;
   std::string text = finish ? finishFormat : checkpointFormat;
   if (const std::size_t at = text.find("{split}"); at != std::string::npos)
-    text.replace(at, 7, SplitText(split.difference));
+    text.replace(at, 7, Localization::FormatNumber(SplitText(split.difference)));
   label->SetText(text);
   label->SetColor(std::round(split.difference * 100) < 0 ? aheadColor : behindColor);
   panel->SetActive(true);

@@ -129,7 +129,7 @@ TEST_F(MainMenu, FirstRunShowsLevelOneAndAsksForAName) {
 
 TEST_F(MainMenu, LevelLabelCountsFromOne) {
   for (auto [stored, shown] :
-       {std::pair{0, "Level: 1"}, {4, "Level: 5"}, {41, "Level: 42"}, {2147483647, "Level: 2147483648"}}) {
+       {std::pair{0, "Level: 1"}, {4, "Level: 5"}, {41, "Level: 42"}, {2147483647, "Level: 2,147,483,648"}}) {
     Prefs::SetInt("CurrentLevel", stored);
     Open();
     EXPECT_EQ(menu->playerLevel->text(), shown) << stored;
@@ -148,7 +148,7 @@ TEST_F(MainMenu, BlankNamesAreRefusedWithSoundShakeAndErrorLine) {
     EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).size(), sounds + 1);
     EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).back().clip, popup->errorSound.get());
     EXPECT_TRUE(popup->errorMessageText->gameObject()->activeSelf());
-    EXPECT_EQ(popup->errorMessageText->text(), popup->inputFieldEmptyMessage);
+    EXPECT_EQ(popup->errorMessageText->text(), "Please type a name first");
     EXPECT_FALSE(popup->inputFieldEmptyMessage.empty());
     EXPECT_TRUE(PopupShown());
     EXPECT_FALSE(Prefs::HasKey("Player Name"));
@@ -180,7 +180,7 @@ TEST_F(MainMenu, NamesThatShowNothingAreRefusedAndOneVisibleCharacterIsEnough) {
     const std::size_t sounds = audio.Calls(AudioCall::Op::PlayOneShot).size();
     Confirm(invisible);
     EXPECT_EQ(audio.Calls(AudioCall::Op::PlayOneShot).size(), sounds + 1);
-    EXPECT_EQ(popup->errorMessageText->text(), popup->inputFieldEmptyMessage);
+    EXPECT_EQ(popup->errorMessageText->text(), "Please type a name first");
     EXPECT_TRUE(PopupShown());
     EXPECT_FALSE(Prefs::HasKey("Player Name"));
   }
@@ -207,7 +207,7 @@ TEST_F(MainMenu, ANameTheStoreCouldNotKeepIsSaidAndThePopupStays) {
   EXPECT_TRUE(PopupShown());
   EXPECT_FALSE(NameShown());
   EXPECT_TRUE(popup->errorMessageText->gameObject()->activeSelf());
-  EXPECT_EQ(popup->errorMessageText->text(), popup->saveFailedMessage);
+  EXPECT_EQ(popup->errorMessageText->text(), "Name not saved: try again");
   EXPECT_FALSE(popup->saveFailedMessage.empty());
   ASSERT_FALSE(audio.Calls(AudioCall::Op::PlayOneShot).empty());
   EXPECT_FALSE(files.store->HasKey("Player Name"));
