@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 CMAKE_ARGS ?=
 
-.PHONY: play test bench build configure bootstrap asan soak fuzz clean install package audio web-serve web-test web-figures
+.PHONY: play test bench build configure bootstrap asan soak fuzz clean install package audio world-pictures web-serve web-test web-figures
 
 play: build
 	$(BUILD)/apps/rollrace/rollrace $(ARGS)
@@ -34,6 +34,10 @@ install: build
 # A Debian package of the game in $(BUILD)/ (rollrace_VERSION_ARCH.deb).
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Draws every level's world picture (assets/levels.json) and the README's world previews again.
+world-pictures: build
+	tools/world_preview/make_world_pictures.py $(BUILD)/tools/world_preview/rollrace-world-preview
 
 # Renders the music and sounds from their scores again (needs fluidsynth, fluid-soundfont-gm, sox).
 audio:

@@ -7,8 +7,18 @@ void Level::Reflect(roll::TypeBuilder<Level>& t) {
   t.Field("levelWorldTemplate", &Level::levelWorldTemplate)
       .Required()
       .Field("levelWorldImage", &Level::levelWorldImage)
+      .ContentPath()
       .Field("bots", &Level::bots)
-      .Check([](const Level& level, std::string& reason) {
+      .Check([](Level& level, std::string& reason) {
+        // The picture is read here, once, so that the menu never meets one it cannot show.
+        if (!level.levelWorldImage.empty()) {
+          std::string why;
+          level.worldImageSprite = roll::Sprite::FromTexture(level.levelWorldImage, why);
+          if (!level.worldImageSprite) {
+            reason = "'levelWorldImage': " + why;
+            return false;
+          }
+        }
         // The race opening flies the camera along the world's path, the children of the
         // object tagged kCameraPathTag; a world without one cannot open a race.
         const auto* world = dynamic_cast<const roll::JsonTemplate*>(level.WorldTemplate());

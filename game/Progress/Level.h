@@ -5,6 +5,9 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Sprite.h"
+
+#include <memory>
 
 #include <string>
 
@@ -13,17 +16,24 @@
 class Level {
 public:
   roll::Ref<roll::ObjectTemplate> levelWorldTemplate;
-  /// Content path of the world's picture.
+  /// Content path of the world's picture (a PNG inside the content folder, read when the list
+  /// loads), or empty for none.
   std::string levelWorldImage;
   /// How hard the level's bots race; left out, they race as the bot template says.
   BotTuning bots;
 
   roll::ObjectTemplate* WorldTemplate() const { return levelWorldTemplate.get(); }
   const std::string& LevelWorldImage() const { return levelWorldImage; }
+  /// The sprite of `levelWorldImage`, made when the list loaded; null without a picture. Lives
+  /// as long as the list.
+  roll::Sprite* WorldImageSprite() const { return worldImageSprite.get(); }
 
   /// The tag of the object whose children are the race opening's camera path; each world
   /// brings one.
   static constexpr const char* kCameraPathTag = "AnimationPointsParent";
 
   static void Reflect(roll::TypeBuilder<Level>& t);
+
+private:
+  std::shared_ptr<roll::Sprite> worldImageSprite;
 };

@@ -76,6 +76,8 @@ roll::ObjectTemplate* LevelsSO::CurrentWorldTemplate() const { return CurrentLev
 
 const std::string& LevelsSO::CurrentWorldImage() const { return CurrentLevel().LevelWorldImage(); }
 
+roll::Sprite* LevelsSO::CurrentWorldSprite() const { return CurrentLevel().WorldImageSprite(); }
+
 const BotTuning& LevelsSO::CurrentBotTuning() const { return CurrentLevel().bots; }
 
 void LevelsSO::Reflect(roll::TypeBuilder<LevelsSO>& t) {

@@ -38,6 +38,8 @@ public:
   int WorldLevel() const;
   roll::ObjectTemplate* CurrentWorldTemplate() const;
   const std::string& CurrentWorldImage() const;
+  /// The current world's picture as a sprite; null when it has none.
+  roll::Sprite* CurrentWorldSprite() const;
   /// The current world's bot settings.
   const BotTuning& CurrentBotTuning() const;
   int LevelCount() const { return currentLevel; }

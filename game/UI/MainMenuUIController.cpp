@@ -25,6 +25,9 @@ void MainMenuUIController::SetPlayerLevel() {
   levelsSO->Initialize();
   // The first level reads as 1.
   playerLevel->SetLocalized(LocalText(GameText::kLevel).Count(static_cast<long long>(levelsSO->currentLevel) + 1));
+  roll::Sprite* picture = levelsSO->CurrentWorldSprite();
+  if (worldPicture) worldPicture->SetSprite(picture);
+  if (worldPictureCard) worldPictureCard->SetActive(picture && worldPicture);
 }
 
 void MainMenuUIController::HandlePlayerNamePanel() {
@@ -62,6 +65,8 @@ void MainMenuUIController::Reflect(TypeBuilder<MainMenuUIController>& t) {
       .Field("popupNameUI", &MainMenuUIController::popupNameUI).Required()
       .Field("playerName", &MainMenuUIController::playerName).Required()
       .Field("playerLevel", &MainMenuUIController::playerLevel).Required()
+      .Field("worldPicture", &MainMenuUIController::worldPicture)
+      .Field("worldPictureCard", &MainMenuUIController::worldPictureCard)
       .Field("progressNotice", &MainMenuUIController::progressNotice)
       .Operation("HandlePlayerNamePanel", &MainMenuUIController::HandlePlayerNamePanel)
       .Operation("UpdatePlayerNameText", &MainMenuUIController::UpdatePlayerNameText)

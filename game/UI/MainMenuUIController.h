@@ -3,6 +3,7 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Progress/LevelsSO.h"
 
@@ -20,6 +21,10 @@ public:
   roll::Ref<PopupNameUIController> popupNameUI;
   roll::Ref<roll::Text> playerName;
   roll::Ref<roll::Text> playerLevel;
+  /// The picture of the world the next race plays, on `worldPictureCard`; the card is hidden
+  /// when the world has no picture. Both optional.
+  roll::Ref<roll::Image> worldPicture;
+  roll::Ref<roll::GameObject> worldPictureCard;
   /// Shown while progress is not being saved; hidden otherwise. Optional.
   roll::Ref<roll::GameObject> progressNotice;
 

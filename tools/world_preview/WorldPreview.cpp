@@ -1,6 +1,6 @@
 // rollrace-world-preview: draws a race world as a designer wants to see it and measures it.
 //
-//   rollrace-world-preview WORLD --out DIR       top.png, side.png and figures.json in DIR
+//   rollrace-world-preview WORLD --out DIR [--width PX]  top.png, side.png and figures.json in DIR
 //   rollrace-world-preview WORLD --picture FILE  the world's picture for the level list
 //
 // WORLD is a world template's content path (templates/worlds/world1.json) or a level number
@@ -170,10 +170,10 @@ GameObject* Place(ObjectTemplate& world, bool shadows) {
 
 // A parallel view of `b` seen along `forward` with `up` on screen up; the frame is cut to the
 // box's shape. `across` and `upward` pick the box's extents along the screen's axes.
-bool DrawPlan(const Bounds& b, Vector3 forward, Vector3 up, float across, float upward, Frame& out) {
+bool DrawPlan(const Bounds& b, Vector3 forward, Vector3 up, float across, float upward, int width, Frame& out) {
   Camera* camera = Camera::main();
   camera->orthographic = true;
-  const float pixelsPerMetre = std::min(kWindowWidth / (2 * across), kWindowHeight / (2 * upward));
+  const float pixelsPerMetre = std::min(static_cast<float>(width) / (2 * across), kWindowHeight / (2 * upward));
   camera->orthographicSize = kWindowHeight / pixelsPerMetre / 2;
   const float depth = std::max({b.extents.x, b.extents.y, b.extents.z}) + 50;
   camera->nearClipPlane = 1;
@@ -189,7 +189,7 @@ bool DrawPlan(const Bounds& b, Vector3 forward, Vector3 up, float across, float 
   return true;
 }
 
-int WritePreviews(ObjectTemplate& world, const std::string& name, const fs::path& dir) {
+int WritePreviews(ObjectTemplate& world, const std::string& name, const fs::path& dir, int width) {
   GameObject* root = Place(world, false);
   const WorldSurvey survey = WorldSurvey::Of(*root, name);
   if (!survey.hasCourse) throw ContentError(name, "/object", "the world draws nothing: no course to preview");
@@ -213,13 +213,15 @@ int WritePreviews(ObjectTemplate& world, const std::string& name, const fs::path
   Frame frame;
   std::string error;
   // From above with the course's start on the left, its left side up.
-  if (!DrawPlan(top, Vector3::down(), Vector3::left(), top.extents.z, top.extents.x, frame)) return kExitCannotDraw;
+  if (!DrawPlan(top, Vector3::down(), Vector3::left(), top.extents.z, top.extents.x, width, frame))
+    return kExitCannotDraw;
   if (!WritePng(dir / "top.png", frame, error)) {
     std::cerr << "rollrace-world-preview: " << error << "\n";
     return kExitOutput;
   }
   // From the right of the course, the start on the left.
-  if (!DrawPlan(side, Vector3::left(), Vector3::up(), side.extents.z, side.extents.y, frame)) return kExitCannotDraw;
+  if (!DrawPlan(side, Vector3::left(), Vector3::up(), side.extents.z, side.extents.y, width, frame))
+    return kExitCannotDraw;
   if (!WritePng(dir / "side.png", frame, error)) {
     std::cerr << "rollrace-world-preview: " << error << "\n";
     return kExitOutput;
@@ -238,14 +240,16 @@ int WritePicture(ObjectTemplate& world, const std::string& name, const fs::path&
   GameObject* root = Place(world, true);
   const WorldSurvey survey = WorldSurvey::Of(*root, name);
   if (!survey.hasCourse) throw ContentError(name, "/object", "the world draws nothing: no course to picture");
-  // Above and behind the start, to its left, looking down the first stretch of the course.
-  const Vector3 start = survey.racingLine.front();
-  const Vector3 ahead = survey.racingLine[std::min<std::size_t>(survey.racingLine.size() - 1, 4)];
-  const Vector3 look = start + (ahead - start) * 0.8f;
+  // Above the first stretch, behind and to the left of its obstacles, close enough that they
+  // read on a small card: the camera looks at the course between its second and third
+  // checkpoints.
+  const auto& line = survey.racingLine;
+  const Vector3 look =
+      (line[std::min<std::size_t>(line.size() - 1, 2)] + line[std::min<std::size_t>(line.size() - 1, 3)]) * 0.5f;
   Camera* camera = Camera::main();
-  camera->fieldOfView = 50;
+  camera->fieldOfView = 45;
   camera->farClipPlane = 600;
-  const Vector3 eye = start + Vector3(-14, 16, -22);
+  const Vector3 eye = look + Vector3(-12, 12, -26);
   camera->transform()->SetPosition(eye);
   camera->transform()->SetRotation(Quaternion::LookRotation(look - eye));
   Frame full;
@@ -288,11 +292,14 @@ int main(int argc, char** argv) {
   std::string world;
   std::string out;
   std::string picture;
+  int width = kWindowWidth;
   CLI::App app{"Draws a race world from above and from the side, with its figures, or its level picture.",
                "rollrace-world-preview"};
   app.add_option("WORLD", world, "A world template's content path, or a level number (1 = the first)")->required();
   app.add_option("--out", out, "Folder for top.png, side.png and figures.json");
   app.add_option("--picture", picture, "Write the world's level picture to FILE (PNG)");
+  app.add_option("--width", width, "Width of the plans at most, pixels (the course's shape sets the height)")
+      ->check(CLI::Range(200, kWindowWidth));
   app.add_option("--content", content, "The content folder");
   try {
     app.parse(argc, argv);
@@ -329,7 +336,7 @@ int main(int argc, char** argv) {
       std::cerr << "rollrace-world-preview: cannot draw: " << error << "\n";
       return kExitCannotDraw;
     }
-    if (!out.empty()) code = WritePreviews(worldTemplate, name, out);
+    if (!out.empty()) code = WritePreviews(worldTemplate, name, out, width);
     if (code == 0 && !picture.empty()) code = WritePicture(worldTemplate, name, picture);
     if (code == kExitCannotDraw) std::cerr << "rollrace-world-preview: the renderer gave no frame\n";
   } catch (const ContentError& e) {

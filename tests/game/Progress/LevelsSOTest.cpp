@@ -14,17 +14,44 @@
 #include "engine/storage/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace roll;
+namespace fs = std::filesystem;
 
 namespace {
+
+/// The test content copied to a folder of its own, with the worlds' pictures drawn there:
+/// images/worlds/worldN.png, 8 + N pixels wide so that a sprite tells which one it shows.
+class ContentWithPictures {
+public:
+  ContentWithPictures() : dir_(fs::temp_directory_path() / ("roll_world_pictures_" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+    fs::copy(ROLL_TEST_DATA_DIR "/content", dir_, fs::copy_options::recursive);
+    fs::create_directories(dir_ / "images" / "worlds");
+    for (int n = 0; n < 3; ++n) {
+      const int w = 8 + n;
+      const std::vector<unsigned char> px(static_cast<std::size_t>(w) * 8 * 4, 180);
+      const fs::path file = dir_ / "images" / "worlds" / ("world" + std::to_string(n) + ".png");
+      stbi_write_png(file.string().c_str(), w, 8, 4, px.data(), w * 4);
+    }
+  }
+  ~ContentWithPictures() { fs::remove_all(dir_); }
+  const fs::path& dir() const { return dir_; }
+
+private:
+  fs::path dir_;
+};
 
 /// A clean world, an empty store, and the test content with three worlds whose asset says
 /// level 7 (what the store says wins).
@@ -33,7 +60,7 @@ protected:
   LevelsSOTest() : store(KeyValueStore::OpenInMemory()) {
     Clean();
     Prefs::Use(store.get());
-    ContentLoader::Init(ROLL_TEST_DATA_DIR "/content");
+    ContentLoader::Init(content.dir());
     levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
   }
   ~LevelsSOTest() override {
@@ -51,6 +78,7 @@ protected:
     return out;
   }
 
+  ContentWithPictures content;
   std::unique_ptr<KeyValueStore> store;
   LevelsSO* levels = nullptr;
 };
@@ -88,6 +116,8 @@ TEST_F(LevelsSOTest, LevelsCycleThroughTheWorldsAndCountTheLoops) {
     EXPECT_EQ(levels->LoopCount(), c.loops);
     EXPECT_EQ(levels->CurrentWorldTemplate(), levels->levels[static_cast<std::size_t>(c.world)].WorldTemplate());
     EXPECT_EQ(levels->CurrentWorldImage(), "images/worlds/world" + std::to_string(c.world) + ".png");
+    ASSERT_NE(levels->CurrentWorldSprite(), nullptr);
+    EXPECT_EQ(levels->CurrentWorldSprite()->textureSize().x, 8 + c.world) << "the sprite is of the world's picture";
   }
 }
 
@@ -164,7 +194,7 @@ TEST_F(LevelsSOTest, TheTopLevelIsKeptThroughAWinAndARestart) {
   }
 }
 
-TEST_F(LevelsSOTest, AssetWithoutWorldsOrATemplateOrWithBotSettingsOutOfRangeIsAContentError) {
+TEST_F(LevelsSOTest, AssetWithoutWorldsOrATemplateWithBotSettingsOutOfRangeOrAPictureMissingIsAContentError) {
   const std::pair<const char*, const char*> cases[] = {
       {"assets/no-worlds.json", "/levels: 'levels' has 0 entries; it needs at least 1"},
       {"assets/no-template.json", "/levels/0: required reference 'levelWorldTemplate' is not given"},
@@ -177,6 +207,9 @@ TEST_F(LevelsSOTest, AssetWithoutWorldsOrATemplateOrWithBotSettingsOutOfRangeIsA
       {"assets/bots-half-interval.json", "/levels/1/bots: minInputTime is given without maxInputTime"},
       {"assets/bots-inverted-interval.json", "/levels/0/bots: minInputTime is above maxInputTime"},
       {"assets/bots-unknown-field.json", "/levels/0/bots"},
+      // A picture named is read when the list loads.
+      {"assets/picture-missing.json", "/levels/1/levelWorldImage: missing file 'images/worlds/lost.png'"},
+      {"assets/picture-outside.json", "/levels/0/levelWorldImage"},
   };
   for (auto& [file, reason] : cases) {
     try {

@@ -1,6 +1,7 @@
 // The main menu scene as the game loads it: level and name labels, the first-run name popup
 // and the coin counter.
 #include "game/Core/GameState.h"
+#include "game/Progress/LevelsSO.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Progress/ResourceManager.h"
 #include "game/Race/RaceActions.h"
@@ -133,6 +134,21 @@ TEST_F(MainMenu, LevelLabelCountsFromOne) {
     Prefs::SetInt("CurrentLevel", stored);
     Open();
     EXPECT_EQ(menu->playerLevel->text(), shown) << stored;
+    World::Get().Reset();
+  }
+}
+
+TEST_F(MainMenu, TheCardShowsThePictureOfTheWorldTheNextRacePlays) {
+  auto* levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
+  const int worlds = static_cast<int>(levels->levels.size());
+  for (int stored : {0, 1, worlds + 1}) {
+    Prefs::SetInt("CurrentLevel", stored);
+    Open();
+    const Level& next = levels->levels[static_cast<std::size_t>(stored % worlds)];
+    ASSERT_NE(next.WorldImageSprite(), nullptr)
+        << "every world of the list has its picture (make world-pictures draws them)";
+    EXPECT_EQ(menu->worldPicture->sprite(), next.WorldImageSprite()) << stored;
+    EXPECT_TRUE(menu->worldPictureCard->activeInHierarchy());
     World::Get().Reset();
   }
 }
