@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/i18n/Localization.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
@@ -87,6 +88,10 @@ bool ContentReload::Reload() {
     shownError_.clear();
     ContentLoader::Init(ContentLoader::Get().contentDir());
     Physics::LoadCollisionMatrix();
+    // The string tables too, read again now so that a fault in them shows like any other; the
+    // boot scene chooses the language again.
+    Localization::Unload();
+    Localization::EnsureLoaded();
     LoadRememberedScene();
   } catch (const ContentError& e) {
     ShowError(e);
