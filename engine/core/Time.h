@@ -33,6 +33,23 @@ public:
   /// Back to the state at start-up (tests).
   static void Reset();
 
+  /// Where the clock stands: the times and the frame count the next frames go on from. A race
+  /// played again from a recording starts from the state its recording started from, so that
+  /// every time the race reads and every physics step falls as it did.
+  struct State {
+    double time = 0;
+    double fixedTime = 0;
+    double unscaledTime = 0;
+    std::int64_t frameCount = 0;
+  };
+  static State SaveState() { return {time_, fixedTime_, unscaledTime_, frameCount_}; }
+  static void RestoreState(const State& s) {
+    time_ = s.time;
+    fixedTime_ = s.fixedTime;
+    unscaledTime_ = s.unscaledTime;
+    frameCount_ = s.frameCount;
+  }
+
 private:
   friend class PlayerLoop;
   static inline double time_ = 0;

@@ -1,5 +1,7 @@
 #include "game/Race/LevelManager.h"
 
+#include "game/Race/ReplayDeck.h"
+
 using namespace roll;
 
 void LevelManager::Start() {
@@ -7,8 +9,10 @@ void LevelManager::Start() {
   levelSo->LoadlLevel();
   // After the world is placed, so the flight finds the path the world brings.
   cameraStartAnimation->PlayCameraAnimation();
-  // A world raced again in this run (a restart, a race after a loss) needs no tour.
-  if (!levelSo->TakeFirstRaceAtLevel()) cameraStartAnimation->SkipCameraAnimation();
+  // A world raced again in this run (a restart, a race after a loss) needs no tour. A replay
+  // skips it where the recorded race did.
+  const bool first = levelSo->TakeFirstRaceAtLevel();
+  if (!first && !ReplayDeck::Playing()) cameraStartAnimation->SkipCameraAnimation();
 }
 
 // clang-format off

@@ -3,6 +3,7 @@
 #include "game/Race/RecordBytes.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace roll;
 
@@ -45,6 +46,12 @@ std::string RaceReplay::Encode() const {
   w.Var(static_cast<std::uint64_t>(world));
   w.Text(worldKey.substr(0, kMaxText));
   w.U64(worldHash);
+  for (double d : {clock.time, clock.fixedTime, clock.unscaledTime}) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    w.U64(bits);
+  }
+  w.ZigZag(clock.frameCount);
   w.Var(static_cast<std::uint64_t>(fps));
   w.F32(timeLimit);
   w.U8(tutorialFinished ? 1 : 0);
@@ -94,6 +101,11 @@ std::optional<RaceReplay> RaceReplay::Decode(std::string_view bytes, std::string
   const std::uint64_t world = r.Var();
   t.worldKey = r.Text(kMaxText);
   t.worldHash = r.U64();
+  for (double* d : {&t.clock.time, &t.clock.fixedTime, &t.clock.unscaledTime}) {
+    const std::uint64_t bits = r.U64();
+    std::memcpy(d, &bits, 8);
+  }
+  t.clock.frameCount = r.ZigZag();
   const std::uint64_t fps = r.Var();
   t.timeLimit = r.F32();
   t.tutorialFinished = r.U8() != 0;
@@ -102,7 +114,10 @@ std::optional<RaceReplay> RaceReplay::Decode(std::string_view bytes, std::string
   if (r.U8()) t.startPush = ReadVector(r);
   if (r.failed || level < 0 || level > 2147483647 || world < 1 || world > 1000000 || fps < 10 || fps > 1000 ||
       !std::isfinite(t.timeLimit) || t.timeLimit <= 0 || t.timeLimit > 3600 || t.skipFrame < -1 ||
-      t.skipFrame > static_cast<std::int64_t>(kMaxFrames) || (t.startPush && !Finite(*t.startPush)))
+      t.skipFrame > static_cast<std::int64_t>(kMaxFrames) || (t.startPush && !Finite(*t.startPush)) ||
+      !(t.clock.time >= 0 && t.clock.time < 1e9) || !(t.clock.fixedTime >= 0 && t.clock.fixedTime <= t.clock.time) ||
+      !(t.clock.unscaledTime >= 0 && t.clock.unscaledTime < 1e9) || t.clock.frameCount < 0 ||
+      t.clock.frameCount > (std::int64_t{1} << 50))
     return Fail(error, "the replay is damaged (its header is out of range)");
   t.level = static_cast<int>(level);
   t.world = static_cast<int>(world);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Time.h"
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
@@ -49,6 +50,9 @@ public:
   int world = 0;
   std::string worldKey;
   std::uint64_t worldHash = 0;
+  /// The game's clock when the race scene was loaded (a race begun after the menus starts later
+  /// than a race begun at launch).
+  roll::Time::State clock;
   /// Frames per second of game time, and the seconds after the start when the race was called.
   int fps = 60;
   float timeLimit = 180;

@@ -25,6 +25,8 @@ void ReplayDeck::StartPlaying(RaceReplay tape) {
   onRaceDone_ = {};
   loaded_ = false;
   nextPush_ = 0;
+  // The race scene is loaded next, with the clock where it stood when the recording began.
+  Time::RestoreState(tape_.clock);
 }
 
 void ReplayDeck::Stop() {
@@ -60,6 +62,7 @@ void ReplayDeck::RaceLoaded() {
   loaded_ = true;
   loadFrame_ = Time::frameCount();
   if (mode_ == Mode::Record) {
+    header_.clock = Time::SaveState();
     // Each race of a run is a recording of its own, with a seed of its own.
     const std::uint32_t seed = firstRace_ ? header_.seed : Random::NextUInt();
     firstRace_ = false;

@@ -27,7 +27,8 @@ public:
   /// race that the player finished, when its scene is left; `--race` runs take the recording
   /// from `Tape` themselves instead.
   static void StartRecording(RaceReplay header, std::function<void(const RaceReplay&)> onRaceDone = {});
-  /// Plays `tape` back in the next race.
+  /// Plays `tape` back in the next race, which must be loaded next: the clock is set back to
+  /// where it stood when the recorded race was loaded.
   static void StartPlaying(RaceReplay tape);
   static void Stop();
 

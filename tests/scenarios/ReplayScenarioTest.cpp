@@ -31,9 +31,10 @@ std::vector<RaceReplay::Racer> Lines(const RaceResult& r) {
 }
 
 /// Records one race of `world` (or, with `tape`, plays it back) as `rollrace --race` and
-/// `--replay` do.
+/// `--replay` do; with `raceBefore`, another race is run first in the same game, as a player's
+/// second race of a session is.
 RaceResult Race(std::uint32_t seed, int world, const std::string& autopilot, RaceReplay* recorded,
-                const RaceReplay* tape) {
+                const RaceReplay* tape, bool raceBefore = false) {
   ResetGameState();
   auto store = KeyValueStore::OpenInMemory();
   Prefs::Use(store.get());
@@ -45,6 +46,13 @@ RaceResult Race(std::uint32_t seed, int world, const std::string& autopilot, Rac
   Input::SetSource(&script);
   FixedStepClock clock;
   PlayerLoop loop(clock);
+  if (raceBefore) {
+    RaceRunner::Settings first;
+    first.seed = seed + 1;
+    first.world = world % 3 + 1;
+    Random::InitState(first.seed);
+    RaceRunner::Run(first, loop);
+  }
   RaceRunner::Settings settings;
   settings.autopilotTemplate = autopilot;
   if (tape) {
@@ -81,10 +89,11 @@ struct Case {
   int world;
   std::uint32_t seed;
   const char* autopilot;
+  bool raceBefore = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-  *out << "world " << c.world << ", seed " << c.seed << ", " << c.autopilot;
+  *out << "world " << c.world << ", seed " << c.seed << ", " << c.autopilot << (c.raceBefore ? ", second race" : "");
 }
 
 class RecordAndReplay : public ::testing::TestWithParam<Case> {};
@@ -94,7 +103,7 @@ class RecordAndReplay : public ::testing::TestWithParam<Case> {};
 TEST_P(RecordAndReplay, TheReplayComesToTheSamePlacesAndTimes) {
   const Case c = GetParam();
   RaceReplay tape;
-  const RaceResult recorded = Race(c.seed, c.world, c.autopilot, &tape, nullptr);
+  const RaceResult recorded = Race(c.seed, c.world, c.autopilot, &tape, nullptr, c.raceBefore);
   EXPECT_EQ(tape.world, c.world);
   EXPECT_FALSE(tape.pushes.empty());
   // Through the file's bytes, as a replay file is read.
@@ -113,8 +122,12 @@ TEST_P(RecordAndReplay, TheReplayComesToTheSamePlacesAndTimes) {
 INSTANTIATE_TEST_SUITE_P(WorldsAndSeeds, RecordAndReplay,
                          ::testing::Values(Case{1, 3, "templates/race/autopilot.json"},
                                            Case{2, 8, "templates/race/autopilot.json"},
-                                           Case{3, 21, "templates/race/human_autopilot.json"}),
-                         [](const auto& info) { return "World" + std::to_string(info.param.world); });
+                                           Case{3, 21, "templates/race/human_autopilot.json"},
+                                           Case{2, 5, "templates/race/autopilot.json", true}),
+                         [](const auto& info) {
+                           return "World" + std::to_string(info.param.world) +
+                                  (info.param.raceBefore ? "AfterAnother" : "");
+                         });
 
 TEST(RaceReplayFile, ADamagedFileIsRefusedWithItsReason) {
   RaceReplay t;

@@ -52,6 +52,8 @@ void BodyEntry::OriginPose(const btTransform& center, Vector3& position, Quatern
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   BodyEntry& b = *rb.entry_;
   if (b.known) return;
+  StartOverWhenEmpty();
+  worldUsed_ = true;
   b.known = true;
   b.transform = rb.transform();
   b.gameObject = rb.gameObject();

@@ -55,6 +55,8 @@ void PhysicsWorld::BuildColliderShape(ColliderEntry& e) {
 
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.entry_) return;
+  StartOverWhenEmpty();
+  worldUsed_ = true;
   auto owned = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *owned;
   e.collider = &c;

@@ -213,6 +213,7 @@ void PhysicsWorld::BuildWorld() {
   world_->setLatencyMotionStateInterpolation(false);
   // Static colliders sleep and are re-boxed by hand when they move.
   world_->setForceUpdateAllAabbs(false);
+  worldUsed_ = false;
 }
 
 void PhysicsWorld::Simulate(float dt) {
@@ -296,6 +297,16 @@ void PhysicsWorld::Reset() {
   // Nothing is left in the world: start over with a new one (default settings, no batched
   // pair search).
   BuildWorld();
+}
+
+void PhysicsWorld::StartOverWhenEmpty() {
+  if (!worldUsed_) return;
+  if (!colliders_.empty() || !bodies_.empty() || world_->getNumCollisionObjects() != 0) return;
+  const btVector3 gravity = world_->getGravity();
+  const bool batch = batchPairSearch();
+  BuildWorld();
+  world_->setGravity(gravity);
+  SetBatchPairSearch(batch);
 }
 
 void PhysicsWorld::SetBatchPairSearch(bool batch) {

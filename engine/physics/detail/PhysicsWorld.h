@@ -88,6 +88,10 @@ public:
   /// frame rate (one step behind the simulation at most).
   void ShowBlendedPoses();
   void Reset();
+  /// Once everything has left the world, the next object comes into a new Bullet world (with
+  /// the same settings): Bullet's trees, pair cache and pools keep traces of what was in them,
+  /// and a scene must simulate the same whatever scenes came before it.
+  void StartOverWhenEmpty();
 
   std::uint32_t CollisionMask(int layer) const { return collisionMask_[static_cast<std::size_t>(layer & 31)]; }
   bool LayersCollide(int a, int b) const { return (CollisionMask(a) >> (b & 31)) & 1u; }
@@ -222,6 +226,7 @@ private:
   std::uint64_t pairsCheckedVersion_ = 0;
   std::array<std::uint32_t, 32> collisionMask_;
   bool proxiesStale_ = false;
+  bool worldUsed_ = false;  // something has been in the Bullet world since it was built
   float dampingStep_ = 0;
   bool dispatching_ = false;
   std::uint64_t syncedState_ = ~std::uint64_t(0);  // layer and activity changes at the last sync
