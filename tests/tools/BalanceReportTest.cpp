@@ -237,6 +237,11 @@ TEST(BalanceTool, ReportsEveryRaceOfAFakeGame) {
   EXPECT_EQ(w["finished"], 9);
   EXPECT_EQ(w["player"]["wins"], 2);
   EXPECT_FALSE(fs::exists(out / "data")) << "each race's own data folder is cleared";
+  // The replay of the race that timed out with a racer stuck is kept; the others are not.
+  EXPECT_EQ(Slurp(out / "replays" / "world1-seed3.replay"), "replay of seed 3");
+  EXPECT_FALSE(fs::exists(out / "replays" / "world1-seed1.replay"));
+  EXPECT_FALSE(fs::exists(out / "recordings"));
+  EXPECT_NE(printed.find("replays of the 1 flagged races"), std::string::npos) << printed;
   if (access("/usr/bin/gnuplot", X_OK) == 0) {
     EXPECT_GT(fs::file_size(out / "balance.png"), 1000u);
   }

@@ -42,6 +42,8 @@ struct Job {
   fs::path result;
   fs::path log;
   fs::path dataDir;
+  /// Where the game records the race; kept in DIR/replays when the race is flagged.
+  fs::path recording;
   pid_t pid = -1;
   Clock::time_point started;
 };
@@ -323,7 +325,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const fs::path out = fs::absolute(outDir, ec);
   if (!ec)
-    for (const char* sub : {"results", "logs", "data"}) {
+    for (const char* sub : {"results", "logs", "data", "recordings"}) {
       fs::create_directories(out / sub, ec);
       if (ec) break;
     }
@@ -343,6 +345,7 @@ int main(int argc, char** argv) {
       job.log = out / "logs" / (stem + ".log");
       // Each race keeps its progress in a folder of its own, never in the player's.
       job.dataDir = out / "data" / stem;
+      job.recording = out / "recordings" / (stem + ".replay");
       queue.push_back(job);
     }
 
@@ -352,6 +355,7 @@ int main(int argc, char** argv) {
   std::vector<Balance::RaceResult> results;
   std::size_t next = 0;
   int failures = 0;
+  int kept = 0;
   auto progress = [&](bool last) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     const std::size_t done = results.size();
@@ -370,6 +374,7 @@ int main(int argc, char** argv) {
     while (next < queue.size() && static_cast<int>(running.size()) < jobs) {
       Job job = queue[next++];
       fs::remove(job.result, ec);
+      fs::remove(job.recording, ec);
       fs::remove_all(job.dataDir, ec);
       fs::create_directories(job.dataDir, ec);
       std::vector<std::string> args = {game,
@@ -382,7 +387,9 @@ int main(int argc, char** argv) {
                                        "--result",
                                        job.result.string(),
                                        "--data-dir",
-                                       job.dataDir.string()};
+                                       job.dataDir.string(),
+                                       "--record",
+                                       job.recording.string()};
       if (fps > 0) args.insert(args.end(), {"--fps", std::to_string(fps)});
       // Only when asked, so a game without the option (rollrace-sandbox-race) races as before.
       if (autopilot) args.insert(args.end(), {"--autopilot", *autopilot});
@@ -421,11 +428,19 @@ int main(int argc, char** argv) {
     if (race.wallSeconds == 0) race.wallSeconds = std::chrono::duration<double>(Clock::now() - job.started).count();
     if (!race.ok()) ++failures;
     fs::remove_all(job.dataDir, ec);
+    // The replay of a race someone should watch is kept; the others go.
+    if (race.Flagged() && fs::is_regular_file(job.recording, ec)) {
+      fs::create_directories(out / "replays", ec);
+      fs::rename(job.recording, out / "replays" / job.recording.filename(), ec);
+      if (!ec) ++kept;
+    }
+    fs::remove(job.recording, ec);
     results.push_back(std::move(race));
     progress(false);
   }
   progress(true);
   fs::remove(out / "data", ec);
+  fs::remove(out / "recordings", ec);
 
   std::sort(results.begin(), results.end(),
             [](const auto& a, const auto& b) { return a.world != b.world ? a.world < b.world : a.seed < b.seed; });
@@ -454,6 +469,9 @@ int main(int argc, char** argv) {
       std::printf("  stuck: seed %u, %s%s, %.1f s from %.1f s at (%.1f, %.1f, %.1f)\n", r.seed, r.name.c_str(),
                   r.isPlayer ? " (player)" : "", r.seconds, r.from, r.at[0], r.at[1], r.at[2]);
   }
+  if (kept > 0)
+    std::printf("replays of the %d flagged races (time-outs, stuck racers) in %s; 'rollrace --replay FILE' shows one\n",
+                kept, (out / "replays").c_str());
   int code = 0;
   if (!Chart(out, summaries, error)) {
     std::cerr << "rollrace-balance: no chart: " << error << "\n";

@@ -63,6 +63,14 @@ std::optional<int> RaceResult::PlayerSlot() const {
   return p ? p->slot : std::nullopt;
 }
 
+bool RaceResult::Flagged() const {
+  if (!ok()) return false;
+  if (timedOut) return true;
+  for (const RacerResult& r : racers)
+    if (r.longestStall > kStuckSeconds) return true;
+  return false;
+}
+
 void ReadResult(const std::string& text, RaceResult& race) {
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
@@ -108,6 +116,7 @@ void ReadResult(const std::string& text, RaceResult& race) {
     for (RacerResult& r : race.racers)
       if (r.position) *r.position -= *best;
   if (auto f = Int(j, "frames")) race.frames = *f;
+  if (auto t = j.find("timed_out"); t != j.end() && t->is_boolean()) race.timedOut = t->get<bool>();
   if (auto g = Number(j, "game_seconds")) race.gameSeconds = *g;
   if (auto w = Number(j, "wall_seconds")) race.wallSeconds = *w;
 }

@@ -48,8 +48,12 @@ struct RaceResult {
   int frames = 0;
   double gameSeconds = 0;
   double wallSeconds = 0;
+  /// The time limit called the race before every racer had finished.
+  bool timedOut = false;
 
   bool ok() const { return error.empty(); }
+  /// A race someone should watch: a time-out, or a racer stuck longer than `kStuckSeconds`.
+  bool Flagged() const;
   /// Time of the last finish; empty when nobody finished.
   std::optional<double> Length() const;
   /// The player's start slot, when the result gives it.

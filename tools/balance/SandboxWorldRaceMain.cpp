@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   app.add_option("--time-limit", o.timeLimit, "Seconds of game time after the start")->check(CLI::PositiveNumber);
   app.add_option("--content", content, "The content folder");
   app.add_option("--data-dir", dataDir, "Accepted for the game's command line; nothing is stored");
+  std::string record;
+  app.add_option("--record", record, "Accepted for the game's command line; a sandbox race keeps no replay");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
