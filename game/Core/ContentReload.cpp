@@ -4,6 +4,7 @@
 #include "game/Core/GameState.h"
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -54,7 +55,7 @@ void BuildOverlay(const std::string& error) {
   AddLabel(root, "Title", {0, 0.86f}, {1, 0.95f}, 64, Color(1, 0.45f, 0.35f, 1))->SetText("Content error");
   AddLabel(root, "Message", {0, 0.2f}, {1, 0.85f}, 40, Color::white())->SetText(error);
   AddLabel(root, "Hint", {0, 0.05f}, {1, 0.18f}, 36, Color(0.75f, 0.8f, 0.9f, 1))
-      ->SetText("Fix the file and press F5 to load it again.");
+      ->SetText("Fix the file and press F5 to load it again; Escape quits.");
 }
 
 }  // namespace
@@ -70,7 +71,12 @@ void ContentReload::RunFrame(PlayerLoop& loop) {
     ShowError(e);
     return;
   }
-  if (Input::GetKeyDown(KeyCode::F5)) Reload();
+  if (Input::GetKeyDown(KeyCode::F5)) {
+    Reload();
+  } else if (!shownError_.empty() && Input::GetKeyDown(KeyCode::Escape)) {
+    // No scene is there to quit on Escape as the game's scenes do.
+    Application::Quit();
+  }
 }
 
 bool ContentReload::Reload() {

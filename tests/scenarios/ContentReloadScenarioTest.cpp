@@ -104,6 +104,7 @@ TEST_F(ContentReloadScenario, F5ShowsABrokenFileOnScreenKeepsRunningAndReloadsOn
     Step(30);
     EXPECT_NE(OverlayMessage(), nullptr);
     EXPECT_NE(ContentReload::shownError().find(c.file), std::string::npos);
+    EXPECT_FALSE(Application::quitRequested());
 
     WriteText(file, good);
     PressF5();
@@ -113,6 +114,14 @@ TEST_F(ContentReloadScenario, F5ShowsABrokenFileOnScreenKeepsRunningAndReloadsOn
     EXPECT_EQ(OverlayMessage(), nullptr);
     EXPECT_TRUE(ContentReload::shownError().empty());
   }
+
+  // With a fault on screen Escape still quits, as it does in the game's scenes.
+  WriteText(content_ / "scenes/race.json", "[");
+  PressF5();
+  ASSERT_TRUE(StepUntil([] { return !ContentReload::shownError().empty(); }, 120));
+  script_.KeyDown(Time::frameCount() + 1, KeyCode::Escape);
+  Step(2);
+  EXPECT_TRUE(Application::quitRequested());
 }
 
 }  // namespace
