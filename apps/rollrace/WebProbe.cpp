@@ -2,11 +2,16 @@
 // in web/pre.js): the scene, whether the game holds still, the race place the HUD shows, the
 // saved name and coins, and the controls on screen with where a tap reaches them. Browser
 // builds only; nothing here changes the game.
+#include "game/Race/PlayerFinder.h"
+#include "game/Racers/PlayerMechanic.h"
+#include "game/Racers/SwipeControls.h"
 #include "game/UI/PositionUIController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -26,6 +31,17 @@
 using namespace roll;
 
 namespace {
+
+// Swipes the player's racer has taken since the probe was first read, counted once per frame
+// after the frame steps (a swipe's flags last from one frame step to the next).
+int gSwipes = 0;
+
+void CountSwipes() {
+  PlayerFinder* player = PlayerFinder::instance();
+  auto* mechanic = player ? player->GetComponent<PlayerMechanic>() : nullptr;
+  const SwipeControls* swipe = mechanic ? mechanic->swipe.get() : nullptr;
+  if (swipe && (swipe->SwipeLeft() || swipe->SwipeRight() || swipe->SwipeUp() || swipe->SwipeDown())) ++gSwipes;
+}
 
 // True when `hit` is `target` or lies under it (a button's label takes the button's taps).
 bool Within(const GameObject* hit, const GameObject* target) {
@@ -71,6 +87,8 @@ nlohmann::json Controls(float cssPerPixel) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* roll_web_probe() {
   static std::string text;
+  static const bool counting = (PlayerLoop::AddSystem(PlayerLoop::Phase::Animators, CountSwipes), true);
+  (void)counting;
   const Window* window = Window::current();
   const float cssPerPixel = window && window->drawableWidth() > 0 ? 1.0f / window->pixelScale() : 1.0f;
   nlohmann::json state;
@@ -91,6 +109,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roll_web_probe() {
   state["place"] = place;
   state["name"] = Prefs::GetString("Player Name");
   state["coins"] = Prefs::GetFloat("Money");
+  state["steering"] = Input::steering() == SteeringInput::Strokes ? "strokes" : "keys";
+  state["swipes"] = gSwipes;
   state["controls"] = Controls(cssPerPixel);
   text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return text.c_str();

@@ -11,7 +11,8 @@
 #include <set>
 
 #ifdef __EMSCRIPTEN__
-#include "engine/input/WebTextInput.h"
+#include "engine/input/Input.h"
+#include "engine/input/WebInput.h"
 #endif
 
 namespace roll {
@@ -109,6 +110,8 @@ SdlInputSource::SdlInputSource() : handlerId_(AddSdlEventHandler([this](const SD
   controllersInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 #ifdef __EMSCRIPTEN__
   web::AttachTextQueue(&queued_);
+  // A browser runs on phones and desktops alike: the device, not the build, says how it steers.
+  if (web::TouchScreen()) Input::SetSteering(SteeringInput::Strokes);
 #endif
 }
 
@@ -152,6 +155,11 @@ void SdlInputSource::HandleEvent(const void* sdlEvent) {
       Type type = e.type == SDL_FINGERDOWN ? Type::TouchDown : e.type == SDL_FINGERUP ? Type::TouchUp : Type::TouchMove;
       int id = FingerId(e.tfinger.touchId, e.tfinger.fingerId, type == Type::TouchDown);
       if (id < 0) break;  // a finger that went down before this source started
+#ifdef __EMSCRIPTEN__
+      // A touch on a page that took keys (a laptop with a touch screen): touch steers from the
+      // next race on.
+      if (type == Type::TouchDown) Input::SetSteering(SteeringInput::Strokes);
+#endif
       if (type == Type::TouchUp) fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
       queued_.push_back(InputEvent::Touch(type, id, {e.tfinger.x * w, (1.0f - e.tfinger.y) * h}));
       break;

@@ -1,4 +1,4 @@
-#include "engine/input/WebTextInput.h"
+#include "engine/input/WebInput.h"
 
 #include "engine/input/PageText.h"
 
@@ -12,6 +12,9 @@ EM_JS(void, roll_page_text_input, (int active, int x, int y, int width, int heig
 EM_JS(void, roll_page_copy, (const char* text), {
   if (navigator.clipboard && navigator.clipboard.writeText)
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
+});
+EM_JS(int, roll_page_touch_screen, (), {
+  return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
 });
 // clang-format on
 
@@ -30,6 +33,8 @@ void StartTextInput(int x, int y, int width, int height) { roll_page_text_input(
 void StopTextInput() { roll_page_text_input(0, 0, 0, 0, 0); }
 
 void CopyToClipboard(const std::string& text) { roll_page_copy(text.c_str()); }
+
+bool TouchScreen() { return roll_page_touch_screen() != 0; }
 
 }  // namespace roll::web
 
