@@ -70,6 +70,20 @@ def run(build, shots_dir, race_seconds):
             return 1
         finally:
             browser.close()
+        # A browser without WebGL 2 is told so instead of getting a blank page.
+        browser = Browser(extra_args=("--disable-3d-apis",))
+        try:
+            browser.driver.get(server.url + "index.html")
+            time.sleep(1.0)
+            shown = browser.js("const m = document.getElementById('message');"
+                               "return m && !m.hidden ? m.textContent : '';")
+            if "WebGL 2" not in shown or browser.js("return !!(window.Module && Module._roll_web_probe);"):
+                print(f"FAIL: a browser without WebGL 2 was not told so: {shown!r}")
+                print(f"{steps.passed} passed, 1 failed")
+                return 1
+            steps.done("no-webgl2", browser)
+        finally:
+            browser.close()
     print(f"{steps.passed} passed, 0 failed")
     return 0
 
@@ -107,18 +121,23 @@ def play(game, browser, steps, race_seconds):
     if focused != "text-input":
         raise Failure(f"the page's text field has no focus (a phone would show no keyboard): {focused!r}")
     steps.done("name-field", browser)
-    field = browser.driver.switch_to.active_element
-    field.send_keys("Rox")                                          # key events
-    browser.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Backspace", "code": "Backspace",
-                                           "windowsVirtualKeyCode": 8})
-    browser.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Backspace", "code": "Backspace",
-                                           "windowsVirtualKeyCode": 8})
+    def field_reads(text):
+        # A person types slower than a frame: each edit is seen before the next one comes.
+        return game.wait(f"the name field to read {text!r}", lambda s: game.control(s, "Field")["text"] == text,
+                         timeout=10)
+
+    browser.driver.switch_to.active_element.send_keys("Rox")       # key events
+    field_reads("Rox")
+    for kind in ("rawKeyDown", "keyUp"):
+        browser.cdp("Input.dispatchKeyEvent", {"type": kind, "key": "Backspace", "code": "Backspace",
+                                               "windowsVirtualKeyCode": 8})
+    field_reads("Ro")
     browser.cdp("Input.insertText", {"text": "s"})                 # a paste or a keyboard's word
+    field_reads("Ros")
     browser.cdp("Input.imeSetComposition", {"text": "e", "selectionStart": 1, "selectionEnd": 1})
     browser.cdp("Input.imeSetComposition", {"text": "é", "selectionStart": 1, "selectionEnd": 1})
     browser.cdp("Input.insertText", {"text": "é"})                 # the composition committed
-    state = game.wait(f"the name field to read {NAME!r}", lambda s: game.control(s, "Field")["text"] == NAME,
-                      timeout=10)
+    state = field_reads(NAME)
     steps.done("name-typed", browser)
     game.tap_control(state, "OK Button")
     state = game.wait("the name to be stored", lambda s: s["name"] == NAME and game.ready(s, "Race Button"),
@@ -129,12 +148,18 @@ def play(game, browser, steps, race_seconds):
     # The race: RACE, the opening, swipes, the HUD's place.
     game.tap_control(state, "Race Button")
     state = game.wait("the race to start", lambda s: s["scene"] == 3 and s["place"] is not None, timeout=60)
+    if state["steering"] != "strokes":
+        raise Failure(f"a phone's game steers by {state['steering']}, not by swipes")
     steps.done("race-start", browser)
+    swipes = state["swipes"]
     cx, cy = browser.width / 2, browser.height * 0.7
-    for dx, dy in ((0, -120), (-90, -60), (90, -60), (0, -120)):
+    strokes = ((0, -120), (-90, -60), (90, -60), (0, -120))
+    for dx, dy in strokes:
         browser.swipe(cx, cy, cx + dx, cy + dy)
         time.sleep(0.4)
-    state = game.wait("the HUD's place", lambda s: s["place"] is not None and s["place"] >= 1, timeout=10)
+    state = game.wait("the swipes to steer", lambda s: s["swipes"] - swipes == len(strokes), timeout=5)
+    if state["place"] < 1:
+        raise Failure(f"the HUD shows the place {state['place']}")
     steps.done(f"race-swiped-place-{state['place']}", browser)
 
     # A hidden tab holds the game still; shown again, it goes on.

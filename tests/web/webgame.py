@@ -57,7 +57,7 @@ class Browser:
     """Headless Chromium with a fresh profile. `phone` sets a touch screen of width x height CSS
     pixels at `ratio` device pixels each; otherwise a desktop window of that size."""
 
-    def __init__(self, width=360, height=640, ratio=1.5, phone=True):
+    def __init__(self, width=360, height=640, ratio=1.5, phone=True, extra_args=()):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -69,7 +69,7 @@ class Browser:
                     "--no-default-browser-check", "--disable-extensions", "--disable-background-networking",
                     "--disable-component-update", "--disable-sync", "--mute-audio",
                     "--autoplay-policy=user-gesture-required", f"--user-data-dir={self.profile}",
-                    f"--window-size={width},{height}"):
+                    f"--window-size={width},{height}", *extra_args):
             options.add_argument(arg)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(find_driver())
