@@ -856,8 +856,8 @@ def world3():
     w.pendulums([(60, 95, 30), (60, 95, 30, True), (60, 105, 10), (60, 105, 10, True)], spacing=7, lead=4.5)
     w.checkpoint("Pendulums Done", w.z - 1, 1.5)
     # Two sweepers turning opposite ways, so that neither side of the track is the lucky one.
-    w.sweeper(length=16, speed=100, arm=10.4)
-    w.sweeper(length=16, speed=-100, arm=10.4)
+    w.sweeper(length=16, speed=100, arm=9.6)
+    w.sweeper(length=16, speed=-100, arm=9.6)
     w.checkpoint("Sweepers Done", w.z - 1, 1.5)
     w.turntable(speed=38, name="Turntable West")
     w.turntable(speed=-38, name="Turntable East")
@@ -868,7 +868,7 @@ def world3():
     w.side_walls("Gap Landing", w.z, w.z + 4)
     w.checkpoint("Gap Done", w.z + 2, 0)
     w.z += 4
-    w.bouncers([(-4.4, 4), (4.4, 4), (0, 11)], length=16)
+    w.bouncers([(-4.6, 4), (4.6, 4), (0, 11)], length=16)
     w.tile_checkpoint("Tiles Ahead", ["FRRF", "FRRF", "RRRF", "FRRF", "FRRR"], lead=3)
     w.checkpoint("Fans Ahead", w.z + 1, 0)
     w.fans([(-1, 4), (1, 4), (-1, 13), (1, 13), (-1, 22), (1, 22)], length=26, speed=9, reach=8)
