@@ -1,5 +1,6 @@
 #include "game/Race/HumanAutopilot.h"
 
+#include "game/Obstacles/Mover.h"
 #include "game/Race/Respawn.h"
 
 #include "engine/core/GameObject.h"
@@ -30,10 +31,17 @@ constexpr float kLaneGroundDepth = 2;
 constexpr float kClearerBy = 0.5f;
 // Half the ball's width, a little less so that the ball's own ground is never in the way.
 constexpr float kBallRoom = 0.45f;
-// A wanted way this close to straight down the track is straight; sideways motion above kDrift
-// units a second is then steered against.
+// A wanted way this close to straight down the track is straight. Sideways motion more than
+// kDrift units a second off the pace wanted is steered against.
 constexpr float kStraight = 0.1f;
 constexpr float kDrift = 1.5f;
+// A dodge as the rules make one: gently to the side, easing off down the track.
+constexpr float kDodge = 0.8f;
+constexpr float kDodgeBack = -0.2f;
+// Steering across to a lane, the ball should move sideways at kAcrossPace units a second for
+// each unit still to go, at most kMostAcross.
+constexpr float kAcrossPace = 2;
+constexpr float kMostAcross = 3;
 // Within this much of the lane across the track, the ball is in it.
 constexpr float kInLane = 0.6f;
 
@@ -89,18 +97,38 @@ Routine HumanAutopilot::DriveRoutine() {
     // Held up by something that never clears (domes that throw the ball back, a sweeper always in
     // view), a person stops trusting the reflexes: it steers over to the clearest way it sees and
     // rolls straight on.
-    if (Time::fixedTimeAsDouble() < goForItUntil) {
-      const float across = laneX - driven->transform()->position().x;
-      want = std::abs(across) > kInLane ? Vector2(across > 0 ? 1.0f : -1.0f, 0) : Vector2(0, 1);
+    // The rules can miss an obstacle dead ahead (their rays' hits cancel out when it sits just
+    // off the middle); a person sees something that stands there, a dome say, and dodges to the
+    // side the ball is already on. What moves (an arm, a door) it times instead.
+    RaycastHit ahead;
+    if (std::abs(want.x) < kStraight && want.y > 0 &&
+        Physics::SphereCast(driven->transform()->position(), kBallRoom, Vector3::forward(), ahead,
+                            brain->obstacleSensorDistance, brain->obstacleMask) &&
+        !ahead.rigidbody && !ahead.transform->GetComponentInParent<Mover>()) {
+      const float side = driven->transform()->position().x - ahead.point.x;
+      want = Vector2(side >= 0 ? kDodge : -kDodge, kDodgeBack);
     }
-    // A person sees the ball drift sideways when it should run straight, and steers against it.
     const float drift = driven->myBody->velocity().x;
-    if (std::abs(want.x) < kStraight && want.y > 0 && std::abs(drift) > kDrift) want.x = drift > 0 ? -1.0f : 1.0f;
+    if (Time::fixedTimeAsDouble() < goForItUntil) {
+      // Across at a pace that eases off near the lane, then on down it.
+      const float across = laneX - driven->transform()->position().x;
+      want = Vector2(SteerAcross(across, drift), std::abs(across) > kInLane ? 0.0f : 1.0f);
+    } else if (std::abs(want.x) < kStraight && want.y > 0) {
+      // A person sees the ball drift sideways when it should run straight, and steers against it.
+      want.x = SteerAcross(0, drift);
+    }
     ++decisions;
     Direction way;
     if (SeenWay(want.x, want.y, way)) Press({Time::fixedTimeAsDouble(), way});
     co_await FixedSeconds(brain->Interval());
   }
+}
+
+float HumanAutopilot::SteerAcross(float across, float drift) {
+  const float pace = std::clamp(across * kAcrossPace, -kMostAcross, kMostAcross);
+  const float off = pace - drift;
+  if (std::abs(off) <= kDrift) return 0;
+  return off > 0 ? 1.0f : -1.0f;
 }
 
 LayerMask HumanAutopilot::Blocking() const {

@@ -17,9 +17,10 @@
 /// scripted input source `reactionTime` later. Its hand keeps up with at most
 /// `pressesPerSecond` taps in any second: a decision whose moment comes while the hand is
 /// still busy is let go. A `mistakeRate` share of its taps go one of the seven other ways.
-/// Beyond the rules it does what anyone watching the ball does: it steers against the ball's
-/// sideways drift when it means to run straight, and when the ball has got nowhere for a while
-/// it looks over the track ahead and makes for the clearest way on.
+/// Beyond the rules it does what anyone watching the ball does: it dodges a standing obstacle
+/// right in the ball's way that the rules miss, steers against the ball's sideways drift when it
+/// means to run straight, and when the ball has got nowhere for a while looks over the track
+/// ahead and makes for the clearest way on.
 ///
 /// Diagonals are one tap of two keys together (W and D, say), which the racer takes as one
 /// push. Everything it draws comes from its own generator, seeded from the game's at creation,
@@ -81,6 +82,9 @@ private:
   /// the track within `laneLookAhead`, as the screen shows it: lanes every half unit over the
   /// ground the ball can reach sideways, the nearest to the ball among equally clear ones.
   float ClearestLane() const;
+  /// The sideways tap (-1, 0 or 1) that brings the ball's sideways speed `drift` toward a pace
+  /// that covers `across` units (world x) and eases off as it nears them.
+  static float SteerAcross(float across, float drift);
   /// What a lane's run ends at: the obstacles the rules see, and walls.
   roll::LayerMask Blocking() const;
   /// Plans the tap of `decision`'s way (or, by mistake, another) `reactionTime` after it was
