@@ -183,4 +183,88 @@ def world5():
     return w, path, scenery
 
 
-WORLDS = (world4, world5)
+
+SKY = {
+    "sky": "#8EC9FF", "ambient": "#7C8FB0", "fog_start": 90, "fog_end": 340,
+    "floors": ["#E9C98A", "#D8B274", "#E9C98A", "#CFA86C", "#E2BE80"], "line": "#FFFFFF", "wall": "#5F8A4E",
+    "obstacle": ["#FF6B4A", "#FFA24A"], "accent_light": "#FFF2D0", "dark": "#4A5A6A", "post": "#F6F2E8",
+    "lamp": "#FFCF3F", "lamp_glow": "#6A4A00", "gate": "#FF6B4A", "stripe": "#FFFFFF", "frame": "#6A87B8",
+    "frame_light": "#8CA6D2", "weight": "#4A6FB0", "rod": "#E8EEF8", "wood": "#C89A66", "wood_dark": "#946A40",
+    "disc": "#4FB3E8", "disc_dark": "#2C7FB0", "blade": "#FFFFFF", "banner": "#FFCF3F", "banner_glow": "#4A3400",
+    "water": "#B9D6F2", "grid_rows": 6.8, "hill": "#7CCB73", "trunk": "#8A5A3B", "crown": "#55B96B",
+    "cloud": "#FFFFFF", "platform": "#FFCF3F", "platform_dark": "#C7962A", "rock": "#9A8A78",
+}
+
+
+def sky_islands(look, rng, spots):
+    """Islands floating in the sky: a grassy top over a rock that narrows to a point."""
+    out = []
+    for i, (x, y, z, s) in enumerate(spots):
+        kids = [mesh("Grass", "Cylinder", look["hill"], (0, 0, 0), (s, 0.8, s), smooth=0.05),
+                mesh("Rock", "Cone", look["rock"], (0, -s * 0.45 - 0.4, 0), (s * 0.95, s * 0.9, s * 0.95),
+                     rot=(180, 0, 0), smooth=0.05)]
+        for t in range(rng.choice((1, 2, 3))):
+            a = rng.uniform(0, 2 * math.pi)
+            r = rng.uniform(0, 0.3) * s
+            kids.append(tree(look, "Tree %d" % t, (round(r * math.cos(a), 2), 0.8, round(r * math.sin(a), 2)),
+                             rng.choice((0.6, 0.8, 1.0))))
+        out.append(node("Sky Island %d" % i, (x, y, z), children=kids))
+    return out
+
+
+def world6():
+    """Islands in the sky: platforms ferry racers over the gaps between them, and the way climbs
+    and falls from one island to the next."""
+    w = Course(6, SKY)
+    w.start()
+    w.point()
+    with w.here():
+        w.gates(timings=((0, 1.6, 1.0), (0, 1.6, 1.0)), speed=3.6)
+    w.cp("Gates Done", 1, 1)
+    w.flat_here("Island Walk", 2)
+    w.ramp("Climb", 12, 2.5)
+    w.flat_here("High Island", 9)
+    w.cp("Ferry Ahead", -7, 0)
+    w.ferry("First Ferry", 12)
+    w.flat_here("Ferry Landing", 5)
+    w.cp("Ferry Done", -2, 0)
+    with w.here():
+        w.pendulums([(55, 80, 20), (55, 80, 20, True)], spacing=8, lead=5)
+    w.cp("Pendulums Done", -1, 1.5)
+    w.drop("Low Island", 1.4, run=4)
+    w.narrow_bridge("Rope Bridge", 14, width=5.0, rails=((0, 8, -1), (11, 14, -1), (0, 3, 1), (6, 14, 1)))
+    w.flat_here("Bridge Island", 3)
+    w.cp("Bridge Done", -1.5, 0)
+    w.side_step("Island Edge", 10, 5)
+    w.flat_here("Second Ferry Pier", 8)
+    w.cp("Second Ferry", -6, 0)
+    w.ferry("Second Ferry", 12)
+    w.flat_here("Second Landing", 5)
+    w.cp("Second Landing", -2, 0)
+    with w.here():
+        w.tile_checkpoint("Tiles Ahead", ["FRRR", "RRRF", "FRRF"])
+    w.flat_here("Tile Island", 3)
+    w.ramp("Descent", 12, -2.6)
+    w.flat_here("Fan Island", 2)
+    w.cp("Fans Ahead", -1, 0)
+    with w.here():
+        w.fans([(1, 4.5), (-1, 12)], speed=8.0, reach=7.5)
+    w.cp("Home Straight", 1, 0)
+    w.finish(run_in=10, run_out=10)
+    w.check_course()
+    rng = random.Random(6)
+    spots = [(-30, -4, 0, 14), (34, 2, 40, 18), (-36, 6, 90, 16), (30, -2, 130, 20), (-32, 3, 175, 14),
+             (36, 8, 215, 16), (-20, 14, 250, 12), (60, -6, 90, 22), (-64, -3, 200, 20)]
+    scenery = (sky_islands(SKY, rng, spots)
+               + clouds(SKY, [(-40, -5, 30, 1.6), (45, -6, 100, 1.8), (-50, -5, 160, 1.5), (40, -4, 230, 1.7),
+                              (0, 36, 120, 1.4), (-60, 30, 60, 1.0), (60, 34, 200, 1.2)]))
+    fz = w.finish_z
+    path = [((w.cx + 24, 30, fz + 26), (34, 220, 0)),
+            ((40, 22, fz - 60), (22, 260, 0)),
+            ((36, 20, 70), (22, 300, 0)),
+            ((18, 15, -30), (26, 330, 0)),
+            ((0, 8.7, -18.3), (36, 0, 0))]
+    return w, path, scenery
+
+
+WORLDS = (world4, world5, world6)

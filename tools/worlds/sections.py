@@ -58,8 +58,18 @@ class Course(World):
         y = self.y if y is None else y
         z = self.z if z is None else z
         points = self.racing.setdefault(line, [])
-        if not points or points[-1] != (x, y, z):
+        if not points or points[-1][:3] != (x, y, z):
             points.append((x, y, z))
+
+    def gap_point(self, line="Main", x=None, y=None, z=None):
+        """A point from which the line crosses a gap on purpose, up to the next point."""
+        x = self.cx if x is None else x
+        y = self.y if y is None else y
+        z = self.z if z is None else z
+        points = self.racing.setdefault(line, [])
+        while points and points[-1][2] >= z:
+            points.pop()
+        points.append((x, y, z, "gap"))
 
     def colour(self):
         c = self.look["floors"][self.colour_turn % len(self.look["floors"])]
@@ -252,7 +262,8 @@ class Course(World):
         """The racing lines as empty objects, one parent per line, for tests and tools."""
         out = []
         for name, points in self.racing.items():
-            out.append(node(name, children=[node("Point %d" % i, p) for i, p in enumerate(points)]))
+            out.append(node(name, children=[node("%s %d" % ("Gap" if len(p) > 3 else "Point", i), p[:3])
+                                            for i, p in enumerate(points)]))
         return node("Racing Lines", children=out)
 
     def build(self, path_points, scenery):
@@ -349,3 +360,93 @@ class Course(World):
                                             (mid + out, self.y, zs),
                                             (mid + out, self.y, zt), (mid, self.y, z2), (c, self.y, z2 + 3)]
         self.kinds.add("Fork")
+
+    def ferry(self, name, gap, deck=6.0, travel_time=1.6, hold=2.0, margin=0.5, wall=0.8):
+        """A platform carries racers over a gap `gap` long, to and fro along the course: a mover
+        (its travel, with a token drop that sets its timing and lets its lamp tell when it waits
+        at the near edge) and a platform that takes along the racers in its volume. A barrier at
+        the near edge sinks while the platform waits there, and a wall at the platform's front
+        while it waits at the far edge, so that nobody rolls into the gap meanwhile. All three
+        movers share the platform's period: travel, hold near, travel, hold far."""
+        assert gap - deck >= 3, "%s: a platform that hardly moves" % name
+        assert hold > 2 * margin
+        z0, c, y = self.z, self.cx, self.y
+        width = 2 * HALF - 0.4
+        travel, t, h, m = gap - deck, travel_time, hold, margin
+        # The barrier is passable (its top within 0.3 of the floor) from the platform's arrival
+        # to its departure: it sinks over t + m, and its height makes the last 0.3 take m.
+        barrier = 0.3 * (t + m) / m
+        # The token drop at 0.05 a second: a speed the content keeps exactly, so that the
+        # platform's period stays the walls' to the last step.
+        dip = 0.05 * t
+        pname = self.unique(name)
+        p = self.obstacle_path(pname)
+        lamp = {"type": "GateWarning", "mover": p + "#Mover", "lamp": p + "/Deck/Beacon#MeshRenderer", "warnTime": 0.9}
+        front = {"type": "GateWarning", "mover": p + "/Deck/Front Wall#Mover",
+                 "lamp": p + "/Deck/Front Wall/Lamp#MeshRenderer", "warnTime": 0.6,
+                 # Raised, the wall holds racers on board: red; about to sink, it blinks.
+                 "openColor": "#FF3B30", "shutColor": "#33D17A", "warnColor": "#FFB020"}
+        kids = [mesh("Top", "Cube", self.look["platform"], (0, -0.2, 0), (width, 0.4, deck), layer="Ground",
+                     collider=True, smooth=0.4),
+                mesh("Keel", "Cone", self.look["platform_dark"], (0, -1.6, 0), (width * 0.7, 2.4, deck * 0.8),
+                     rot=(180, 0, 0), smooth=0.2),
+                mesh("Beacon", "Sphere", self.look["lamp"], (-width / 2 + 0.3, 1.4, -deck / 2 + 0.3), (0.5, 0.5, 0.5),
+                     emission=self.look["lamp_glow"], shadows=False),
+                mesh("Mast", "Cylinder", self.look["dark"], (-width / 2 + 0.3, 0.6, -deck / 2 + 0.3), (0.12, 0.6, 0.12)),
+                trigger("Deck Volume", (0, 1.0, 0), (width - 0.6, 1.6, deck - 0.2), "EnterMovingGroundCollider",
+                        "ExitMovingGroundCollider", p + "#RotatingPlatform"),
+                node("Front Wall", (0, 0, deck / 2 - 0.3), components=[
+                    {"type": "Mover", "objectTransform": p + "/Deck/Front Wall/Bar", "startPosition": 0,
+                     "moveVector": [0, wall, 0], "moveSpeed": wall / m, "loopType": "Restart",
+                     "openGateWaitTime": 2 * t + h, "closeGateWaitTime": h - 2 * m}, front], children=[
+                    mesh("Bar", "Cube", self.look["gate"], (0, -wall / 2, 0), (width - 0.6, wall, 0.4), layer="Wall",
+                         collider=True, smooth=0.4),
+                    mesh("Lamp", "Sphere", self.look["lamp"], (width / 2 - 0.3, 1.4, 0), (0.4, 0.4, 0.4),
+                         shadows=False)]),
+                # The back wall keeps time with the barrier on the pier: down while the platform
+                # waits there, up on the way over.
+                node("Back Wall", (0, 0, -deck / 2 + 0.3), components=[
+                    {"type": "Mover", "objectTransform": p + "/Deck/Back Wall/Bar", "startPosition": 0,
+                     "moveVector": [0, -barrier, 0], "moveSpeed": barrier / (t + m), "loopType": "Restart",
+                     "openGateWaitTime": h - 2 * m, "closeGateWaitTime": h},
+                    {"type": "GateWarning", "mover": p + "/Deck/Back Wall#Mover",
+                     "lamp": p + "/Deck/Back Wall/Lamp#MeshRenderer", "warnTime": 0.9}], children=[
+                    mesh("Bar", "Cube", self.look["gate"], (0, barrier / 2, 0), (width - 0.6, barrier, 0.4),
+                         layer="Wall", collider=True, smooth=0.4),
+                    mesh("Lamp", "Sphere", self.look["lamp"], (width / 2 - 0.3, 1.4, 0), (0.4, 0.4, 0.4),
+                         shadows=False)])]
+        for rside in (-1, 1):
+            kids.insert(1, mesh("Rail %s" % ("Left" if rside < 0 else "Right"), "Cube", self.look["dark"],
+                                (rside * (width / 2 - 0.15), 0.3, 0), (0.3, 0.6, deck), layer="Wall", collider=True,
+                                smooth=0.5))
+        # Its place is the far edge; it waits there as the race begins, then comes over.
+        self.obstacles.append(node(pname, (c, y, z0 + gap - deck / 2), components=[
+            {"type": "Mover", "objectTransform": p + "/Deck", "startPosition": 0,
+             "moveVector": [0, -dip, -travel], "moveSpeed": 0.05, "loopType": "Restart",
+             "openGateWaitTime": h, "closeGateWaitTime": h},
+            {"type": "RotatingPlatform", "rotatingPlatform": p + "/Deck"}, lamp],
+            children=[node("Deck", children=kids)]))
+        bname = self.unique(name + " Barrier")
+        b = self.obstacle_path(bname)
+        self.obstacles.append(node(bname, (c, y, z0 - 0.4), components=[
+            {"type": "Mover", "objectTransform": b + "/Bar", "startPosition": 0, "moveVector": [0, -barrier, 0],
+             "moveSpeed": barrier / (t + m), "loopType": "Restart", "openGateWaitTime": h - 2 * m,
+             "closeGateWaitTime": h},
+            {"type": "GateWarning", "mover": b + "#Mover", "lamp": b + "/Lamp#MeshRenderer", "warnTime": 0.9}],
+            children=[
+            mesh("Bar", "Cube", self.look["gate"], (0, barrier / 2, 0), (width, barrier, 0.6), layer="Wall",
+                 collider=True, smooth=0.4),
+            mesh("Post", "Cube", self.look["dark"], (HALF + 0.25, 1.4, 0), (0.5, 2.8, 0.6), smooth=0.3),
+            mesh("Lamp", "Sphere", self.look["lamp"], (HALF + 0.25, 3.0, 0), (0.6, 0.6, 0.6), smooth=0.3,
+                 emission=self.look["lamp_glow"])]))
+        # The barrier sinks into a housing under the pier's end.
+        self.walls.append(mesh(self.unique(name + " Housing"), "Cube", self.look["platform_dark"],
+                               (c, y - 1 - barrier / 2, z0 - 0.5), (2 * HALF, barrier, 1.0), smooth=0.3))
+        self.floors.append(mesh(self.unique(name + " Sill"), "Cube", self.look["platform_dark"],
+                                (c, y - 0.5, z0 + gap + 0.3), (2 * HALF, 1.02, 0.6), smooth=0.3))
+        self.kinds.update(["Mover", "Ferry"])
+        # The line rides the platform: the gap itself, and the edge before it where the rays
+        # reach over it, have no floor to look for.
+        self.gap_point(z=z0 - 1.5)
+        self.z = z0 + gap
+        self.point()

@@ -1,7 +1,10 @@
 // The worlds with height, sideways shifts and gaps, as the generator writes them: a bot rolled
 // along each of their racing lines finds a floor under every one of its ground rays, but where
-// the line crosses a gap on purpose (a point named "Gap ..." starts such a stretch).
+// the line crosses a gap on purpose (a point named "Gap ..." starts such a stretch), and the
+// parts of each ferry keep time with each other.
 #include "game/Core/GameState.h"
+#include "game/Obstacles/Mover.h"
+#include "game/Obstacles/RotatingPlatform.h"
 #include "game/Progress/LevelsSO.h"
 #include "game/Racers/BotMechanic.h"
 
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,4 +100,37 @@ TEST_F(CourseContentTest, EveryGroundRayAlongTheRacingLinesFindsAFloor) {
       EXPECT_GT(length, 20.0f);
     }
   }
+}
+
+// A ferry's platform, the walls on it and the barrier before it move on one timetable: with
+// another period they drift apart, and the barrier would open while the platform is away.
+TEST_F(CourseContentTest, EveryFerryKeepsOneTimetable) {
+  auto* levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
+  auto period = [](const Mover& m) {
+    return 2 * std::fabs(m.moveVector.y) / m.moveSpeed + m.openGateWaitTime + m.closeGateWaitTime;
+  };
+  int ferries = 0;
+  for (std::size_t n = kFirstCourse; n < levels->levels.size(); ++n) {
+    SCOPED_TRACE("world " + std::to_string(n + 1));
+    ResetGameState();
+    World::Get().SetActiveScene(World::Get().CreateScene("test", "test.json", -1));
+    GameObject* world = Instantiate(*levels->levels[n].WorldTemplate());
+    for (const RotatingPlatform* platform : world->GetComponentsInChildren<RotatingPlatform>(true)) {
+      const Mover* ferry = platform->GetComponent<Mover>();
+      if (!ferry) continue;  // a turntable
+      SCOPED_TRACE(platform->gameObject()->name());
+      ++ferries;
+      std::vector<const Mover*> movers;
+      for (const Mover* m : platform->gameObject()->GetComponentsInChildren<Mover>(true)) movers.push_back(m);
+      Transform* barrier = platform->transform()->parent()->Find(platform->gameObject()->name() + " Barrier");
+      ASSERT_NE(barrier, nullptr);
+      movers.push_back(barrier->GetComponent<Mover>());
+      ASSERT_EQ(movers.size(), 4u) << "the platform, its front and back walls and the barrier";
+      for (const Mover* m : movers) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_NEAR(period(*m), period(*ferry), 1e-3f) << m->gameObject()->name();
+      }
+    }
+  }
+  EXPECT_GT(ferries, 0);
 }
