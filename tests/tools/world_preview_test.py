@@ -34,8 +34,10 @@ def run(*args, content=CONTENT):
 
 
 def world_facts(path):
-    """Counts and the racing line of a world file, read as plain JSON (templates expanded)."""
+    """Counts and the racing line of a world file, read as plain JSON (templates expanded). What
+    turns or moves a carrying platform counts as part of the platform."""
     kinds = collections.Counter()
+    platforms, drivers = [], []
 
     def count(obj):
         for c in obj.get("components", []):
@@ -44,6 +46,10 @@ def world_facts(path):
             elif c["type"] in ("Bouncer", "Bridge", "BodyRotator", "ConveyorBelt", "Fan", "Mover", "PendulumRotator",
                                "RotatingPlatform", "Rotator"):
                 kinds[c["type"]] += 1
+            if c["type"] == "RotatingPlatform":
+                platforms.append(c["rotatingPlatform"])
+            elif c["type"] in ("Rotator", "Mover"):
+                drivers.append((c["type"], c.get("objectToRotateTransform", c.get("objectTransform", ""))))
         if "template" in obj:
             with open(os.path.join(CONTENT, obj["template"])) as f:
                 count(json.load(f)["object"])
@@ -53,6 +59,10 @@ def world_facts(path):
     with open(path) as f:
         root = json.load(f)["object"]
     count(root)
+    for kind, moved in drivers:
+        if moved and any(p == moved or p.startswith(moved + "/") for p in platforms):
+            kinds[kind] -= 1
+    kinds = +kinds
     groups = {c["name"]: c for c in root["children"]}
     spawns = [c["position"] for c in groups["Spawn Points"]["children"]]
     start = [sum(p[i] for p in spawns) / len(spawns) for i in range(3)]

@@ -1,6 +1,9 @@
 #include "tools/world_preview/WorldSurvey.h"
 
 #include "game/Obstacles/FakeTile.h"
+#include "game/Obstacles/Mover.h"
+#include "game/Obstacles/RotatingPlatform.h"
+#include "game/Obstacles/Rotator.h"
 #include "game/Progress/Level.h"
 #include "game/Race/Checkpoint.h"
 #include "game/Race/FinishLine.h"
@@ -44,7 +47,21 @@ bool UnderScenery(const Transform* t, const Transform* root) {
   return false;
 }
 
-void Walk(Transform* t, Transform* root, int killLayer, int groundLayer, WorldSurvey& s) {
+// What moves a carrying platform is part of it: a spinner turning a turntable's disc, a mover
+// taking a ferry across. Counted once, as the platform.
+struct Drives {
+  std::vector<const Transform*> platforms;
+  std::vector<std::pair<std::string, const Transform*>> drivers;  // kind, what it moves
+};
+
+bool MovesPlatform(const Transform* moved, const Drives& d) {
+  for (const Transform* platform : d.platforms)
+    for (const Transform* t = platform; t; t = t->parent())
+      if (t == moved) return true;
+  return false;
+}
+
+void Walk(Transform* t, Transform* root, int killLayer, int groundLayer, WorldSurvey& s, Drives& drives) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
   const bool scenery = UnderScenery(t, root);
@@ -56,6 +73,12 @@ void Walk(Transform* t, Transform* root, int killLayer, int groundLayer, WorldSu
       if (const auto* tile = dynamic_cast<const FakeTile*>(component.get()))
         kind = tile->isFake ? "FakeTile" : "RealTile";
       ++s.obstacles[kind];
+      if (const auto* platform = dynamic_cast<const RotatingPlatform*>(component.get()))
+        drives.platforms.push_back(platform->rotatingPlatform.get());
+      if (const auto* mover = dynamic_cast<const Mover*>(component.get()))
+        drives.drivers.emplace_back(kind, mover->objectTransform.get());
+      if (type->name == "Rotator")
+        drives.drivers.emplace_back(kind, static_cast<const Rotator*>(component.get())->objectToRotateTransform.get());
     }
     if (const auto* collider = dynamic_cast<const Collider*>(component.get())) {
       if (go->layer() == killLayer) s.killVolumes.push_back(VolumeOf(*collider));
@@ -80,7 +103,7 @@ void Walk(Transform* t, Transform* root, int killLayer, int groundLayer, WorldSu
       }
     }
   }
-  for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i), root, killLayer, groundLayer, s);
+  for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i), root, killLayer, groundLayer, s, drives);
 }
 
 }  // namespace
@@ -126,6 +149,9 @@ WorldSurvey WorldSurvey::Of(GameObject& root, const std::string& file) {
     s.racingLine.push_back(s.checkpoints.back().center);
   }
   s.racingLine.push_back(track->finalLine->position());
-  Walk(root.transform(), root.transform(), Layers::NameToLayer("Kill"), Layers::NameToLayer("Ground"), s);
+  Drives drives;
+  Walk(root.transform(), root.transform(), Layers::NameToLayer("Kill"), Layers::NameToLayer("Ground"), s, drives);
+  for (const auto& [kind, moved] : drives.drivers)
+    if (moved && MovesPlatform(moved, drives) && --s.obstacles[kind] == 0) s.obstacles.erase(kind);
   return s;
 }

@@ -10,7 +10,8 @@
 
 /// What a world placed in the scene holds, read from its objects: the racing line through its
 /// checkpoints, the spawn points, the kill volumes and the obstacles. Obstacles are counted by
-/// the component that makes them move or act, one per object.
+/// the component that makes them move or act; what turns or moves a carrying platform counts as
+/// part of the platform.
 struct WorldSurvey {
   struct Volume {
     roll::Vector3 center;

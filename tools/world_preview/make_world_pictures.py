@@ -54,8 +54,17 @@ def name_pictures(text, levels):
     return text
 
 
+# What a reader calls each kind of obstacle the figures count.
+KIND_NAMES = {
+    "BodyRotator": "sweepers", "Bouncer": "bouncers", "Bridge": "tilting bridges", "ConveyorBelt": "belts",
+    "Fan": "fans", "FakeTile": "fake tiles", "Mover": "sliding gates and moving platforms",
+    "PendulumRotator": "pendulums", "RealTile": "safe tiles", "RotatingPlatform": "carrying platforms",
+    "Rotator": "spinners",
+}
+
+
 def obstacle_text(obstacles):
-    return ", ".join("%s %d" % (kind, n) for kind, n in sorted(obstacles.items())) or "none"
+    return ", ".join("%d %s" % (n, KIND_NAMES.get(kind, kind)) for kind, n in sorted(obstacles.items())) or "none"
 
 
 def main(argv):
