@@ -15,6 +15,7 @@
 #include "game/Race/RaceReplay.h"
 #include "game/Race/RaceRunner.h"
 #include "game/Race/ReplayDeck.h"
+#include "game/UI/LanguageSettings.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -545,6 +546,8 @@ int Run(const Options& o) {
   try {
     ContentLoader::Init(content);
     Physics::LoadCollisionMatrix();
+    // Before any scene: a race or a scene started on its own speaks the player's language too.
+    LanguageSettings::ApplyStoredLanguage();
     JsonSceneSource scenes(content);
     // The game moves between these scenes by index; an index without them would stall it.
     constexpr int kGameScenes = GameSceneManager::kGameplayScene + 1;
