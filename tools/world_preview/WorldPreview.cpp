@@ -55,8 +55,12 @@ constexpr int kExitOutput = 4;
 // Every view is drawn into one window and cut to its own size.
 constexpr int kWindowWidth = 1600;
 constexpr int kWindowHeight = 900;
-// The picture is drawn at the window's size and shrunk, which smooths its edges.
+// The level picture: drawn at twice its size in the middle of the window and shrunk, which
+// smooths its edges, with a vertical field of view of kPictureFieldOfView degrees.
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 360;
 constexpr int kPictureShrink = 2;
+constexpr float kPictureFieldOfView = 45;
 // Metres of room round the course in the plans.
 constexpr float kMargin = 4;
 
@@ -247,7 +251,9 @@ int WritePicture(ObjectTemplate& world, const std::string& name, const fs::path&
   const Vector3 look =
       (line[std::min<std::size_t>(line.size() - 1, 2)] + line[std::min<std::size_t>(line.size() - 1, 3)]) * 0.5f;
   Camera* camera = Camera::main();
-  camera->fieldOfView = 45;
+  // The window is taller than the part kept: its field of view reaches past the picture's.
+  const float keptHalf = std::tan(kPictureFieldOfView * Mathf::Deg2Rad / 2);
+  camera->fieldOfView = 2 * std::atan(keptHalf * kWindowHeight / (kPictureHeight * kPictureShrink)) * Mathf::Rad2Deg;
   camera->farClipPlane = 600;
   const Vector3 eye = look + Vector3(-12, 12, -26);
   camera->transform()->SetPosition(eye);
@@ -255,7 +261,8 @@ int WritePicture(ObjectTemplate& world, const std::string& name, const fs::path&
   Frame full;
   if (!Draw(full)) return kExitCannotDraw;
   std::string error;
-  if (!WritePng(file, Shrink(full, kPictureShrink), error)) {
+  const Frame kept = Crop(full, kPictureWidth * kPictureShrink, kPictureHeight * kPictureShrink);
+  if (!WritePng(file, Shrink(kept, kPictureShrink), error)) {
     std::cerr << "rollrace-world-preview: " << error << "\n";
     return kExitOutput;
   }
