@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInputSource.h"
 
+#include "engine/core/FromChars.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScriptError.h"
 
@@ -55,7 +56,7 @@ std::string_view NextWord(std::string_view& rest) {
 
 template <class T>
 bool ParseNumber(std::string_view word, T& out) {
-  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  auto [ptr, ec] = FromChars(word.data(), word.data() + word.size(), out);
   return ec == std::errc() && ptr == word.data() + word.size();
 }
 
