@@ -3,12 +3,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/GlApi.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/WindowFit.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdlib>
 #include <string_view>
@@ -108,6 +111,15 @@ struct Window::Handles {
   }
 };
 
+#ifdef __EMSCRIPTEN__
+// A page on a phone or a tablet: its main pointer is a finger.
+// clang-format off
+EM_JS(int, PageIsHandheld, (), {
+  return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+});
+// clang-format on
+#endif
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string* error) {
   if (gCurrent) {
     Fail(error, "a window is already open");
@@ -175,8 +187,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   }
   SDL_GL_MakeCurrent(h.window, h.context);
 
-  w->gles_ = !epoxy_is_desktop_gl();
-  const int version = epoxy_gl_version();
+  w->gles_ = !GlIsDesktop();
+#ifdef __EMSCRIPTEN__
+  w->handheld_ = PageIsHandheld() != 0;
+#else
+  w->handheld_ = w->gles_;
+#endif
+  const int version = GlVersion();
   if (version < (w->gles_ ? 30 : 33)) {
     Fail(error, "the OpenGL context is version " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
                     ", older than " + (w->gles_ ? "ES 3.0" : "3.3"));
@@ -187,7 +204,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
   };
   w->glVersion_ = str(GL_VERSION);
-  w->glRenderer_ = str(GL_RENDERER);
+  w->glRenderer_ = GlRendererName();
   log::Info("platform", "window {}x{} on '{}', OpenGL {} ({})", size.width, size.height, SDL_GetCurrentVideoDriver(),
             w->glVersion_, w->glRenderer_);
 

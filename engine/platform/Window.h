@@ -39,6 +39,9 @@ public:
   float pixelScale() const { return width_ > 0 ? static_cast<float>(drawableWidth_) / width_ : 1.0f; }
   /// True when the context is OpenGL ES rather than desktop OpenGL.
   bool isGLES() const { return gles_; }
+  /// True on a phone or a tablet: a native ES context, or a browser page whose main pointer is
+  /// a finger.
+  bool isHandheld() const { return handheld_; }
   /// "4.5 (Core Profile) Mesa ..." and the like.
   const std::string& glVersion() const { return glVersion_; }
   const std::string& glRenderer() const { return glRenderer_; }
@@ -93,6 +96,7 @@ private:
   bool framePending_ = false;
   int framesShown_ = 0;
   bool gles_ = false;
+  bool handheld_ = false;
   std::string glVersion_;
   std::string glRenderer_;
 };

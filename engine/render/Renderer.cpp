@@ -40,16 +40,15 @@ std::optional<RenderQuality> gQualityChoice;
 RenderQuality gQuality = RenderQuality::High;
 
 bool IsSoftwareRasterizer() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
+  const std::string renderer = GlRendererName();
   for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
     if (renderer.find(software) != std::string::npos) return true;
   return false;
 }
 
-// Software rasterisers run every fragment on the CPU; they get the cheap path.
+// Phones, and software rasterisers that run every fragment on the CPU, get the cheap path.
 RenderQuality QualityFor(const Window& window) {
-  if (window.isGLES() || IsSoftwareRasterizer()) return RenderQuality::Low;
+  if (window.isHandheld() || IsSoftwareRasterizer()) return RenderQuality::Low;
   return RenderQuality::High;
 }
 
@@ -89,8 +88,7 @@ bool Renderer::Init(Window& window, std::string* error) {
   GlMeshCache::BeginContext();
   gQuality = gQualityChoice ? *gQualityChoice : QualityFor(window);
   KeepHeapForDraws();
-  log::Info("render", "{} quality on {}", gQuality == RenderQuality::High ? "high" : "low",
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  log::Info("render", "{} quality on {}", gQuality == RenderQuality::High ? "high" : "low", GlRendererName());
   state->scene = std::make_unique<GlSceneRenderer>(window.isGLES() ? GlslDialect::Es300 : GlslDialect::Glsl330,
                                                    gQuality, IsSoftwareRasterizer());
   std::string why;
@@ -193,9 +191,8 @@ bool Renderer::Screenshot(const std::string& path) {
 const RenderStats& Renderer::stats() { return gStats; }
 
 bool Renderer::Supports(ShaderLanguage language) {
-  if (language == ShaderLanguage::GlslEs300)
-    return !epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
-  return epoxy_is_desktop_gl() && epoxy_gl_version() >= 33;
+  if (language == ShaderLanguage::GlslEs300) return !GlIsDesktop() || GlHasExtension("GL_ARB_ES3_compatibility");
+  return GlIsDesktop() && GlVersion() >= 33;
 }
 
 bool Renderer::CompileShaders(ShaderLanguage language, std::string* error) {

@@ -6,7 +6,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <vector>
 

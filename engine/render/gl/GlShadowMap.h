@@ -5,7 +5,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 namespace roll {
 

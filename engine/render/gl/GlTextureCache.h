@@ -2,7 +2,7 @@
 
 // Private to the renderer.
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <string>
 #include <unordered_map>

@@ -8,7 +8,7 @@
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <string>
 #include <vector>
