@@ -201,6 +201,11 @@ struct KeyValueStore::Impl {
   // Inside `Transaction`: whether one of its writes has failed.
   bool inTransaction = false;
   bool writeFailed = false;
+  std::function<void()> commitHook;
+
+  void Committed() const {
+    if (commitHook) commitHook();
+  }
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -340,7 +345,10 @@ bool KeyValueStore::Impl::Find(std::string_view key, ValueType type) const {
 bool KeyValueStore::Impl::Finish(sqlite3_stmt* statement, int bindResult, std::string_view action,
                                  std::string_view key) {
   int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (!inTransaction) Committed();
+    return true;
+  }
   writeFailed = true;
   log::Error("store", "could not {} '{}' in {}: {}", action, key, Name(),
              bindResult == SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(bindResult));
@@ -560,12 +568,17 @@ bool KeyValueStore::Transaction(const std::function<bool()>& writes) {
   }
   impl_->inTransaction = false;
   if (wanted && !impl_->writeFailed) {
-    if (exec("COMMIT")) return true;
+    if (exec("COMMIT")) {
+      impl_->Committed();
+      return true;
+    }
     log::Error("store", "could not save the changes in {}: {}", impl_->Name(), sqlite3_errmsg(impl_->db));
   }
   exec("ROLLBACK");
   return false;
 }
+
+void KeyValueStore::SetCommitHook(std::function<void()> hook) { impl_->commitHook = std::move(hook); }
 
 const fs::path& KeyValueStore::File() const { return impl_->file; }
 

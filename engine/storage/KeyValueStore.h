@@ -77,6 +77,12 @@ public:
   /// them fails. Reads inside see the writes made so far. A call inside another joins it.
   bool Transaction(const std::function<bool()>& writes);
 
+  /// Called after each write that reached the file: a Set*/Delete* outside a transaction, or a
+  /// transaction that committed (once, however many writes it held); never after a write that
+  /// failed or was rolled back. The web build copies its files to the browser's storage here,
+  /// so what the game saved survives a reload. Runs on the writing thread, inside the Set* call.
+  void SetCommitHook(std::function<void()> hook);
+
   /// The file this store lives in; empty for an in-memory store.
   const std::filesystem::path& File() const;
 
