@@ -1,5 +1,6 @@
 // rollrace: the game's executable. Parses the command line, picks the backends, opens the
 // store and the content, and runs the frame loop.
+#include "apps/rollrace/Backends.h"
 #include "apps/rollrace/BuildId.h"
 #include "apps/rollrace/ContentDir.h"
 #include "apps/rollrace/OutputFile.h"
@@ -20,6 +21,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Random.h"
@@ -121,7 +123,7 @@ CLI::Validator WholeNumber(int low = 0, int high = std::numeric_limits<int>::max
   return CLI::Validator(
       [low, high](std::string& text) -> std::string {
         int value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
         if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high)
           return {};
         return "'" + text + "' is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
@@ -134,7 +136,7 @@ CLI::Validator SeedNumber() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         std::uint32_t value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
         if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return {};
         return "'" + text + "' is not a whole number from 0 to " +
                std::to_string(std::numeric_limits<std::uint32_t>::max());
@@ -147,7 +149,7 @@ CLI::Validator Seconds(double most) {
   return CLI::Validator(
       [most](std::string& text) -> std::string {
         double value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
         if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
             value > 0 && value <= most)
           return {};
@@ -219,58 +221,6 @@ struct FrameTimes {
         sorted.size(), at(0.5), at(0.99), sorted.back(), ms.front(), s.drawCalls, s.shadowCasters);
   }
 };
-
-// A phone steers by swipes, a desktop by keys; a desktop player may choose mouse strokes
-// instead, and the choice is remembered.
-constexpr const char* kMouseSteeringKey = "Mouse Steering";
-
-void ChooseSteering(const Options& o) {
-  if (Input::steering() == SteeringInput::Strokes) return;  // touch is the input here
-  if (!o.steering.empty()) Prefs::SetInt(kMouseSteeringKey, o.steering == "strokes" ? 1 : 0);
-  if (Prefs::GetInt(kMouseSteeringKey, 0) == 1) Input::SetSteering(SteeringInput::Strokes);
-}
-
-// The window, renderer, input and sound of a windowed run; empty when headless.
-struct Backends {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<SdlInputSource> sdlInput;
-  std::unique_ptr<SdlMixerAudioBackend> audio;
-  std::unique_ptr<SdlHaptics> haptics;
-  ~Backends() {
-    Haptics::Use(nullptr);
-    AudioSystem::SetBackend(nullptr);
-    Input::SetSource(nullptr);
-    if (window) Renderer::Shutdown();
-  }
-};
-
-bool OpenBackends(const Options& o, Backends& b) {
-  WindowSettings settings;
-  settings.width = o.width;
-  settings.height = o.height;
-  std::string error;
-  b.window = Window::Open(settings, &error);
-  if (!b.window) {
-    std::cerr << "rollrace: " << error << "\n";
-    return false;
-  }
-  if (!o.quality.empty()) Renderer::SetQuality(o.quality == "high" ? RenderQuality::High : RenderQuality::Low);
-  if (!Renderer::Init(*b.window, &error)) {
-    std::cerr << "rollrace: cannot draw in the window: " << error << "\n";
-    b.window.reset();
-    return false;
-  }
-  b.sdlInput = std::make_unique<SdlInputSource>();
-  Input::SetSource(b.sdlInput.get());
-  b.audio = SdlMixerAudioBackend::Open(&error);
-  if (b.audio)
-    AudioSystem::SetBackend(b.audio.get());
-  else
-    log::Warn("app", "no sound: {}", error);
-  b.haptics = std::make_unique<SdlHaptics>();
-  Haptics::Use(b.haptics.get());
-  return true;
-}
 
 // Writes a result or a screenshot where the command line says; false, with the reason printed.
 bool WriteOutput(const char* option, const std::string& path, std::string_view bytes) {
@@ -519,7 +469,7 @@ int Run(const Options& o) {
   if (!store) return kExitCannotStart;
 
   Backends backends;
-  if (!o.headless && !OpenBackends(o, backends)) return kExitCannotStart;
+  if (!o.headless && !OpenBackends(o.width, o.height, o.quality, backends)) return kExitCannotStart;
   if (backends.window) {
     // The boot scene sets the game's frame settings; a run that starts at another scene (or a
     // race) gets the same ones from here. A benchmark alone runs unpaced.
@@ -533,7 +483,7 @@ int Run(const Options& o) {
   if (o.debugDraw) AddTriggerVolumeDrawing();
 
   Prefs::Use(store.get());
-  ChooseSteering(o);
+  ChooseSteering(o.steering);
   LocalSocialPlatform social([] {
     const int count = Prefs::GetInt(LocalSocialPlatform::kActivationsKey, 0) + 1;
     Prefs::SetInt(LocalSocialPlatform::kActivationsKey, count);
