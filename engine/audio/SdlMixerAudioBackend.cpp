@@ -63,6 +63,35 @@ struct SdlMixerAudioBackend::Chunk {
   }
 };
 
+namespace {
+
+// The whole sound, read by the content rules (SDL opening a FIFO itself would wait).
+Mix_Chunk* ReadAndDecodeClip(const std::string& path) {
+  std::string bytes;
+  try {
+    bytes = ContentLoader::ReadDiskFile(path, path);
+  } catch (const ContentError& e) {
+    log::Warn("audio", "cannot read '{}': {}", path, e.reason());
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!chunk) log::Warn("audio", "cannot decode '{}': {}", path, Mix_GetError());
+  return chunk;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// A page runs the game on its one thread: a clip is decoded when it is first asked for.
+class SdlMixerAudioBackend::Decoder {
+public:
+  std::shared_future<Mix_Chunk*> Decode(const std::string& path) {
+    std::promise<Mix_Chunk*> promise;
+    promise.set_value(ReadAndDecodeClip(path));
+    return promise.get_future().share();
+  }
+};
+#else
 // Decodes clips one after the other on a thread of its own, so loading content does not wait
 // for Vorbis decoding; only SDL_mixer's loader runs there, never the mixer's state.
 class SdlMixerAudioBackend::Decoder {
@@ -94,20 +123,6 @@ private:
     std::promise<Mix_Chunk*> promise;
   };
 
-  /// The whole sound, read by the content rules (SDL opening a FIFO itself would wait).
-  static Mix_Chunk* ReadAndDecode(const std::string& path) {
-    std::string bytes;
-    try {
-      bytes = ContentLoader::ReadDiskFile(path, path);
-    } catch (const ContentError& e) {
-      log::Warn("audio", "cannot read '{}': {}", path, e.reason());
-      return nullptr;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!chunk) log::Warn("audio", "cannot decode '{}': {}", path, Mix_GetError());
-    return chunk;
-  }
-
   void Run() {
     for (;;) {
       Job job;
@@ -118,7 +133,7 @@ private:
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      job.promise.set_value(ReadAndDecode(job.path));
+      job.promise.set_value(ReadAndDecodeClip(job.path));
     }
   }
 
@@ -128,6 +143,7 @@ private:
   bool stop_ = false;
   std::thread thread_;
 };
+#endif
 
 struct SdlMixerAudioBackend::Music {
   std::string bytes;  // the file, which the music decodes from while it plays
