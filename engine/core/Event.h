@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -25,33 +26,19 @@ public:
 
   template <class T>
   void Subscribe(T* object, void (T::*method)(Args...)) {
-    handlers_.push_back(Make(object, method));
+    List().push_back(Make(object, method));
   }
   template <class T>
   void Unsubscribe(T* object, void (T::*method)(Args...)) {
-    Handler key = Make(object, method);
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-      if (it->Same(key)) {
-        handlers_.erase(std::next(it).base());
-        return;
-      }
-    }
+    Remove(Make(object, method));
   }
   /// A free function or a capture-less callable, unsubscribed by the same pointer.
-  void Subscribe(void (*fn)(Args...)) { handlers_.push_back(MakeFree(fn)); }
-  void Unsubscribe(void (*fn)(Args...)) {
-    Handler key = MakeFree(fn);
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-      if (it->Same(key)) {
-        handlers_.erase(std::next(it).base());
-        return;
-      }
-    }
-  }
+  void Subscribe(void (*fn)(Args...)) { List().push_back(MakeFree(fn)); }
+  void Unsubscribe(void (*fn)(Args...)) { Remove(MakeFree(fn)); }
 
   void Raise(Args... args) const {
-    if (handlers_.empty()) return;  // only the do-nothing handler
-    auto snapshot = handlers_;
+    if (!handlers_ || handlers_->empty()) return;  // only the do-nothing handler
+    auto snapshot = *handlers_;
     for (auto& h : snapshot) {
       if (!h.call) continue;
       if (h.guarded && !Object::Resolve(h.owner)) continue;
@@ -60,9 +47,11 @@ public:
   }
 
   /// Subscribers, the do-nothing handler excluded.
-  std::size_t subscriberCount() const { return handlers_.size(); }
+  std::size_t subscriberCount() const { return handlers_ ? handlers_->size() : 0; }
   /// Back to the do-nothing handler alone.
-  void Clear() { handlers_.clear(); }
+  void Clear() {
+    if (handlers_) handlers_->clear();
+  }
 
 private:
   using Thunk = void (*)(void* object, const unsigned char* method, Args&...);
@@ -110,7 +99,23 @@ private:
     return h;
   }
 
-  std::vector<Handler> handlers_;
+  std::vector<Handler>& List() {
+    if (!handlers_) handlers_ = std::make_unique<std::vector<Handler>>();
+    return *handlers_;
+  }
+  void Remove(const Handler& key) {
+    if (!handlers_) return;
+    for (auto it = handlers_->rbegin(); it != handlers_->rend(); ++it) {
+      if (it->Same(key)) {
+        handlers_->erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+
+  // Made at the first subscription: an empty pointer is a constant initialiser with every
+  // standard library, where an empty vector is not with all of them (libc++ before 15).
+  std::unique_ptr<std::vector<Handler>> handlers_;
 };
 
 }  // namespace roll

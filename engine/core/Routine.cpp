@@ -8,12 +8,15 @@
 
 namespace roll {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
-  if (p.continuation) return p.continuation;
+  if (p.continuation) {
+    // The awaiting routine goes on from here (and may free this frame: nothing here touches it
+    // afterwards). One that is still inside its co_await sees this routine done and goes on itself.
+    if (!p.startedInline) p.continuation.resume();
+    return;
+  }
   if (p.task) p.task->finished = true;
-  return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -21,11 +24,15 @@ void Routine::promise_type::unhandled_exception() {
   std::terminate();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
   auto& child = handle_.promise();
   child.task = parent.promise().task;
   child.continuation = parent;
-  return handle_;
+  child.startedInline = true;
+  handle_.resume();
+  child.startedInline = false;
+  // Suspended: it resumes the parent when it ends. Done already: the parent goes straight on.
+  return !handle_.done();
 }
 
 void Wait::await_suspend(Routine::Handle h) {

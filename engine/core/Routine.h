@@ -34,12 +34,14 @@ public:
   struct promise_type {
     RoutineTask* task = nullptr;
     std::coroutine_handle<> continuation;
+    // Set while the awaiting routine runs this one's first step from inside its co_await.
+    bool startedInline = false;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -63,9 +65,11 @@ public:
   bool valid() const { return static_cast<bool>(handle_); }
   bool done() const { return !handle_ || handle_.done(); }
 
-  // Awaiting a routine runs it inside the awaiting one, which resumes when it ends.
+  // Awaiting a routine runs it inside the awaiting one, which resumes when it ends. The hand-over
+  // is a plain call, not a coroutine handle returned to resume: a browser's WebAssembly may lack
+  // the tail calls that would need.
   bool await_ready() const noexcept { return done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  bool await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
 private:

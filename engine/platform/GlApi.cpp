@@ -25,9 +25,9 @@ namespace {
 // The unmasked renderer of the current WebGL context; "" when the browser does not tell.
 // clang-format off
 EM_JS(char*, UnmaskedRenderer, (), {
-  var gl = (typeof GLctx !== 'undefined' && GLctx) ? GLctx : Module['ctx'];
-  var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-  var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '') : '';
+  var gl = (typeof GLctx !== "undefined" && GLctx) ? GLctx : Module["ctx"];
+  var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
   var size = lengthBytesUTF8(name) + 1;
   var out = _malloc(size);
   stringToUTF8(name, out, size);

@@ -44,10 +44,12 @@ Window* gCurrent = nullptr;
 // While the game is held, how long the window waits for an event before the next frame.
 constexpr int kHeldWaitMs = 100;
 
+#if defined(__linux__) && !defined(__ANDROID__)
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+#endif
 
 // SDL quietly falls back to an invisible offscreen window when no display server is reachable,
 // which would leave the player staring at nothing. Only an explicit SDL_VIDEODRIVER may ask for
@@ -115,7 +117,7 @@ struct Window::Handles {
 // A page on a phone or a tablet: its main pointer is a finger.
 // clang-format off
 EM_JS(int, PageIsHandheld, (), {
-  return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+  return (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) ? 1 : 0;
 });
 // clang-format on
 #endif
@@ -143,7 +145,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   }
   h.videoInit = true;
 
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -164,10 +166,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   // the upright phone shape is scaled down to fit rather than cut off.
   WindowSize size{settings.width, settings.height};
   SDL_Rect usable;
-  // An offscreen window (screenshots, tests) has no screen to fit and keeps the size asked for.
+  // An offscreen window (screenshots, tests) has no screen to fit and keeps the size asked for;
+  // in a browser the page sizes the canvas.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
-  if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  const bool inPage = driver && std::string_view(driver) == "emscripten";
+  if (!offscreen && !inPage && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     WindowSize fitted = FitWindowToDisplay(size, {usable.w, usable.h});
     if (!(fitted == size))
       log::Info("platform", "window {}x{} does not fit the display's {}x{}; opening it at {}x{}", size.width,

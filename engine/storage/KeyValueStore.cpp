@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +28,19 @@ namespace roll {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A float stored bit for bit (NaN payloads and -0 kept).
+std::uint32_t BitsOfFloat(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FloatFromBits(std::uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
@@ -492,7 +504,7 @@ std::int64_t KeyValueStore::GetInt64(std::string_view key, std::int64_t defaultV
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
   StatementUse use(impl_->get);
   const auto bits = impl_->Whole(key, ValueType::Float, 0, std::numeric_limits<std::uint32_t>::max());
-  return bits ? std::bit_cast<float>(static_cast<std::uint32_t>(*bits)) : defaultValue;
+  return bits ? FloatFromBits(static_cast<std::uint32_t>(*bits)) : defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -517,7 +529,7 @@ bool KeyValueStore::SetFloat(std::string_view key, float value) {
   StatementUse use(impl_->set);
   int rc = BindText(impl_->set, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(impl_->set, 2, static_cast<int>(ValueType::Float));
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(impl_->set, 3, std::bit_cast<std::uint32_t>(value));
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(impl_->set, 3, BitsOfFloat(value));
   return impl_->Finish(impl_->set, rc, "save", key);
 }
 

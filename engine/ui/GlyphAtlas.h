@@ -60,8 +60,10 @@ private:
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.face) ^ (std::size_t(k.glyph) * 0x9E3779B97F4A7C15ull) ^
-             (std::size_t(k.size) << 48);
+      const std::uint64_t h = std::uint64_t(std::hash<const void*>()(k.face)) ^
+                              (std::uint64_t(k.glyph) * 0x9E3779B97F4A7C15ull) ^
+                              (std::uint64_t(std::uint32_t(k.size)) << 48);
+      return static_cast<std::size_t>(h ^ (h >> 32));  // a 32-bit size_t keeps the high half too
     }
   };
 

@@ -1,7 +1,7 @@
 #include "engine/ui/NumberText.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -12,10 +12,12 @@ std::string NumberToText(double value) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0) return "0";
   // Seven significant digits in scientific form give the digits and the exponent.
+  // printf rounds correctly, as to_chars does, and every standard library has it for doubles
+  // (Emscripten's libc++ 14 has no floating-point to_chars); the engine keeps the C locale.
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
-  if (ec != std::errc()) return "0";
-  const std::string_view s(buf, static_cast<std::size_t>(end - buf));
+  const int length = std::snprintf(buf, sizeof buf, "%.6e", value);
+  if (length <= 0 || length >= static_cast<int>(sizeof buf)) return "0";
+  const std::string_view s(buf, static_cast<std::size_t>(length));
   const bool negative = s.front() == '-';
   const std::size_t e = s.find('e');
   std::string digits;
