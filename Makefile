@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 CMAKE_ARGS ?=
 
-.PHONY: play test bench build configure bootstrap asan soak fuzz clean install package audio world-pictures web-serve web-test web-figures
+.PHONY: play test bench build configure bootstrap asan soak fuzz clean install package audio world-pictures web \
+  web-bench web-serve web-test web-figures
 
 play: build
 	$(BUILD)/apps/rollrace/rollrace $(ARGS)
@@ -73,10 +74,27 @@ fuzz: bootstrap
 clean:
 	rm -rf $(BUILD)
 
+# The browser build in $(WEB_BUILD)/: index.html, rollrace.js, rollrace.wasm and rollrace.data
+# (the packed content), for any static web server. scripts/bootstrap-web sets up Emscripten and
+# builds the libraries once into a cache outside the clone.
+WEB_BUILD ?= build-web
+# Emscripten's optimiser runs acorn under node, which finds Debian's node modules only here.
+web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	@deps=$$(scripts/bootstrap-web) && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DROLL_WEB_DEPS="$$deps" $(WEB_CMAKE_ARGS) && \
+	  cmake --build $(WEB_BUILD) -j$(JOBS) --target rollrace
+
+# The physics step of the course benchmark in wasm (node) against the native one, one after the
+# other on the same machine.
+web-bench: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web-bench: web build
+	cmake --build $(WEB_BUILD) -j$(JOBS) --target game_bench
+	scripts/web-physics-bench $(BUILD) $(WEB_BUILD)
+
 # The web build's folder served to a browser on 127.0.0.1:8080 (the address is printed).
 # WEB_BIND=0.0.0.0 (or this machine's address on the network) lets a phone on the same network
 # open it: only do so on a network you trust. WEB_PORT=0 takes a free port.
-WEB_BUILD ?= build-web
 WEB_BIND ?= 127.0.0.1
 WEB_PORT ?= 8080
 web-serve:
