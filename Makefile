@@ -82,6 +82,10 @@ WEB_BUILD ?= build-web
 web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web:
 	@deps=$$(scripts/bootstrap-web) && \
+	  if [ -f $(WEB_BUILD)/CMakeCache.txt ] && ! grep -qx "ROLL_WEB_DEPS:PATH=$$deps" $(WEB_BUILD)/CMakeCache.txt; then \
+	    echo "web: the dependencies changed; configuring $(WEB_BUILD) afresh"; \
+	    rm -rf $(WEB_BUILD)/CMakeCache.txt $(WEB_BUILD)/CMakeFiles; \
+	  fi && \
 	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DROLL_WEB_DEPS="$$deps" $(WEB_CMAKE_ARGS) && \
 	  cmake --build $(WEB_BUILD) -j$(JOBS) --target rollrace
 
