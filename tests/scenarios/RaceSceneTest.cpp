@@ -5,6 +5,7 @@
 #include "game/Progress/PlayerSkinDatabase.h"
 #include "game/Progress/ResourceManager.h"
 #include "game/Race/PlayerFinder.h"
+#include "game/Race/RaceActions.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/RaceRunner.h"
 #include "game/Racers/BotMechanic.h"
@@ -275,4 +276,46 @@ TEST(RaceDifficulty, EachWorldsBotsTakeTheirLevelsSettings) {
   }
   // The worlds do not all race alike.
   EXPECT_GT(pushes.size(), 1u);
+}
+
+// The player's ball carries a marker above it, upright however the ball rolls, so that it can be
+// picked out among bunched racers; no bot carries one.
+TEST(RaceDressing, ThePlayersBallCarriesAnUprightMarkerAndNoBotDoes) {
+  Clean();
+  auto store = KeyValueStore::OpenInMemory();
+  Prefs::Use(store.get());
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  Physics::LoadCollisionMatrix();
+  JsonSceneSource scenes(ROLL_CONTENT_DIR);
+  SceneManager::SetSource(&scenes);
+  Random::InitState(1);
+  FixedStepClock clock;
+  PlayerLoop loop(clock);
+  ASSERT_NE(SceneManager::LoadSceneNow(3), nullptr);
+  loop.RunFrame();
+  RaceManager* manager = RaceManager::instance();
+  ASSERT_NE(manager, nullptr);
+  GameMechanic* player = manager->Player();
+  ASSERT_NE(player, nullptr);
+  for (const auto& racer : manager->Racers()) {
+    if (racer.get() == player) continue;
+    EXPECT_EQ(racer->transform()->Find("Gyroscope/Player Marker"), nullptr);
+  }
+  Transform* marker = player->transform()->Find("Gyroscope/Player Marker");
+  ASSERT_NE(marker, nullptr);
+  // Racing and spun hard about two axes, the ball turns; the marker stays over it, tip down.
+  RaceActions::OnStartRace.Raise();
+  player->myBody->SetAngularVelocity({9, 0, 7});
+  for (int i = 0; i < 20; ++i) {
+    loop.RunFrame();
+    const Vector3 over = marker->position() - player->transform()->position();
+    EXPECT_NEAR(over.x, 0, 1e-3f);
+    EXPECT_NEAR(over.z, 0, 1e-3f);
+    EXPECT_GT(over.y, 1.0f);
+    EXPECT_GT(Vector3::Dot(marker->up(), Vector3::down()), 0.999f);
+  }
+  EXPECT_GT(Vector3::Angle(player->transform()->up(), Vector3::up()), 10.0f) << "the ball did not turn";
+  Clean();
+  ContentLoader::Shutdown();
+  Prefs::Use(nullptr);
 }
