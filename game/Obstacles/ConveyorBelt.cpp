@@ -47,6 +47,13 @@ std::size_t ConveyorBelt::CarriedCount() const {
   return live;
 }
 
+Vector3 ConveyorBelt::CarryOf(const Transform* racer) const {
+  if (!racer) return Vector3::zero();
+  for (const auto& [carried, routine] : routineDictionary)
+    if (carried.get() == racer) return transform()->forward() * movingSpeed;
+  return Vector3::zero();
+}
+
 void ConveyorBelt::OnDisable() {
   StopAllRoutines();
   routineDictionary.clear();

@@ -37,6 +37,9 @@ public:
   float MaterialTiling() const { return materialTiling; }
   /// Racers being carried; one destroyed on the belt no longer counts.
   std::size_t CarriedCount() const;
+  /// The velocity at which the belt carries `racer` (a body's transform): along the belt at
+  /// `movingSpeed`, or zero when the racer is not on it.
+  roll::Vector3 CarryOf(const roll::Transform* racer) const;
 
   static void Reflect(roll::TypeBuilder<ConveyorBelt>& t);
 

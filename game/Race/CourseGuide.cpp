@@ -5,6 +5,8 @@
 
 #include "engine/core/Time.h"
 
+#include <algorithm>
+
 using namespace roll;
 
 void CourseGuide::Update() {
@@ -38,9 +40,19 @@ void CourseGuide::Update() {
   // The gap left to the goal along the course; growing means going the wrong way.
   const float gap = Vector3::Dot(goal - here, courseForward);
   const float dt = Time::deltaTime();
+  // A belt running back carries the player (and pushes one who lets go): the player's own going
+  // is what is left of the gap's growth without the carrying, and only after a push away made
+  // on the belt.
+  const Vector3 carry = race->RaceStarted() ? CarriedBy(player->transform()) : Vector3::zero();
+  const float back = std::min(Vector3::Dot(carry, courseForward), 0.0f);
+  if (back < 0 && !carriedBack) lastPushAway = false;
+  carriedBack = back < 0;
+  const Vector3 push = player->RelativeInput();
+  if (push != Vector3::zero()) lastPushAway = Vector3::Dot(push, courseForward) < 0;
+  const bool ownGoing = !carriedBack || lastPushAway;
   if (!race->RaceStarted() || next != targetIndex || dt <= 0) {
     awayTime = 0;
-  } else if ((gap - lastGap) / dt > awaySpeed) {
+  } else if (ownGoing && (gap - lastGap) / dt + back > awaySpeed) {
     awayTime += dt;
   } else {
     awayTime = 0;
@@ -48,6 +60,18 @@ void CourseGuide::Update() {
   targetIndex = next;
   lastGap = gap;
   Show(awayTime > wrongWayDelay);
+}
+
+Vector3 CourseGuide::CarriedBy(const Transform* racer) {
+  // The belts come with the world, which is in place by the race start.
+  if (!beltsFound) {
+    beltsFound = true;
+    for (ConveyorBelt* belt : FindObjectsOfType<ConveyorBelt>()) belts.emplace_back(belt);
+  }
+  Vector3 carry;
+  for (const auto& belt : belts)
+    if (belt && belt->isActiveAndEnabled()) carry += belt->CarryOf(racer);
+  return carry;
 }
 
 void CourseGuide::Show(bool wrong) {

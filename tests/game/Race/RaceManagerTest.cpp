@@ -1,4 +1,5 @@
 #include "game/Core/GameState.h"
+#include "game/Obstacles/ConveyorBelt.h"
 #include "game/Progress/BotAttributeDatabase.h"
 #include "game/Progress/LevelsSO.h"
 #include "game/Race/CameraFollow.h"
@@ -23,6 +24,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
@@ -38,8 +41,11 @@ using namespace roll;
 
 namespace {
 
-/// A racer that never steers: the tests move it by hand.
+/// A racer that never steers: the tests move it by hand, and set its push.
 class IdleRacer : public GameMechanic {
+public:
+  void SetPush(Vector3 push) { relativeInput = push; }
+
 protected:
   void HandleInputs() override {}
   void Move() override {}
@@ -477,6 +483,41 @@ TEST_F(CourseGuideTest, WrongWayShowsAfterASecondOfMovingAwayAndNotBefore) {
   Roll(0, 2);
   Roll(-0.1f, 30);
   EXPECT_FALSE(cue->activeSelf());
+}
+
+TEST_F(CourseGuideTest, ABeltCarryingThePlayerBackIsNotTheWrongWayUnlessThePlayerPushesAway) {
+  // A belt under the player running back toward the start, fast; the race starts on it.
+  auto* beltObject = GameObject::Create("Back Belt");
+  beltObject->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+  beltObject->AddComponent<MeshFilter>();
+  auto* belt = beltObject->AddComponent<ConveyorBelt>();
+  belt->meshRenderer = beltObject->AddComponent<MeshRenderer>();
+  belt->movingSpeed = 6;
+  belt->force = 4;
+  BuildGuide();
+  auto* racer = static_cast<IdleRacer*>(player);
+  belt->EnterMovingGround(player->GetComponent<SphereCollider>());
+  const float startZ = player->transform()->position().z;
+  // Letting go, or pushing on toward the checkpoint, the player is carried (and pushed) back.
+  Roll(0, 60);
+  racer->SetPush(Vector3::forward());
+  Roll(0, 1);
+  racer->SetPush(Vector3::zero());
+  Roll(0, 60);
+  ASSERT_LT(player->transform()->position().z, startZ - 5) << "the belt did not carry the player back";
+  EXPECT_FALSE(cue->activeSelf());
+  // A push away on the belt, and going back faster than the belt: the player's own going.
+  racer->SetPush(Vector3::back());
+  Roll(-0.1f, 70);
+  EXPECT_TRUE(cue->activeSelf());
+  // Off the belt, being pushed back by nothing but one's own motion counts as before.
+  belt->ExitMovingGround(player->GetComponent<SphereCollider>());
+  racer->SetPush(Vector3::zero());
+  player->myBody->SetVelocity(Vector3::zero());
+  Roll(0.1f, 1);
+  EXPECT_FALSE(cue->activeSelf());
+  Roll(-0.1f, 70);
+  EXPECT_TRUE(cue->activeSelf());
 }
 
 TEST_F(CourseGuideTest, TheCameraTakesTheStretchsDirectionAndTheBeaconStandsOnTheNextCheckpoint) {
