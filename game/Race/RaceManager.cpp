@@ -109,6 +109,8 @@ void RaceManager::StartRace() {
 Routine RaceManager::PositionCheckerRoutine() {
   int state = 0;
   for (;;) {
+    // At the end of each frame, the standings a race left now would have.
+    ReplayDeck::FrameEnded(*this);
     if (state == 0 || state == 3) {
       RankRacers();
       state = 1;
@@ -129,14 +131,18 @@ float RaceManager::RankKey(const GameMechanic* racer) const {
   return finalLine ? (racer->transform()->position() - finalLine->position()).sqrMagnitude() : 0.0f;
 }
 
-void RaceManager::RankRacers() {
+void RaceManager::RankRacers() { racers = RankedRacers(); }
+
+std::vector<Ref<GameMechanic>> RaceManager::RankedRacers() const {
   std::vector<std::pair<float, Ref<GameMechanic>>> keyed;
   keyed.reserve(racers.size());
   for (const auto& racer : racers) keyed.emplace_back(RankKey(racer.get()), racer);
   // Descending and stable, then reversed: ascending keys, equal keys in reverse previous order.
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  racers.clear();
-  for (auto it = keyed.rbegin(); it != keyed.rend(); ++it) racers.push_back(it->second);
+  std::vector<Ref<GameMechanic>> ranked;
+  ranked.reserve(keyed.size());
+  for (auto it = keyed.rbegin(); it != keyed.rend(); ++it) ranked.push_back(it->second);
+  return ranked;
 }
 
 void RaceManager::RacerFinishRace(GameMechanic* racer) {

@@ -69,6 +69,8 @@ public:
   /// Re-sorts `Racers` by rank: finished racers in finishing order, then the others nearest to
   /// the final line first.
   void RankRacers();
+  /// `Racers` in that order, leaving `Racers` as it is.
+  std::vector<roll::Ref<GameMechanic>> RankedRacers() const;
   /// Takes the layout a world brought and spawns the racers on it (once per race).
   void UseTrack(const RaceTrack& track);
 

@@ -38,11 +38,10 @@ void ReplayDeck::Stop() {
 
 std::int64_t ReplayDeck::Frame() { return loaded_ ? Time::frameCount() - loadFrame_ : 0; }
 
-std::vector<RaceReplay::Racer> ReplayDeck::Standings(RaceManager& race) {
-  race.RankRacers();
+std::vector<RaceReplay::Racer> ReplayDeck::Standings(const RaceManager& race) {
   std::vector<RaceReplay::Racer> out;
   int place = 0;
-  for (const auto& racer : race.Racers()) {
+  for (const auto& racer : race.RankedRacers()) {
     RaceReplay::Racer r;
     r.position = ++place;
     if (racer) {
@@ -128,12 +127,17 @@ std::optional<Vector3> ReplayDeck::StartPushNow() {
   return tape_.startPush;
 }
 
+void ReplayDeck::FrameEnded(const RaceManager& race) {
+  // Only a race played by hand is ended by leaving it; `--race` takes its own result.
+  if (mode_ != Mode::Record || !loaded_ || !onRaceDone_) return;
+  tape_.frames = Frame();
+  tape_.result = Standings(race);
+}
+
 void ReplayDeck::RaceLeft(RaceManager& race) {
   if (mode_ != Mode::Record || !loaded_) return;
   loaded_ = false;
   // A race restarted or left before the player's finish is not kept.
   if (!race.IsPlayerFinishRace() || !onRaceDone_) return;
-  tape_.frames = Time::frameCount() - loadFrame_;
-  tape_.result = Standings(race);
   onRaceDone_(tape_);
 }

@@ -40,7 +40,7 @@ public:
   static std::int64_t Frame();
 
   /// The racers of `race` in ranking order, as a result line each.
-  static std::vector<RaceReplay::Racer> Standings(RaceManager& race);
+  static std::vector<RaceReplay::Racer> Standings(const RaceManager& race);
 
   // Hooks of the race.
 
@@ -62,6 +62,9 @@ public:
   static void StartPushed(roll::Vector3 direction);
   /// In a replay: the start's push, if there was one.
   static std::optional<roll::Vector3> StartPushNow();
+  /// The end of a frame of the race: the recording keeps the standings and the frame, which are
+  /// the race's end if the scene is left now (by then its racers may be gone).
+  static void FrameEnded(const RaceManager& race);
   /// The race scene is being left: a recorded race the player finished is complete.
   static void RaceLeft(RaceManager& race);
 

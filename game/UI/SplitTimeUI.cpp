@@ -19,7 +19,8 @@ std::string SplitTimeUI::SplitText(float difference) {
 
 void SplitTimeUI::OnEnable() {
   GhostRacer::OnSplit.Subscribe(this, &SplitTimeUI::Show);
-  if (panel->activeSelf()) panel->SetActive(false);
+  for (GameObject* p : {panel.get(), finishPanel.get()})
+    if (p && p->activeSelf()) p->SetActive(false);
 }
 
 void SplitTimeUI::OnDisable() { GhostRacer::OnSplit.Unsubscribe(this, &SplitTimeUI::Show); }
@@ -29,22 +30,28 @@ void SplitTimeUI::Show(const GhostRacer::Split& split) {
   std::string text = finish ? finishFormat : checkpointFormat;
   if (const std::size_t at = text.find("{split}"); at != std::string::npos)
     text.replace(at, 7, Localization::FormatNumber(SplitText(split.difference)));
-  label->SetText(text);
-  label->SetColor(std::round(split.difference * 100) < 0 ? aheadColor : behindColor);
-  panel->SetActive(true);
+  const bool own = finish && finishPanel && finishLabel;
+  Text* on = own ? finishLabel.get() : label.get();
+  on->SetText(text);
+  on->SetColor(std::round(split.difference * 100) < 0 ? aheadColor : behindColor);
+  if (GameObject* before = shown.get()) before->SetActive(false);
+  shown = own ? finishPanel : panel;
+  shown->SetActive(true);
   hideAt = Time::unscaledTime() + (finish ? finishShowTime : showTime);
 }
 
 void SplitTimeUI::Update() {
   if (hideAt < 0 || Time::unscaledTime() < hideAt) return;
   hideAt = -1;
-  panel->SetActive(false);
+  if (GameObject* p = shown.get()) p->SetActive(false);
 }
 
 // clang-format off
 void SplitTimeUI::Reflect(TypeBuilder<SplitTimeUI>& t) {
   t.Field("panel", &SplitTimeUI::panel).Required()
       .Field("label", &SplitTimeUI::label).Required()
+      .Field("finishPanel", &SplitTimeUI::finishPanel)
+      .Field("finishLabel", &SplitTimeUI::finishLabel)
       .Field("aheadColor", &SplitTimeUI::aheadColor)
       .Field("behindColor", &SplitTimeUI::behindColor)
       .Field("checkpointFormat", &SplitTimeUI::checkpointFormat)

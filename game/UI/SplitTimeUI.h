@@ -13,11 +13,14 @@
 /// The difference to the best run, shown for a moment at each checkpoint and at the finish:
 /// "-1.25" in `aheadColor` when the player is ahead, "+0.40" in `behindColor` when behind.
 /// The texts come from `checkpointFormat` and `finishFormat`, with "{split}" replaced by the
-/// signed seconds.
+/// signed seconds. The finish's goes on `finishPanel` when there is one (the ranking table
+/// covers the race's screen by then), else on `panel`.
 class SplitTimeUI : public roll::Component {
 public:
   roll::Ref<roll::GameObject> panel;
   roll::Ref<roll::Text> label;
+  roll::Ref<roll::GameObject> finishPanel;
+  roll::Ref<roll::Text> finishLabel;
   roll::Color aheadColor{0.2f, 0.8f, 0.3f, 1};
   roll::Color behindColor{0.9f, 0.2f, 0.2f, 1};
   std::string checkpointFormat = "{split}";
@@ -38,5 +41,6 @@ public:
 private:
   void Show(const GhostRacer::Split& split);
 
+  roll::Ref<roll::GameObject> shown;
   float hideAt = -1;
 };

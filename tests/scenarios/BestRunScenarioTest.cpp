@@ -115,7 +115,9 @@ TEST(BestRunRace, TheNextRaceRunsAgainstTheGhostOfTheBestWithSplitTimes) {
     }
     if (gSplits.size() > splitsSeen) {
       splitsSeen = gSplits.size();
-      if (const SplitTimeUI* ui = FindObjectOfType<SplitTimeUI>()) labelAtSplit = ui->label->text();
+      // The finish's split has a panel of its own, above the ranking table.
+      if (const SplitTimeUI* ui = FindObjectOfType<SplitTimeUI>())
+        labelAtSplit = (gSplits.back().checkpoint < 0 ? ui->finishLabel : ui->label)->text();
     }
     return true;
   }));

@@ -1,6 +1,7 @@
 // A race recorded while the autopilot drives, played back with the recording steering: the
 // same places and times, over worlds and seeds.
 #include "game/Core/GameState.h"
+#include "game/Race/RaceManager.h"
 #include "game/Race/RaceRunner.h"
 #include "game/Race/ReplayDeck.h"
 
@@ -10,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace roll;
 
@@ -157,4 +160,59 @@ TEST(RaceReplayFile, ADamagedFileIsRefusedWithItsReason) {
     EXPECT_FALSE(RaceReplay::Decode(c.bytes, &error)) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
+}
+
+// A race played by hand is recorded when its scene is left, with the standings of its last
+// frame; one left before the player's finish is not recorded.
+TEST(RecordAndReplay, ARaceLeftAfterThePlayersFinishIsRecordedWithItsLastFrame) {
+  for (const bool finish : {true, false}) {
+    SCOPED_TRACE(finish ? "left after the finish" : "left before it");
+    ResetGameState();
+    auto store = KeyValueStore::OpenInMemory();
+    Prefs::Use(store.get());
+    ContentLoader::Init(ROLL_CONTENT_DIR);
+    Physics::LoadCollisionMatrix();
+    JsonSceneSource scenes(ROLL_CONTENT_DIR);
+    SceneManager::SetSource(&scenes);
+    ScriptedInputSource script;
+    Input::SetSource(&script);
+    FixedStepClock clock;
+    PlayerLoop loop(clock);
+    std::optional<RaceReplay> done;
+    RaceReplay header;
+    header.seed = 9;
+    header.timeLimit = 3600;
+    header.autopilot = "templates/race/autopilot.json";
+    ReplayDeck::StartRecording(header, [&](const RaceReplay& t) { done = t; });
+    RaceRunner::Settings settings;
+    settings.seed = 9;
+    settings.world = 1;
+    // Left 200 frames after the player's finish (bots still racing), or well before it.
+    int after = -1;
+    settings.beforeFrame = [&] {
+      const RaceManager* race = RaceManager::instance();
+      if (!finish) return ReplayDeck::Frame() < 900;
+      if (after < 0 && race && race->IsPlayerFinishRace()) after = 0;
+      return after < 0 || ++after < 200;
+    };
+    Random::InitState(9);
+    RaceRunner::Run(settings, loop);
+    const std::int64_t frames = ReplayDeck::Frame();
+    World::Get().Reset();  // the scene is left
+    ReplayDeck::Stop();
+    if (!finish) {
+      EXPECT_FALSE(done);
+      continue;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->frames, frames);
+    ASSERT_FALSE(done->result.empty());
+    const RaceResult replayed = Race(0, 0, header.autopilot, nullptr, &*done);
+    EXPECT_EQ(Lines(replayed), done->result);
+  }
+  ResetGameState();
+  SceneManager::SetSource(nullptr);
+  Input::SetSource(nullptr);
+  ContentLoader::Shutdown();
+  Prefs::Use(nullptr);
 }
