@@ -5,6 +5,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Localization.h"
 #include "engine/storage/Prefs.h"
 
 namespace {
@@ -35,12 +36,17 @@ void PlayerSkin::Reflect(roll::TypeBuilder<PlayerSkin>& t) {
       .Required()
       .Field("name", &PlayerSkin::name)
       .Required()
+      .Field("nameKey", &PlayerSkin::nameKey)
       .Field("icon", &PlayerSkin::icon)
       .Required()
       .ContentPath()
       .Field("cost", &PlayerSkin::cost)
       .Range(0, ResourceSystem::Resource::kMaxAmount)
       .Check([](PlayerSkin& skin, std::string& why) {
+        if (!skin.nameKey.empty() && !roll::Localization::HasKey(skin.nameKey)) {
+          why = "nameKey: '" + skin.nameKey + "' is no key of the string tables";
+          return false;
+        }
         // The picture is read here, once, so that a card never meets one it cannot show.
         std::string reason;
         skin.iconSprite = roll::Sprite::FromTexture(skin.icon, reason, kIconPixelsPerUnit);

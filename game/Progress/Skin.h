@@ -20,6 +20,8 @@ public:
 class PlayerSkin : public Skin {
 public:
   std::string name;
+  /// The key of the name as the shop shows it, in the player's language; "" shows none.
+  std::string nameKey;
   /// Content path of the picture on the skin's shop card: a PNG inside the content folder,
   /// read when the database loads (a missing or unreadable picture is a content error).
   std::string icon;

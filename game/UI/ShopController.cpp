@@ -72,6 +72,7 @@ void ShopController::ShowOwnership() {
 void ShopController::SetButtons(int index) {
   if (index < 0 || index >= static_cast<int>(playerSkinDatabase->skins.size())) return;
   const PlayerSkin& skin = playerSkinDatabase->skins[static_cast<std::size_t>(index)];
+  if (skinNameText) skinNameText->SetKey(skin.nameKey);
   if (shortButton) shortButton->gameObject()->SetActive(false);
   if (skin.IsPurchased()) {
     buyButton->gameObject()->SetActive(false);
@@ -144,6 +145,7 @@ void ShopController::Reflect(TypeBuilder<ShopController>& t) {
       .Field("buyButton", &ShopController::buyButton).Required()
       .Field("equipButton", &ShopController::equipButton).Required()
       .Field("costText", &ShopController::costText).Required()
+      .Field("skinNameText", &ShopController::skinNameText)
       .Field("buyClip", &ShopController::buyClip)
       .Field("equipClip", &ShopController::equipClip)
       .Field("costColor", &ShopController::costColor)

@@ -41,6 +41,8 @@ public:
   roll::Ref<roll::Button> equipButton;
   /// Price of the selected skin.
   roll::Ref<roll::Text> costText;
+  /// Shows the selected skin's name (its `nameKey`); may be left empty.
+  roll::Ref<roll::Text> skinNameText;
   /// Sounds of a purchase and of equipping; may be empty.
   roll::Ref<roll::AudioClip> buyClip;
   roll::Ref<roll::AudioClip> equipClip;

@@ -108,7 +108,13 @@ TEST_F(TextFit, TheMenuShopRewardAndPopupsFitInEveryLanguage) {
   // The labels code fills, at their longest.
   for (Text* t : menu->gameObject()->GetComponentsInChildren<Text>(true))
     if (t->gameObject()->name() == "Place") t->SetLocalized(Utility::NumberToLetter::PositionText(12));
-  CheckEveryLanguage(roots);
+  // The shop's name line with each skin's name.
+  Text* skinName = Find("Shop Panel/Bottom/Skin Name")->GetComponent<Text>();
+  for (const PlayerSkin& skin : skins->skins) {
+    SCOPED_TRACE(skin.name);
+    skinName->SetKey(skin.nameKey);
+    CheckEveryLanguage(roots);
+  }
 }
 
 TEST_F(TextFit, TheRaceHudPopupsAndRankingFitInEveryLanguage) {
