@@ -8,6 +8,7 @@
 #include "engine/content/JsonSceneSource.h"
 #include "game/Core/GameManager.h"
 #include "game/Core/GameSceneManager.h"
+#include "game/UI/LanguageSettings.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -138,6 +139,8 @@ int main() {
   try {
     ContentLoader::Init(kContentDir);
     Physics::LoadCollisionMatrix();
+    // The player's language, or the browser's (Emscripten sets LANG from it).
+    LanguageSettings::ApplyStoredLanguage();
     game->scenes = std::make_unique<JsonSceneSource>(kContentDir);
     constexpr int kGameScenes = GameSceneManager::kGameplayScene + 1;
     if (game->scenes->sceneCount() < kGameScenes)
