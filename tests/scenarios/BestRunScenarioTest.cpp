@@ -86,8 +86,12 @@ TEST(BestRunRace, TheNextRaceRunsAgainstTheGhostOfTheBestWithSplitTimes) {
   EXPECT_NEAR(best->LastPoseTime(), *first, 0.1f);
   EXPECT_FALSE(best->checkpointTimes.empty());
 
-  // Every frame of the second race: the ghost, once shown, is no body and no collider, casts no
-  // shadow and is see-through; the split label shows the split of the last checkpoint.
+  // Every frame of the second race: the ghost, once shown, wears the skin of the best run (not
+  // the one equipped since), is no body and no collider, casts no shadow and is see-through;
+  // the split label shows the split of the last checkpoint.
+  store->SetInt("Cherry", 1);
+  store->SetInt("Player Skin Index", 1);
+  std::string ghostSkin, runSkin;
   int framesWithGhost = 0;
   bool checked = false;
   std::string labelAtSplit;
@@ -98,6 +102,8 @@ TEST(BestRunRace, TheNextRaceRunsAgainstTheGhostOfTheBestWithSplitTimes) {
       ++framesWithGhost;
       if (!checked) {
         checked = true;
+        ghostSkin = model->name();
+        runSkin = ghost->Run().skinName;
         EXPECT_TRUE(model->GetComponentsInChildren<Collider>(true).empty());
         EXPECT_TRUE(model->GetComponentsInChildren<Rigidbody>(true).empty());
         const auto renderers = model->GetComponentsInChildren<MeshRenderer>(true);
@@ -122,6 +128,8 @@ TEST(BestRunRace, TheNextRaceRunsAgainstTheGhostOfTheBestWithSplitTimes) {
     return true;
   }));
   EXPECT_GT(framesWithGhost, 600) << "the ghost rolls along the race";
+  EXPECT_EQ(ghostSkin, "Skin Classic Blue");
+  EXPECT_EQ(runSkin, "Cherry") << "this run keeps the skin worn in it, for the next ghost";
   ASSERT_FALSE(gSplits.empty());
   for (const GhostRacer::Split& s : gSplits)
     if (s.checkpoint >= 0) {
