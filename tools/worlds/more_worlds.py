@@ -267,4 +267,79 @@ def world6():
     return w, path, scenery
 
 
-WORLDS = (world4, world5, world6)
+
+LAVA = {
+    "sky": "#3A1E1A", "ambient": "#7A5A50", "fog_start": 60, "fog_end": 250,
+    "floors": ["#5A4A46", "#4E403C", "#5A4A46", "#625048", "#54443F"], "line": "#FF9A3C", "wall": "#2E2422",
+    "obstacle": ["#FFB020", "#FFD24A"], "accent_light": "#FFE0A0", "dark": "#1E1816", "post": "#7A6A64",
+    "lamp": "#FF5A1F", "lamp_glow": "#7A2000", "gate": "#D9481C", "stripe": "#FFD24A", "frame": "#3E302C",
+    "frame_light": "#5A4640", "weight": "#FFB020", "rod": "#8A7A74", "wood": "#6A5A54", "wood_dark": "#4A3C38",
+    "disc": "#D9481C", "disc_dark": "#8A2A10", "blade": "#FFE0A0", "banner": "#FF7A1F", "banner_glow": "#7A2A00",
+    "water": "#FF5A14", "grid_rows": 7.0, "hill": "#3A2E2A", "ramp": "#7A5040", "rock": "#2E2422",
+    "glow": "#FF7A1F", "glow_dim": "#8A3000", "wall_height": 1.6,
+}
+
+
+def volcanoes(look, rng, spots):
+    """Dark cones with glowing craters, and rivers of lava far below the track."""
+    out = []
+    for i, (x, z, s) in enumerate(spots):
+        out.append(node("Volcano %d" % i, (x, -9, z), children=[
+            mesh("Cone", "Cone", look["rock"], (0, s * 0.5, 0), (s * 1.6, s, s * 1.6), smooth=0.05),
+            mesh("Crater", "Sphere", look["glow"], (0, s * 0.98, 0), (s * 0.35, s * 0.12, s * 0.35),
+                 emission=look["glow"], shadows=False)]))
+    for i in range(8):
+        x = rng.choice((-1, 1)) * rng.uniform(16, 40)
+        z = rng.uniform(0, spots[-1][1])
+        out.append(mesh("Rock Spire %d" % i, "Cone", look["hill"], (round(x, 2), -5, round(z, 2)),
+                        (rng.uniform(2, 4), rng.uniform(6, 10), rng.uniform(2, 4)), smooth=0.05))
+    return out
+
+
+def world7():
+    """A forge over a lava lake: jumps over pits from ramps, and steps down from one ledge to
+    the next."""
+    w = Course(7, LAVA)
+    w.start()
+    w.point()
+    with w.here():
+        w.gates(timings=((0, 1.6, 1.0), (0, 1.6, 1.0)), speed=3.6)
+    w.cp("Gates Done", 1, 1)
+    w.jump("First Jump", 1.6, drop=1.0)
+    w.cp("First Jump Done", -5, 0)
+    with w.here():
+        w.pendulums([(55, 85, 20), (55, 85, 20, True)], spacing=8, lead=5)
+    w.cp("Pendulums Done", -1, 1.5)
+    w.drop("Lower Ledge", 1.2, run=3)
+    w.cp("Second Jump Ahead", 0, 0)
+    w.jump("Second Jump", 1.8, drop=1.2)
+    w.cp("Second Jump Done", -5, 0)
+    w.side_step("Ledge Turn", 10, -5)
+    with w.here():
+        w.sweeper(speed=90)
+    w.cp("Sweeper Done", -1, 1.5)
+    w.narrow_bridge("Slag Bridge", 14, width=5.0, rails=((0, 6, -1), (10, 14, -1), (0, 3, 1), (7, 14, 1)))
+    w.drop("Slag Step", 1.2, run=4)
+    with w.here():
+        w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRRF", "FRRR"])
+    w.flat_here("Tile Ledge", 2)
+    w.cp("Last Jump Ahead", 0, 0)
+    w.jump("Last Jump", 2.0, drop=1.4)
+    w.cp("Last Jump Done", -5, 0)
+    with w.here():
+        w.fans([(-1, 5), (1, 13)], speed=8.4, reach=7.5)
+    w.cp("Home Straight", 1, 0)
+    w.finish(run_in=10, run_out=10)
+    w.check_course()
+    rng = random.Random(7)
+    scenery = volcanoes(LAVA, rng, [(-40, 20, 22), (44, 70, 26), (-46, 130, 24), (42, 185, 22), (-30, 240, 20)])
+    fz = w.finish_z
+    path = [((w.cx - 26, 28, fz + 22), (34, 130, 0)),
+            ((-36, 20, fz - 60), (24, 100, 0)),
+            ((-32, 18, 60), (22, 60, 0)),
+            ((-16, 15, -28), (26, 25, 0)),
+            ((0, 8.7, -18.3), (36, 0, 0))]
+    return w, path, scenery
+
+
+WORLDS = (world4, world5, world6, world7)

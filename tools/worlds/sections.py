@@ -62,7 +62,7 @@ class Course(World):
             points.append((x, y, z))
 
     def gap_point(self, line="Main", x=None, y=None, z=None):
-        """A point from which the line crosses a gap on purpose, up to the next point."""
+        """The edge from which the line crosses a gap on purpose, up to the next point."""
         x = self.cx if x is None else x
         y = self.y if y is None else y
         z = self.z if z is None else z
@@ -262,7 +262,7 @@ class Course(World):
         """The racing lines as empty objects, one parent per line, for tests and tools."""
         out = []
         for name, points in self.racing.items():
-            out.append(node(name, children=[node("%s %d" % ("Gap" if len(p) > 3 else "Point", i), p[:3])
+            out.append(node(name, children=[node("%s %d" % (p[3].title() if len(p) > 3 else "Point", i), p[:3])
                                             for i, p in enumerate(points)]))
         return node("Racing Lines", children=out)
 
@@ -445,8 +445,40 @@ class Course(World):
         self.floors.append(mesh(self.unique(name + " Sill"), "Cube", self.look["platform_dark"],
                                 (c, y - 0.5, z0 + gap + 0.3), (2 * HALF, 1.02, 0.6), smooth=0.3))
         self.kinds.update(["Mover", "Ferry"])
-        # The line rides the platform: the gap itself, and the edge before it where the rays
-        # reach over it, have no floor to look for.
-        self.gap_point(z=z0 - 1.5)
+        # The line leaves the ground at the edge and rides the platform over the gap.
+        self.gap_point(z=z0)
         self.z = z0 + gap
         self.point()
+
+    def jump(self, name, gap, rise=0.8, ramp=5.0, drop=1.0, landing=8.0, run=8.0):
+        """A ramp up to a lip, a gap `gap` long and a landing `drop` below the lip: a racer
+        coming off the lip at the usual speed clears the gap, a slow one falls short. The
+        racing line leaves the ground at the lip (a point named "Jump")."""
+        # The landing's top stays clear of the sight line below the lip.
+        assert 0 <= drop <= 1.4 and self.y + rise - drop >= LOWEST
+        z0, c, y0 = self.z, self.cx, self.y
+        self.slab(name + " Run-up", c - HALF, c + HALF, z0, z0 + run)
+        self.side_walls_here(name + " Run-up", z0, z0 + run)
+        z1, zl = z0 + run, z0 + run + ramp
+        # Deep enough that the lip's face goes down into the pit.
+        self.incline(name + " Ramp", c - HALF, c + HALF, z1, y0, zl, y0 + rise, depth=2.0 + rise,
+                     color=self.look["ramp"])
+        for side, x in (("Left", c - HALF - 0.25), ("Right", c + HALF + 0.25)):
+            self.sloped_wall("%s %s Wall" % (name, side), x, z1, y0, zl, y0 + rise)
+        za, ya = zl + gap, y0 + rise - drop
+        # A sheet on the ground layer across the pit, 1.9 below the lip: the bots' ground rays
+        # (2 below the floor they roll on) take it for floor and race on over the lip as a
+        # player does, instead of braking at the edge and dropping in. Being a trigger it holds
+        # nobody up, and it lies below the reach of the racers' ground checks.
+        self.floors.append(node(self.unique(name + " Sight Line"), (c, y0 + rise - 1.9, (zl + za) / 2), layer="Ground",
+                                components=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * HALF, 0.1, gap]}]))
+        self.y = ya
+        self.slab(name + " Landing", c - HALF, c + HALF, za, za + landing, depth=2.0)
+        self.side_walls_here(name + " Landing", za, za + landing)
+        self.z = z1
+        self.point(y=y0)
+        self.racing["Main"].append((c, y0 + rise, zl, "jump"))
+        self.z = za + landing
+        self.point(z=za + 1.0)
+        self.point()
+        self.kinds.add("Jump")

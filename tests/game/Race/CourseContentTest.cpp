@@ -1,7 +1,8 @@
 // The worlds with height, sideways shifts and gaps, as the generator writes them: a bot rolled
 // along each of their racing lines finds a floor under every one of its ground rays, but where
-// the line crosses a gap on purpose (a point named "Gap ..." starts such a stretch), and the
-// parts of each ferry keep time with each other.
+// the line crosses a gap on purpose (from a point named "Gap ..." or "Jump ..." to the next),
+// a racer at the usual speed clears every jump, and the parts of each ferry keep time with each
+// other.
 #include "game/Core/GameState.h"
 #include "game/Obstacles/Mover.h"
 #include "game/Obstacles/RotatingPlatform.h"
@@ -15,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,8 @@ namespace {
 constexpr std::size_t kFirstCourse = 3;
 constexpr float kStep = 0.25f;
 constexpr float kBallRadius = 0.5f;
+// How far ahead of the ball its front ground rays look, and a little more.
+constexpr float kFrontReach = 1.25f;
 
 class CourseContentTest : public ::testing::Test {
 protected:
@@ -43,7 +47,14 @@ protected:
   }
 };
 
-/// The rays of one sensor group that find no ground, as "left", "front" or "right".
+/// A point from which the racing line crosses a gap, up to the next point: the edge of a gap
+/// a ferry carries racers over, or the lip of a jump.
+bool LeavesTheGround(const Transform* point) {
+  const std::string& name = point->gameObject()->name();
+  return name.rfind("Gap", 0) == 0 || name.rfind("Jump", 0) == 0;
+}
+
+/// The rays of one sensor group that find no ground.
 int Misses(const BotMechanic& bot, const std::vector<Ref<Transform>>& group) {
   int misses = 0;
   for (const auto& sensor : group) {
@@ -80,12 +91,14 @@ TEST_F(CourseContentTest, EveryGroundRayAlongTheRacingLinesFindsAFloor) {
       float length = 0;
       for (int p = 0; p + 1 < line->childCount(); ++p) {
         Transform* from = line->GetChild(p);
-        if (from->gameObject()->name().rfind("Gap", 0) == 0) continue;
+        if (LeavesTheGround(from)) continue;
         const Vector3 a = from->position();
         const Vector3 b = line->GetChild(p + 1)->position();
         const float d = (b - a).magnitude();
         length += d;
-        for (float t = 0; t < d; t += kStep) {
+        // Before an edge the front rays reach over it.
+        const float end = LeavesTheGround(line->GetChild(p + 1)) ? d - kFrontReach : d;
+        for (float t = 0; t < end; t += kStep) {
           botObject->transform()->SetPosition(Vector3::Lerp(a, b, t / d) + Vector3(0, kBallRadius, 0));
           Physics::SyncTransforms();
           const int left = Misses(*bot, bot->leftGroundSensors);
@@ -133,4 +146,58 @@ TEST_F(CourseContentTest, EveryFerryKeepsOneTimetable) {
     }
   }
   EXPECT_GT(ferries, 0);
+}
+
+// A ball coming off each jump's lip at a bot's usual speed there clears the pit and lands on
+// the far side; a slow one falls in: the jump is a gap, not a step.
+TEST_F(CourseContentTest, ARacerAtTheUsualSpeedClearsEveryJumpAndASlowOneFallsIn) {
+  struct Case {
+    const char* name;
+    float speed;
+    bool lands;
+  };
+  // A bot comes up a jump's ramp at 4 to 6 units a second (its top speed less the climb).
+  const Case cases[] = {{"at the usual speed", 4.5f, true}, {"rolling slowly", 2.0f, false}};
+  auto* levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
+  int jumps = 0;
+  for (std::size_t n = kFirstCourse; n < levels->levels.size(); ++n) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("world " + std::to_string(n + 1) + ", " + c.name);
+      ResetGameState();
+      World::Get().SetActiveScene(World::Get().CreateScene("test", "test.json", -1));
+      GameObject* world = Instantiate(*levels->levels[n].WorldTemplate());
+      Transform* line = world->transform()->Find("Racing Lines/Main");
+      ASSERT_NE(line, nullptr);
+      for (int p = 1; p + 1 < line->childCount(); ++p) {
+        Transform* lip = line->GetChild(p);
+        if (lip->gameObject()->name().rfind("Jump", 0) != 0) continue;
+        SCOPED_TRACE(lip->gameObject()->name());
+        jumps += c.lands;
+        const Vector3 foot = line->GetChild(p - 1)->position();
+        const Vector3 landing = line->GetChild(p + 1)->position();
+        const Vector3 up = (lip->position() - foot).normalized();
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition(lip->position() - up * 1.0f + Vector3(0, kBallRadius / up.z, 0));
+        auto* body = ball->AddComponent<Rigidbody>();
+        // As the racers' bodies are.
+        body->SetDrag(0.6f);
+        body->SetMaxAngularVelocity(40);
+        ball->AddComponent<SphereCollider>();
+        Physics::SyncTransforms();
+        // Rolling, not sliding: a sliding ball would lose a third of its speed to its spin.
+        body->SetVelocity(up * c.speed);
+        body->SetAngularVelocity(Vector3(c.speed / kBallRadius, 0, 0));
+        // The point after the lip lies a metre onto the landing.
+        const float edge = landing.z - 1.0f;
+        for (int step = 0; step < 120; ++step) {
+          Physics::Simulate(1.0f / 60);
+          if (ball->transform()->position().y < landing.y - 1.0f) break;
+        }
+        const Vector3 at = ball->transform()->position();
+        EXPECT_EQ(at.z > edge && at.y > landing.y, c.lands) << "the ball is at z " << at.z << ", y " << at.y;
+        Object::DestroyImmediate(ball);
+      }
+    }
+  }
+  EXPECT_GT(jumps, 0);
 }
