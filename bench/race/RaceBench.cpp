@@ -1,9 +1,12 @@
 // The race scene (build index 3) with the first world, the player on the autopilot.
 //
-// WholeRace/12: one whole headless race of 12 racers (the world's 9 spawn locations and 3 more),
-// from loading the scene until every racer has finished or 180 s of race time have passed, at
-// the headless 1/60 s frame. Reports the speed against real time: game seconds per wall second
-// (target: at least 500).
+// WholeRace/12: one whole headless race of 12 racers (the world's 9 spawn locations and 3 more)
+// over the longest world of the level list, from loading the scene until every racer has
+// finished or 180 s of race time have passed, at the headless 1/60 s frame. Reports the speed
+// against real time: game seconds per wall second (target: at least 500).
+//
+// WorldLoad/N: world N of the level list read from its file, placed and its physics built, from
+// a cold content cache (target: at most 150 ms for every world).
 //
 // RaceFrame/N: one whole loop frame of the race with N racers, at 50 Hz (one physics step a
 // frame), from the race start on: every racer's logic, the ranking, the obstacles and the camera.
@@ -20,6 +23,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSceneSource.h"
+#include "engine/content/JsonTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -53,7 +57,7 @@ void Clean() { ResetGameState(); }
 /// but with spawn locations added before the world wakes up, so that the race has `racers`.
 class RaceScene {
 public:
-  RaceScene(int racers, double frameSeconds) : clock(frameSeconds), loop(clock) {
+  RaceScene(int racers, double frameSeconds, int level = 0) : clock(frameSeconds), loop(clock) {
     Clean();
     log::SetLevel(log::Level::Warn);
     store = KeyValueStore::OpenInMemory();
@@ -73,6 +77,7 @@ public:
     levelManager->SetEnabled(false);
     LevelsSO* levels = levelManager->levelSo.get();
     levels->Initialize();
+    levels->currentLevel = level;
     World& w = World::Get();
     w.BeginConstruction();
     GameObject* world = levels->CurrentWorldTemplate()->Build(nullptr);
@@ -111,10 +116,30 @@ public:
 double gGameSeconds = 0;
 double gWallSeconds = 0;
 
+/// The level whose world has its finish line furthest down the course.
+int LongestWorld() {
+  Clean();
+  ContentLoader::Init(ROLL_CONTENT_DIR);
+  auto* levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
+  int longest = 0;
+  float furthest = -1;
+  for (std::size_t i = 0; i < levels->levels.size(); ++i) {
+    GameObject* world = Instantiate(*levels->levels[i].WorldTemplate());
+    const float z = world->transform()->Find("Finish")->position().z;
+    if (z > furthest) furthest = z, longest = static_cast<int>(i);
+    Object::DestroyImmediate(world);
+  }
+  Clean();
+  ContentLoader::Shutdown();
+  return longest;
+}
+
+int gLongest = 0;
+
 void WholeRace(benchmark::State& state, int racers) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto scene = std::make_unique<RaceScene>(racers, 1.0 / 60.0);
+    auto scene = std::make_unique<RaceScene>(racers, 1.0 / 60.0, gLongest);
     if (scene->manager->TotalRacer() != racers) state.SkipWithError("wrong number of racers");
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
@@ -125,6 +150,29 @@ void WholeRace(benchmark::State& state, int racers) {
     state.counters["finished"] = static_cast<double>(scene->manager->FinishedRacers().size());
     state.PauseTiming();
     scene.reset();
+    state.ResumeTiming();
+  }
+}
+
+void WorldLoad(benchmark::State& state, int level) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Clean();
+    ContentLoader::Init(ROLL_CONTENT_DIR);
+    Physics::LoadCollisionMatrix();
+    auto* levels = ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json");
+    const std::string path =
+        dynamic_cast<const JsonTemplate&>(*levels->levels[static_cast<std::size_t>(level)].WorldTemplate()).path();
+    // A cold cache: the world's file is read again.
+    ContentLoader::Shutdown();
+    ContentLoader::Init(ROLL_CONTENT_DIR);
+    state.ResumeTiming();
+    GameObject* world = Instantiate(*ContentLoader::Get().LoadTemplate(path));
+    Physics::SyncTransforms();
+    benchmark::DoNotOptimize(world);
+    state.PauseTiming();
+    Clean();
+    ContentLoader::Shutdown();
     state.ResumeTiming();
   }
 }
@@ -145,7 +193,18 @@ constexpr int kFrames = 500;
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   auto repeated = [](benchmark::internal::Benchmark* b) { b->Repetitions(kRepetitions)->ReportAggregatesOnly(true); };
+  gLongest = LongestWorld();
   repeated(benchmark::RegisterBenchmark("WholeRace/12", WholeRace, 12)->Unit(benchmark::kMillisecond)->Iterations(2));
+  int worlds = 0;
+  {
+    ContentLoader::Init(ROLL_CONTENT_DIR);
+    worlds = static_cast<int>(ContentLoader::Get().LoadAsset<LevelsSO>("assets/levels.json")->levels.size());
+    ContentLoader::Shutdown();
+  }
+  for (int i = 0; i < worlds; ++i)
+    repeated(benchmark::RegisterBenchmark(("WorldLoad/" + std::to_string(i + 1)).c_str(), WorldLoad, i)
+                 ->Unit(benchmark::kMillisecond)
+                 ->Iterations(5));
   for (int n : {12, 200})
     repeated(benchmark::RegisterBenchmark(("RaceFrame/" + std::to_string(n)).c_str(), RaceFrame, n)
                  ->Unit(benchmark::kMicrosecond)
@@ -155,9 +214,20 @@ int main(int argc, char** argv) {
   std::printf("\n");
   if (gWallSeconds > 0) {
     const double speed = gGameSeconds / gWallSeconds;
-    std::printf("whole 12-racer race: %.0f x real time (%.1f game s in %.3f wall s; target 500: %s)\n", speed,
-                gGameSeconds, gWallSeconds, speed >= 500 ? "met" : "MISSED");
+    std::printf(
+        "whole 12-racer race on world %d, the longest: %.0f x real time (%.1f game s in %.3f wall s; "
+        "target 500: %s)\n",
+        gLongest + 1, speed, gGameSeconds, gWallSeconds, speed >= 500 ? "met" : "MISSED");
   }
+  double slowest = 0;
+  int slowestWorld = 0;
+  for (int i = 0; i < worlds; ++i) {
+    const double ms = reporter.Median("WorldLoad/" + std::to_string(i + 1));
+    if (ms > slowest) slowest = ms, slowestWorld = i + 1;
+  }
+  if (slowest > 0)
+    std::printf("slowest world to load: world %d, %.1f ms (target 150 ms: %s)\n", slowestWorld, slowest,
+                slowest <= 150 ? "met" : "MISSED");
   for (int n : {12, 200}) {
     const double us = reporter.Median("RaceFrame/" + std::to_string(n));
     if (us <= 0) continue;
