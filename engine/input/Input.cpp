@@ -46,9 +46,12 @@ struct State {
   bool stickArmed = true;              // the stick has been near the middle since its last flick
   KeyCode stickArrow = KeyCode::None;  // the pad arrow a flick holds while navigating
   DirectionMode directions = DirectionMode::Steer;
-  std::array<bool, 4> padSteers{};   // a pad arrow whose steering key it pressed
-  std::vector<InputEvent> pending;   // events put off from the previous frame
-  std::vector<InputEvent> deferred;  // events put off to the next frame
+  std::array<bool, 4> padSteers{};  // a pad arrow whose steering key it pressed
+  // The keys the pad arrows steer by, in the order of `padSteers` (up, left, down, right).
+  std::array<KeyCode, 4> padSteerKeys{KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D};
+  std::array<KeyCode, 4> padSteerHeld{};  // the key each steering arrow pressed, let go with it
+  std::vector<InputEvent> pending;        // events put off from the previous frame
+  std::vector<InputEvent> deferred;       // events put off to the next frame
   std::set<std::pair<Channel, int>> blocked;
   bool held = false;  // the app was holding still at the last input phase
 };
@@ -116,11 +119,9 @@ void ApplyTouch(const InputEvent& e) {
   }
 }
 
-/// The pad arrows in the order of `State::padSteers`, with the keys they steer by.
-constexpr std::pair<KeyCode, KeyCode> kPadArrows[] = {{KeyCode::GamepadDpadUp, KeyCode::W},
-                                                      {KeyCode::GamepadDpadLeft, KeyCode::A},
-                                                      {KeyCode::GamepadDpadDown, KeyCode::S},
-                                                      {KeyCode::GamepadDpadRight, KeyCode::D}};
+/// The pad arrows in the order of `State::padSteers`.
+constexpr KeyCode kPadArrows[] = {KeyCode::GamepadDpadUp, KeyCode::GamepadDpadLeft, KeyCode::GamepadDpadDown,
+                                  KeyCode::GamepadDpadRight};
 
 void ApplyKey(const InputEvent& e) {
   int k = static_cast<int>(e.key);
@@ -132,16 +133,17 @@ void ApplyKey(const InputEvent& e) {
   b.held = press;
   (press ? b.down : b.up) = true;
   for (std::size_t i = 0; i < std::size(kPadArrows); ++i) {
-    if (kPadArrows[i].first != e.key) continue;
+    if (kPadArrows[i] != e.key) continue;
     // A pad arrow pressed while steering holds its steering key until the arrow is let go, even
     // when the mode changes in between.
     bool& steers = S().padSteers[i];
     if (press && S().directions == DirectionMode::Steer) {
       steers = true;
-      ApplyKey(InputEvent::Key(Type::KeyDown, kPadArrows[i].second));
+      S().padSteerHeld[i] = S().padSteerKeys[i];
+      ApplyKey(InputEvent::Key(Type::KeyDown, S().padSteerHeld[i]));
     } else if (!press && steers) {
       steers = false;
-      ApplyKey(InputEvent::Key(Type::KeyUp, kPadArrows[i].second));
+      ApplyKey(InputEvent::Key(Type::KeyUp, S().padSteerHeld[i]));
     }
   }
 }
@@ -346,6 +348,9 @@ SteeringInput gSteering = kPlatformSteering;
 
 DirectionMode Input::directionMode() { return S().directions; }
 void Input::SetDirectionMode(DirectionMode mode) { S().directions = mode; }
+void Input::SetPadSteeringKeys(KeyCode up, KeyCode left, KeyCode down, KeyCode right) {
+  S().padSteerKeys = {up, left, down, right};
+}
 
 SteeringInput Input::steering() { return gSteering; }
 void Input::SetSteering(SteeringInput steering) { gSteering = steering; }

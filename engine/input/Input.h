@@ -97,6 +97,9 @@ public:
   /// `Steer` again.
   static DirectionMode directionMode();
   static void SetDirectionMode(DirectionMode mode);
+  /// The keys the direction pad's arrows press while steering (W, A, S and D until set, and
+  /// after `Reset`). An arrow held across a change lets go of the key it pressed.
+  static void SetPadSteeringKeys(KeyCode up, KeyCode left, KeyCode down, KeyCode right);
 
   /// Polls `source` from the next input phase on; null stops input. The source must outlive
   /// its use. The first call adds the input system to the loop.

@@ -6,6 +6,7 @@
 #include "game/Audio/SettingsToggle.h"
 #include "game/Audio/SoundSettings.h"
 #include "game/Audio/VibrationSettings.h"
+#include "game/Core/KeyBindings.h"
 #include "game/UI/LanguageSettings.h"
 
 #include "engine/audio/AudioListener.h"
@@ -16,6 +17,7 @@ using AmbianceMusicSystem::AmbianceMusicController;
 
 void PlayerSettingsInitialize::Awake() {
   LanguageSettings::ApplyStoredLanguage();
+  KeyBindings::ApplyStored();
   InitializeSoundSettings();
   InitializeAmbianceMusicSettings();
   InitializeVibrationSettings();

@@ -1,6 +1,7 @@
 #include "game/Core/GameState.h"
 
 #include "game/Core/GameSceneManager.h"
+#include "game/Core/KeyBindings.h"
 #include "game/Core/SDKInit.h"
 #include "game/Progress/PlayerName.h"
 #include "game/Race/BestRun.h"
@@ -21,4 +22,5 @@ void ResetGameStatics() {
   PlayerName::myPlayerName.clear();
   GameSceneManager::sceneAfterBoot_ = GameSceneManager::kMainMenuScene;
   SDKInit::instance = nullptr;
+  KeyBindings::Forget();
 }

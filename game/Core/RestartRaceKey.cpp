@@ -1,5 +1,6 @@
 #include "game/Core/RestartRaceKey.h"
 
+#include "game/Core/KeyBindings.h"
 #include "game/Race/RaceRestart.h"
 
 #include "engine/content/Reflection.h"
@@ -8,7 +9,7 @@
 using namespace roll;
 
 void RestartRaceKey::Update() {
-  if (Input::GetKeyDown(KeyCode::R)) RaceRestart::RestartRace();
+  if (KeyBindings::Pressed(KeyAction::Restart)) RaceRestart::RestartRace();
 }
 
 ROLL_COMPONENT(RestartRaceKey, roll::Component)

@@ -1,6 +1,7 @@
 #include "game/Race/RaceFeedback.h"
 
 #include "game/Audio/HapticManager.h"
+#include "game/Core/KeyBindings.h"
 #include "game/Race/RaceActions.h"
 #include "game/Race/RaceManager.h"
 #include "game/Race/ReplayDeck.h"
@@ -39,8 +40,9 @@ void RaceFeedback::KeepEarlyPress() {
     h = s.SwipeLeft() ? -1.0f : (s.SwipeRight() ? 1.0f : 0.0f);
     v = s.SwipeUp() ? 1.0f : (s.SwipeDown() ? -1.0f : 0.0f);
   } else if (!player->mobile) {
-    h = Input::GetKeyDown(KeyCode::A) ? -1.0f : (Input::GetKeyDown(KeyCode::D) ? 1.0f : 0.0f);
-    v = Input::GetKeyDown(KeyCode::W) ? 1.0f : (Input::GetKeyDown(KeyCode::S) ? -1.0f : 0.0f);
+    using KeyBindings::Pressed;
+    h = Pressed(KeyAction::Left) ? -1.0f : (Pressed(KeyAction::Right) ? 1.0f : 0.0f);
+    v = Pressed(KeyAction::Forward) ? 1.0f : (Pressed(KeyAction::Back) ? -1.0f : 0.0f);
   }
   if (h == 0 && v == 0) return;
   earlyH = h * player->swipeSensevity;

@@ -1,5 +1,6 @@
 #include "game/Race/Tutorial.h"
 
+#include "game/Core/KeyBindings.h"
 #include "game/Race/PlayerFinder.h"
 #include "game/Race/RaceActions.h"
 #include "game/Racers/PlayerMechanic.h"
@@ -8,6 +9,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
 
 using namespace roll;
 
@@ -44,8 +46,8 @@ bool Tutorial::SteersByKeys() const {
 bool Tutorial::PlayerSteered() const {
   // What steers the racer teaches the lesson: on a desktop steered by keys, swipes do nothing.
   if (SteersByKeys())
-    return Input::GetKeyDown(KeyCode::A) || Input::GetKeyDown(KeyCode::D) || Input::GetKeyDown(KeyCode::W) ||
-           Input::GetKeyDown(KeyCode::S);
+    return KeyBindings::Pressed(KeyAction::Left) || KeyBindings::Pressed(KeyAction::Right) ||
+           KeyBindings::Pressed(KeyAction::Forward) || KeyBindings::Pressed(KeyAction::Back);
   const SwipeControls* swipe = playerSwipeControls.get();
   return swipe && (swipe->SwipeLeft() || swipe->SwipeRight() || swipe->SwipeUp() || swipe->SwipeDown());
 }
@@ -53,7 +55,19 @@ bool Tutorial::PlayerSteered() const {
 Routine Tutorial::TutorialRoutine() {
   const bool keys = SteersByKeys();
   if (GameObject* hint = swipeHint.get()) hint->SetActive(!keys);
-  if (GameObject* hint = keysHint.get()) hint->SetActive(keys);
+  if (GameObject* hint = keysHint.get()) {
+    hint->SetActive(keys);
+    // The hint names the keys the player chose.
+    if (Text* label = hint->GetComponentInChildren<Text>(true); label && !label->key().empty()) {
+      using KeyBindings::Key;
+      using KeyBindings::KeyLabel;
+      label->SetLocalized(LocalText(label->key())
+                              .With("left", KeyLabel(Key(KeyAction::Left)))
+                              .With("right", KeyLabel(Key(KeyAction::Right)))
+                              .With("forward", KeyLabel(Key(KeyAction::Forward)))
+                              .With("back", KeyLabel(Key(KeyAction::Back))));
+    }
+  }
   tutorialUI->SetActive(true);
   co_await Until([this] { return PlayerSteered(); });
   SetTutorialSave(true);

@@ -1,5 +1,6 @@
 #include "game/Racers/PlayerMechanic.h"
 
+#include "game/Core/KeyBindings.h"
 #include "game/Race/ReplayDeck.h"
 
 #include "engine/core/Transform.h"
@@ -30,13 +31,13 @@ void PlayerMechanic::Inputs() {
       verticalInput = -s;
   } else {
     // Only the frame a key goes down counts: holding a key does not repeat the push.
-    if (Input::GetKeyDown(KeyCode::A))
+    if (KeyBindings::Pressed(KeyAction::Left))
       horizontalInput = -s;
-    else if (Input::GetKeyDown(KeyCode::D))
+    else if (KeyBindings::Pressed(KeyAction::Right))
       horizontalInput = s;
-    if (Input::GetKeyDown(KeyCode::W))
+    if (KeyBindings::Pressed(KeyAction::Forward))
       verticalInput = s;
-    else if (Input::GetKeyDown(KeyCode::S))
+    else if (KeyBindings::Pressed(KeyAction::Back))
       verticalInput = -s;
   }
 }

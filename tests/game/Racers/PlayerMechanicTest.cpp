@@ -1,9 +1,11 @@
 #include "RacerScene.h"
 
+#include "game/Core/KeyBindings.h"
 #include "game/Racers/PlayerMechanic.h"
 #include "game/Racers/SwipeControls.h"
 
 #include "engine/render/Camera.h"
+#include "engine/storage/Prefs.h"
 
 #include <cmath>
 
@@ -180,4 +182,30 @@ TEST_F(PlayerMechanicTest, EachPressIsOnePushAtAnyFrameRate) {
     ExpectNear(player->myBody->velocity(), kCameraRight * 3.0f);
     EXPECT_EQ(player->RelativeInput(), Vector3::zero());
   }
+}
+
+TEST_F(PlayerMechanicTest, ARemappedPushSteersByItsNewKeyAndThePadFollows) {
+  Prefs::DeleteAll();
+  ASSERT_EQ(KeyBindings::Bind(KeyAction::Left, KeyCode::LeftArrow).outcome, KeyBindings::Outcome::Bound);
+  auto* player = MakePlayer();
+  player->gameObject()->SetActive(true);
+  // The old key does nothing any more.
+  script.KeyDown(3, KeyCode::A);
+  script.KeyUp(5, KeyCode::A);
+  Run(8);
+  ExpectNear(player->myBody->velocity(), Vector3::zero());
+  script.KeyDown(9, KeyCode::LeftArrow);
+  script.KeyUp(11, KeyCode::LeftArrow);
+  Run(6);
+  ExpectNear(player->myBody->velocity(), -kCameraRight);
+  script.KeyDown(16, KeyCode::D);
+  script.KeyUp(18, KeyCode::D);
+  Run(6);
+  ExpectNear(player->myBody->velocity(), Vector3::zero());
+  // The pad's left arrow presses the bound key.
+  script.KeyDown(23, KeyCode::GamepadDpadLeft);
+  script.KeyUp(25, KeyCode::GamepadDpadLeft);
+  Run(6);
+  ExpectNear(player->myBody->velocity(), -kCameraRight);
+  Prefs::DeleteAll();
 }

@@ -19,6 +19,7 @@
 #include "game/UI/TimeToLetter.h"
 
 #include "game/Core/GameState.h"
+#include "game/Core/KeyBindings.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -367,6 +368,26 @@ TEST_F(RaceScreens, QuittingDuringTheHintBringsItBackNextRace) {
   loop.RunFrames(4);
   EXPECT_FALSE(HintShown());
   EXPECT_EQ(Prefs::GetInt("Is Tutorial Finished"), 1);
+}
+
+TEST_F(RaceScreens, TheKeysHintNamesTheChosenKeysAndOnlyThoseEndTheLesson) {
+  Prefs::SetString("Key Left", "J");
+  Prefs::SetString("Key Forward", "UpArrow");
+  KeyBindings::ApplyStored();
+  Load();
+  RunToRaceStart();
+  ASSERT_TRUE(HintShown());
+  const Text* hint = tutorial->keysHint->GetComponentInChildren<Text>(true);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->text(), "Press J, D, UpArrow or S\nto steer");
+  script.KeyDown(Time::frameCount() + 1, KeyCode::A);
+  script.KeyUp(Time::frameCount() + 3, KeyCode::A);
+  loop.RunFrames(4);
+  EXPECT_TRUE(HintShown()) << "A steers no more";
+  script.KeyDown(Time::frameCount() + 1, KeyCode::J);
+  script.KeyUp(Time::frameCount() + 3, KeyCode::J);
+  loop.RunFrames(4);
+  EXPECT_FALSE(HintShown());
 }
 
 TEST_F(RaceScreens, AFinishedTutorialLeavesTheHintAsTheSceneHasIt) {
