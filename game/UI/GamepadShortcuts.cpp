@@ -1,6 +1,7 @@
 #include "game/UI/GamepadShortcuts.h"
 
 #include "game/Race/RaceManager.h"
+#include "game/UI/AccessUIController.h"
 #include "game/UI/RestartUIController.h"
 #include "game/UI/SettingsUIController.h"
 
@@ -51,6 +52,19 @@ void Toggle(Popup* p) {
 }  // namespace
 
 void GamepadShortcuts::Update() {
+  // The access popup stands over the settings: B and Start close it first, one level at a time.
+  if (Input::GetKeyDown(KeyCode::GamepadB) || Input::GetKeyDown(KeyCode::GamepadStart)) {
+    bool closed = false;
+    for (AccessUIController* a : PopupsInScene<AccessUIController>())
+      if (a->IsOpen()) {
+        if (Settled(a)) a->DisappearAnimation();
+        closed = true;
+      }
+    if (closed) {
+      Input::SetDirectionMode(DirectionsSteer() ? DirectionMode::Steer : DirectionMode::Navigate);
+      return;
+    }
+  }
   if (Input::GetKeyDown(KeyCode::GamepadStart)) {
     auto settings = PopupsInScene<SettingsUIController>();
     if (!settings.empty()) Toggle(settings.front());

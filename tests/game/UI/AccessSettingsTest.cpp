@@ -6,6 +6,8 @@
 #include "game/Core/DebugFunction.h"
 #include "game/Core/KeyBindings.h"
 #include "game/UI/AccessSettings.h"
+#include "game/UI/AccessUIController.h"
+#include "game/UI/GamepadShortcuts.h"
 #include "game/UI/KeyRemapRow.h"
 #include "game/UI/SettingsUIController.h"
 
@@ -116,7 +118,7 @@ TEST_F(AccessSettingsTest, ARowWaitsForAKeyRefusesATakenOneAndEscapeGivesUpWitho
   Seconds(1);
   GameObject* access = Find("Settings Popup/Access Popup");
   ASSERT_NE(access, nullptr);
-  access->GetComponent<SettingsUIController>()->AppearAnimation();
+  access->GetComponent<AccessUIController>()->AppearAnimation();
   Seconds(1);
   auto* row = Find("Settings Popup/Access Popup/Panel/Key Left")->GetComponent<KeyRemapRow>();
   auto* value = Find("Settings Popup/Access Popup/Panel/Key Left/Value")->GetComponent<Text>();
@@ -154,4 +156,29 @@ TEST_F(AccessSettingsTest, ARowWaitsForAKeyRefusesATakenOneAndEscapeGivesUpWitho
   // Escape outside a choice still leaves the game.
   press(KeyCode::Escape);
   EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(AccessSettingsTest, ThePadsBClosesTheAccessPopupBeforeTheSettings) {
+  Open();
+  GameObject::Create("Gamepad")->AddComponent<GamepadShortcuts>();
+  auto* settings = Find("Settings Popup")->GetComponent<SettingsUIController>();
+  auto* access = Find("Settings Popup/Access Popup")->GetComponent<AccessUIController>();
+  settings->AppearAnimation();
+  Seconds(1);
+  access->AppearAnimation();
+  Seconds(1);
+  auto pressB = [&] {
+    script.KeyDown(Time::frameCount() + 1, KeyCode::GamepadB);
+    script.KeyUp(Time::frameCount() + 2, KeyCode::GamepadB);
+    Seconds(1);
+  };
+  pressB();
+  EXPECT_FALSE(access->IsOpen());
+  EXPECT_TRUE(settings->parent->activeInHierarchy());
+  pressB();
+  EXPECT_FALSE(settings->parent->activeInHierarchy());
+  // Opened again, the settings show without the access popup over them.
+  settings->AppearAnimation();
+  Seconds(1);
+  EXPECT_FALSE(access->IsOpen());
 }
