@@ -17,6 +17,7 @@
 #include <string_view>
 
 #ifdef __EMSCRIPTEN__
+#include "engine/i18n/Localization.h"
 #include "engine/platform/WebPage.h"
 #endif
 
@@ -220,6 +221,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   w->ApplyVSync();
 #ifdef __EMSCRIPTEN__
   WatchPageVisibility();
+  Localization::SetSystemLanguagesProvider(&BrowserLanguages);
 #endif
   gCurrent = w.get();
   return w;
