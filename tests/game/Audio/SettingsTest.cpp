@@ -1,12 +1,14 @@
 #include "MusicFixture.h"
 
 #include "game/Audio/AmbianceMusicSettings.h"
+#include "game/Audio/GhostSettings.h"
 #include "game/Audio/HapticManager.h"
 #include "game/Audio/PlayerBounceAudioController.h"
 #include "game/Audio/PlayerSettingsInitialize.h"
 #include "game/Audio/SoundSettings.h"
 #include "game/Audio/VibrationSettings.h"
 #include "game/Obstacles/Bouncer.h"
+#include "game/Race/BestRun.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/platform/haptics/RecordingHaptics.h"
@@ -238,4 +240,25 @@ TEST_F(SettingsTest, EachPlayerBounceRestartsTheBounceSoundWhileEnabled) {
   player->SetEnabled(false);
   Bouncer::OnPlayerBounceAudio.Raise();
   EXPECT_EQ(backend.Calls(Op::Play).size(), 2u);
+}
+
+TEST_F(SettingsTest, GhostToggleStoresItsChoiceAndShowsItsIcon) {
+  struct Case {
+    std::optional<int> stored;
+    int afterPress;
+    bool onIconAfter;
+  };
+  // Absent or 0 is on, 1 is off; a foreign value is left as it is.
+  const Case cases[] = {{std::nullopt, 1, false}, {0, 1, false}, {1, 0, true}, {4, 4, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : std::string("absent"));
+    Prefs::DeleteKey(BestRun::kGhostSettingsKey);
+    if (c.stored) Prefs::SetInt(BestRun::kGhostSettingsKey, *c.stored);
+    GhostSettings* t = MakeToggle(&GhostSettings::_ghostOn, &GhostSettings::_ghostOff);
+    EXPECT_EQ(onIcon->activeSelf(), c.stored != 1);
+    t->OnPressGhostSettingsButton();
+    EXPECT_EQ(Prefs::GetInt(BestRun::kGhostSettingsKey, -1), c.afterPress);
+    EXPECT_EQ(onIcon->activeSelf(), c.onIconAfter);
+    EXPECT_EQ(BestRun::GhostsOn(), c.afterPress != 1);
+  }
 }
