@@ -278,9 +278,9 @@ TEST(RaceDifficulty, EachWorldsBotsTakeTheirLevelsSettings) {
   EXPECT_GT(pushes.size(), 1u);
 }
 
-// The player's ball carries a marker above it, upright however the ball rolls, so that it can be
+// The player's ball carries a ring at its foot, flat however the ball rolls, so that it can be
 // picked out among bunched racers; no bot carries one.
-TEST(RaceDressing, ThePlayersBallCarriesAnUprightMarkerAndNoBotDoes) {
+TEST(RaceDressing, ThePlayersBallCarriesAFlatMarkerAndNoBotDoes) {
   Clean();
   auto store = KeyValueStore::OpenInMemory();
   Prefs::Use(store.get());
@@ -303,7 +303,7 @@ TEST(RaceDressing, ThePlayersBallCarriesAnUprightMarkerAndNoBotDoes) {
   }
   Transform* marker = player->transform()->Find("Gyroscope/Player Marker");
   ASSERT_NE(marker, nullptr);
-  // Racing and spun hard about two axes, the ball turns; the marker stays over it, tip down.
+  // Racing and spun hard about two axes, the ball turns; the ring stays round its foot, flat.
   RaceActions::OnStartRace.Raise();
   player->myBody->SetAngularVelocity({9, 0, 7});
   for (int i = 0; i < 20; ++i) {
@@ -311,8 +311,8 @@ TEST(RaceDressing, ThePlayersBallCarriesAnUprightMarkerAndNoBotDoes) {
     const Vector3 over = marker->position() - player->transform()->position();
     EXPECT_NEAR(over.x, 0, 1e-3f);
     EXPECT_NEAR(over.z, 0, 1e-3f);
-    EXPECT_GT(over.y, 1.0f);
-    EXPECT_GT(Vector3::Dot(marker->up(), Vector3::down()), 0.999f);
+    EXPECT_LT(over.y, -0.3f);
+    EXPECT_GT(Vector3::Dot(marker->up(), Vector3::up()), 0.999f);
   }
   EXPECT_GT(Vector3::Angle(player->transform()->up(), Vector3::up()), 10.0f) << "the ball did not turn";
   Clean();
