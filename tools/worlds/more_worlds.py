@@ -4,7 +4,7 @@ and gaps, in its own theme, each harder than the one before."""
 import math
 import random
 
-from make_worlds import clouds, mesh, node, stars, tree
+from make_worlds import clouds, crystals, mesh, node, stars, tree
 from sections import Course
 
 TEMPLE = {
@@ -342,4 +342,64 @@ def world7():
     return w, path, scenery
 
 
-WORLDS = (world4, world5, world6, world7)
+
+STORM = {
+    "sky": "#241E3E", "ambient": "#5C5A8C", "fog_start": 55, "fog_end": 240,
+    "floors": ["#7E86B0", "#6C7499", "#7E86B0", "#8A8FBA", "#747CA4"], "line": "#F2F24A", "wall": "#34305A",
+    "obstacle": ["#F2F24A", "#FFD24A"], "accent_light": "#E0F4FF", "dark": "#1C1A34", "post": "#C9CDE8",
+    "lamp": "#5AF0FF", "lamp_glow": "#146E80", "gate": "#9B5AFF", "stripe": "#F2F24A", "frame": "#3E3A6A",
+    "frame_light": "#5A56A0", "weight": "#F2F24A", "rod": "#C9CDE8", "wood": "#9A9ACB", "wood_dark": "#6A6A9A",
+    "disc": "#9B5AFF", "disc_dark": "#5A2FB0", "blade": "#E0F4FF", "banner": "#9B5AFF", "banner_glow": "#3A1470",
+    "water": "#120E2A", "grid_rows": 7.2, "hill": "#3A3466", "crystal": "#7AE8FF", "crystal_glow": "#1A5A74",
+    "platform": "#F2F24A", "platform_dark": "#A8A02A", "ramp": "#9A8ACB", "wall_height": 1.6,
+}
+
+
+def world8():
+    """A citadel in a storm, the hardest: a jump, a fork, a ferry and a narrow bridge one after
+    the other, with the fastest bots."""
+    w = Course(8, STORM)
+    w.start()
+    w.point()
+    with w.here():
+        w.gates(timings=((0, 1.4, 1.0), (0, 1.4, 1.0)), speed=3.8)
+    w.cp("Gates Done", 1, 1)
+    w.ramp("Citadel Stair", 10, 2.0)
+    w.side_step("Rampart Turn", 10, 5)
+    w.cp("Jump Ahead", 0, 0)
+    w.jump("Storm Jump", 1.6, drop=1.0)
+    w.cp("Jump Done", -5, 0)
+    w.fork("Citadel Fork", 24, short_width=4.6, out=5, rails=((0, 8, -1), (14, 24, -1), (0, 4, 1), (9, 24, 1)))
+    w.flat_here("Fork Join", 3)
+    w.cp("Ferry Ahead", -1, 0)
+    w.flat_here("Ferry Pier", 7)
+    w.ferry("Storm Ferry", 12)
+    w.flat_here("Ferry Landing", 5)
+    w.cp("Ferry Done", -2, 0)
+    w.narrow_bridge("Lightning Bridge", 14, width=4.6, rails=((0, 7, -1), (10, 14, -1), (0, 3, 1), (6, 14, 1)))
+    w.flat_here("Bridge Tower", 3)
+    w.cp("Bridge Done", -1.5, 0)
+    w.drop("Inner Court", 1.2, run=3)
+    with w.here():
+        w.tile_checkpoint("Tiles Ahead", ["FRRF", "RRRF", "FRRR"])
+    w.cp("Last Jump Ahead", 0, 0)
+    w.jump("Last Jump", 1.9, drop=1.3, run=6)
+    w.cp("Last Jump Done", -5, 0)
+    with w.here():
+        w.fans([(-1, 5), (1, 13)], speed=8.6, reach=7.5)
+    w.cp("Home Straight", 1, 0)
+    w.finish(run_in=10, run_out=10)
+    w.check_course()
+    rng = random.Random(8)
+    scenery = (crystals(STORM, rng, [(-32, 10, 18), (34, 60, 22), (-36, 120, 24), (32, 170, 20), (-30, 225, 22)])
+               + stars(STORM, rng, 50))
+    fz = w.finish_z
+    path = [((w.cx + 26, 30, fz + 24), (34, 225, 0)),
+            ((38, 22, fz - 60), (24, 255, 0)),
+            ((34, 18, 60), (22, 300, 0)),
+            ((16, 15, -28), (26, 332, 0)),
+            ((0, 8.7, -18.3), (36, 0, 0))]
+    return w, path, scenery
+
+
+WORLDS = (world4, world5, world6, world7, world8)
