@@ -98,6 +98,19 @@ def play(game, browser, steps, race_seconds):
         raise Failure(f"console errors while loading: {errors}")
     steps.done("menu", browser)
 
+    # Turned sideways the page is wide, and the game draws the new shape at the same ratio.
+    browser.cdp("Emulation.setDeviceMetricsOverride", {"width": 640, "height": 360, "deviceScaleFactor": 1.5,
+                                                       "mobile": True, "screenOrientation":
+                                                       {"type": "landscapePrimary", "angle": 90}})
+    game.wait("the game to follow the rotation", lambda s: s["screen"] == [960, 540] and s["window"] == [640, 360],
+              timeout=10)
+    time.sleep(0.5)
+    steps.done("rotated", browser)
+    browser.cdp("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 640, "deviceScaleFactor": 1.5,
+                                                       "mobile": True, "screenOrientation":
+                                                       {"type": "portraitPrimary", "angle": 0}})
+    game.wait("the game to stand upright again", lambda s: s["screen"] == [540, 960], timeout=10)
+
     # A second tab on the same origin waits instead of opening the same progress twice.
     first = browser.driver.current_window_handle
     browser.driver.switch_to.new_window("tab")
