@@ -7,7 +7,9 @@
 - the race frame at 540x960, low quality: headless Chromium (WebGL 2 through SwiftShader)
   against the native game on llvmpipe (`rollrace --race --benchmark-frames`), both held to the
   same two cores. A browser frame is timed from the start of the game's main-loop iteration to
-  the end of a one-pixel read back, which waits for the GPU process to finish drawing it.
+  the end of a one-pixel read back, which waits for the GPU process to finish drawing it (the
+  native benchmark waits with glFinish); the mean interval of the frames as the browser paces
+  them is given too.
 
 Usage: bench/web/web_figures.py [--build-web build-web] [--native build/apps/rollrace/rollrace]
 """
@@ -75,22 +77,31 @@ def browser_frames(url, frames):
         state = start_race(game, browser)
         if state["screen"] != [540, 960]:
             raise Failure(f"the browser game draws {state['screen']}, not 540x960")
+        # First the frames as the browser paces them (their mean interval, at most 60 a second),
+        # then each frame waited out to the end of its drawing, as the native benchmark does.
         browser.js("""
             window.rollFrameTimes = [];
+            window.rollSync = false;
             const gl = Module.ctx;
             const pixel = new Uint8Array(4);
             Module.preMainLoop = () => { window.rollFrameStart = performance.now(); };
             Module.postMainLoop = () => {
-              gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-              window.rollFrameTimes.push(performance.now() - window.rollFrameStart);
+              if (window.rollSync) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+              window.rollFrameTimes.push([window.rollFrameStart, performance.now() - window.rollFrameStart]);
             };""")
-        end = time.monotonic() + 120
-        while time.monotonic() < end and browser.js("return window.rollFrameTimes.length;") < frames:
-            time.sleep(0.5)
-        times = browser.js("Module.preMainLoop = null; Module.postMainLoop = null; return window.rollFrameTimes;")
-        if len(times) < frames // 2:
-            raise Failure(f"only {len(times)} browser frames in two minutes")
-        return times
+        result = {}
+        for mode in ("paced", "synced"):
+            browser.js("window.rollFrameTimes = []; window.rollSync = arguments[0];", mode == "synced")
+            end = time.monotonic() + 120
+            while time.monotonic() < end and browser.js("return window.rollFrameTimes.length;") < frames:
+                time.sleep(0.5)
+            result[mode] = browser.js("return window.rollFrameTimes;")
+            if len(result[mode]) < frames // 2:
+                raise Failure(f"only {len(result[mode])} browser frames in two minutes")
+        browser.js("Module.preMainLoop = null; Module.postMainLoop = null;")
+        paced = result["paced"]
+        interval = (paced[-1][0] - paced[0][0]) / (len(paced) - 1)
+        return interval, [t for _, t in result["synced"]]
     finally:
         browser.close()
 
@@ -139,13 +150,15 @@ def main():
               f"limit {LOAD_LIMIT_S} s: {'ok' if load <= LOAD_LIMIT_S else 'OVER'}")
         ok &= load <= LOAD_LIMIT_S
 
-        times = browser_frames(url, args.frames)
+        interval, times = browser_frames(url + "?quality=low", args.frames)
     web_median = statistics.median(times)
     web_p99 = sorted(times)[min(len(times) - 1, int(0.99 * len(times)))]
     n, native_median, native_p99 = native_frames(args.native, args.frames * 2)
     ratio = web_median / native_median
-    print(f"Race frame 540x960 low: browser (SwiftShader) median {web_median:.2f} ms, p99 {web_p99:.2f} ms over "
-          f"{len(times)} frames; native (llvmpipe) median {native_median:.2f} ms, p99 {native_p99:.2f} ms over {n} "
+    print(f"Race frame 540x960 low, browser (SwiftShader) as paced by the browser: {interval:.2f} ms a frame "
+          f"({1000 / interval:.0f} fps)")
+    print(f"Race frame 540x960 low, each drawn to its end: browser (SwiftShader) median {web_median:.2f} ms, "
+          f"p99 {web_p99:.2f} ms over {len(times)} frames; native (llvmpipe) median {native_median:.2f} ms, p99 {native_p99:.2f} ms over {n} "
           f"frames; ratio {ratio:.2f}, limit {FRAME_RATIO_LIMIT}: {'ok' if ratio <= FRAME_RATIO_LIMIT else 'OVER'}")
     ok &= ratio <= FRAME_RATIO_LIMIT
     return 0 if ok else 1

@@ -138,7 +138,11 @@ void Renderer::Render() {
     gState->drawn = gState->hasFrame = true;
     gState->shownAtDraw = gState->window->framesShown();
   }
+#ifndef __EMSCRIPTEN__
+  // In a browser every glGetError waits for the GPU process to finish what it was given, which
+  // would stall each frame: there the errors are looked for when the renderer starts only.
   ReportGlErrors("while drawing the frame");
+#endif
 }
 
 void Renderer::Present() {

@@ -75,7 +75,7 @@ class Browser:
         service = Service(find_driver())
         self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.set_script_timeout(30)
-        self.width, self.height, self.ratio = width, height, ratio
+        self.width, self.height, self.ratio, self.phone = width, height, ratio, phone
         self.cdp("Emulation.setDeviceMetricsOverride",
                  {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": phone})
         if phone:
@@ -114,6 +114,14 @@ class Browser:
                  {"type": kind, "touchPoints": [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4} for x, y in points]})
 
     def tap(self, x, y):
+        """A finger on a phone, the left mouse button on a desktop."""
+        if not self.phone:
+            self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+            time.sleep(0.05)
+            for kind in ("mousePressed", "mouseReleased"):
+                self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+                time.sleep(0.08)
+            return
         self.touch("touchStart", [(x, y)])
         time.sleep(0.08)
         self.touch("touchEnd", [])
