@@ -114,6 +114,8 @@ def play(game, browser, steps, race_seconds):
     # A second tab on the same origin waits instead of opening the same progress twice.
     first = browser.driver.current_window_handle
     browser.driver.switch_to.new_window("tab")
+    browser.cdp("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 640, "deviceScaleFactor": 1.5,
+                                                       "mobile": True})
     browser.driver.get(game.url)
     time.sleep(1.5)
     shown = browser.js("const m = document.getElementById('message'); return m && !m.hidden ? m.textContent : '';")
