@@ -94,7 +94,7 @@ web:
 web-bench: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web-bench: web build
 	cmake --build $(WEB_BUILD) -j$(JOBS) --target game_bench
-	scripts/web-physics-bench $(BUILD) $(WEB_BUILD)
+	bench/web/physics_step.sh $(BUILD) $(WEB_BUILD)
 
 # The web build's folder served to a browser on 127.0.0.1:8080 (the address is printed).
 # WEB_BIND=0.0.0.0 (or this machine's address on the network) lets a phone on the same network

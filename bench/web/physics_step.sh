@@ -2,7 +2,7 @@
 # The physics step of the course benchmark compiled to wasm (run by node) against the native one:
 # runs CoursePhysicsStep of bench/game natively, then in wasm, then natively again (so a change of
 # machine load shows), and prints wasm / native per racer count (target: at most 1.6).
-# Usage: scripts/web-physics-bench NATIVE_BUILD WEB_BUILD
+# Usage: bench/web/physics_step.sh NATIVE_BUILD WEB_BUILD   (make web-bench)
 set -euo pipefail
 native=$1/bench/game/game_bench
 wasm=$2/bench/game/game_bench.js
