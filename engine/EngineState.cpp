@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTheme.h"
 
 namespace roll {
 
@@ -36,6 +37,7 @@ void ResetEngineState() {
   RenderSettings::Reset();
   DebugDraw::SetEnabled(false);
   Localization::Reset();
+  UiTheme::SetTextScale(1);
   Random::InitState(1);  // the seed a program starts with
 }
 

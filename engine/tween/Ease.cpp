@@ -38,6 +38,18 @@ float InOutPow(float p, int n) {
 
 }  // namespace
 
+Ease Easing::WithoutOvershoot(Ease ease) {
+  switch (ease) {
+    case Ease::InBack: return Ease::InQuad;
+    case Ease::OutBack: return Ease::OutQuad;
+    case Ease::InOutBack: return Ease::InOutQuad;
+    case Ease::InElastic: return Ease::InCubic;
+    case Ease::OutElastic: return Ease::OutCubic;
+    case Ease::InOutElastic: return Ease::InOutCubic;
+    default: return ease;
+  }
+}
+
 float Easing::Evaluate(Ease ease, float p, float overshoot) {
   p = p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
   const float s = overshoot;

@@ -45,6 +45,9 @@ public:
 
   /// The eased value at progress p (clamped to [0, 1]). `overshoot` is used by the back eases only.
   static float Evaluate(Ease ease, float p, float overshoot = kDefaultOvershoot);
+  /// The ease with the same start and end that stays within [0, 1]: a back or elastic ease
+  /// becomes the quadratic (back) or cubic (elastic) of its direction; every other is itself.
+  static Ease WithoutOvershoot(Ease ease);
 };
 
 }  // namespace roll

@@ -55,6 +55,7 @@ TweenHandle Tween::Rotate(std::function<Quaternion()> getter, std::function<void
 TweenHandle Tween::Shake(std::function<Vector2()> getter, std::function<void(Vector2)> setter, float duration,
                          Vector2 strength, int vibrato, float randomness, bool snapping, bool fadeOut) {
   if (!Callable(getter && setter, "Tween::Shake")) return {};
+  if (Tweens::reducedMotion()) strength = Vector2::zero();
   return TweenHandle(Tweens::Add(std::make_unique<ShakeTweener>(std::move(getter), std::move(setter), duration,
                                                                 strength, vibrato, randomness, snapping, fadeOut)));
 }

@@ -36,7 +36,7 @@ bool TweenBase::Refuse(bool refused, const char* what, const char* why) {
 }
 
 void TweenBase::SetEase(Ease ease, float overshoot) {
-  ease_ = ease;
+  ease_ = Tweens::reducedMotion() ? Easing::WithoutOvershoot(ease) : ease;
   overshoot_ = overshoot;
 }
 

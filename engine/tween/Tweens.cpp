@@ -153,7 +153,16 @@ int Tweens::Kill(const Object* target, bool complete) {
 
 int Tweens::activeCount() { return S().rootCount; }
 
+namespace {
+bool reducedMotion_ = false;
+}  // namespace
+
+void Tweens::SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+bool Tweens::reducedMotion() { return reducedMotion_; }
+float Tweens::SlideDuration(float seconds) { return reducedMotion_ ? seconds * 0.5f : seconds; }
+
 void Tweens::Reset() {
+  reducedMotion_ = false;
   State& s = S();
   for (auto& t : s.active)
     if (t) Release(t.get());

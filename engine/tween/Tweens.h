@@ -22,8 +22,18 @@ public:
   static int Kill(const Object* target, bool complete = false);
   /// Live top-level tweens and sequences (a sequence counts once, with what it holds).
   static int activeCount();
-  /// Forgets every tween at once, without callbacks (tests). Handles to them test inactive.
+  /// Forgets every tween at once, without callbacks (tests). Handles to them test inactive;
+  /// reduced motion goes off.
   static void Reset();
+
+  /// Reduced motion, for players whom movement on the screen troubles: from the next tween
+  /// made on, eases that overshoot are set as plain ones (`Easing::WithoutOvershoot`), shakes
+  /// stay still (they still take their time and call back), and slides take half as long
+  /// (`SlideDuration`).
+  static void SetReducedMotion(bool reduced);
+  static bool reducedMotion();
+  /// How long a slide of `seconds` takes: half as long with reduced motion.
+  static float SlideDuration(float seconds);
 
   /// The live tween behind an id (top-level or nested), or null.
   static TweenBase* Find(TweenId id);

@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTarget.h"
+#include "engine/tween/Tweens.h"
 
 #include <concepts>
 
@@ -90,7 +91,7 @@ TweenHandle DOAnchorPos(T* target, Vector2 endValue, float duration) {
              [ref](Vector2 p) {
                if (T* t = ref.get()) t->SetAnchoredPosition(p);
              },
-             endValue, duration)
+             endValue, Tweens::SlideDuration(duration))
       .SetTarget(TweenTarget<T>::LinkOf(target));
 }
 
@@ -114,7 +115,7 @@ TweenHandle DOAnchorPosAxis(T* target, int axis, float endValue, float duration)
                  t->SetAnchoredPosition(p);
                }
              },
-             endValue, duration)
+             endValue, Tweens::SlideDuration(duration))
       .SetTarget(TweenTarget<T>::LinkOf(target));
 }
 template <HasAnchoredPosition T>

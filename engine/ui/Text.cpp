@@ -111,6 +111,11 @@ const ShapedText& Text::shaped() {
   return shape_;
 }
 
+int Text::Scaled(int size) const {
+  const float scale = style_.empty() ? 1.0f : UiTheme::textScale();
+  return std::max(1, static_cast<int>(static_cast<float>(size) * scale));
+}
+
 std::vector<LaidLine> Text::Break(float size, float width) const {
   const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   // A rect of no width does not wrap: nothing would fit, and the caller asked for no rect.
@@ -131,9 +136,9 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
                       rect.y,
                       rect.width,
                       rect.height,
-                      fontSize,
-                      resizeTextMinSize,
-                      resizeTextMaxSize,
+                      Scaled(fontSize),
+                      Scaled(resizeTextMinSize),
+                      Scaled(resizeTextMaxSize),
                       resizeTextForBestFit,
                       horizontalOverflow == HorizontalWrapMode::Wrap,
                       verticalOverflow == VerticalWrapMode::Truncate,
@@ -141,8 +146,9 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
                       lineSpacing};
   if (key == layoutKey_) return layout_;
   layoutKey_ = key;
+  const int minSize = key.minSize, maxSize = key.maxSize;
 
-  float size = static_cast<float>(std::max(1, fontSize));
+  float size = static_cast<float>(key.fontSize);
   std::vector<LaidLine> lines;
   if (resizeTextForBestFit) {
     // The largest whole size that fits, found by bisection (fitting only gets easier as the
@@ -168,7 +174,7 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
       }
       return best;
     };
-    const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
+    const int lo = std::max(1, std::min(minSize, maxSize)), hi = std::max(lo, maxSize);
     int best = largest(lo, hi, true);
     // One word, a number above all, is never cut across lines: it goes below the smallest size
     // rather than read as two numbers.
@@ -211,9 +217,9 @@ const Text::Layout& Text::LayoutFor(const Rect& rect) {
 // they depend on changes.
 float Text::PreferredWidth() {
   shaped();
-  const PreferredKey key{shapeVersion_, fontSize, 0, 0, false};
+  const PreferredKey key{shapeVersion_, Scaled(fontSize), 0, 0, false};
   if (key == widthKey_) return preferredWidth_;
-  const float size = static_cast<float>(std::max(1, fontSize));
+  const float size = static_cast<float>(key.fontSize);
   float widest = 0;
   for (const LaidLine& line : BreakLines(shape_, 0)) widest = std::max(widest, line.width * size);
   widthKey_ = key;
@@ -224,9 +230,9 @@ float Text::PreferredWidth() {
 float Text::PreferredHeight(float width) {
   shaped();
   const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-  const PreferredKey key{shapeVersion_, fontSize, wrap ? width : 0, lineSpacing, wrap};
+  const PreferredKey key{shapeVersion_, Scaled(fontSize), wrap ? width : 0, lineSpacing, wrap};
   if (key == heightKey_) return preferredHeight_;
-  const float size = static_cast<float>(std::max(1, fontSize));
+  const float size = static_cast<float>(key.fontSize);
   heightKey_ = key;
   preferredHeight_ = BlockHeight(std::max<std::size_t>(Break(size, width).size(), 1), size);
   return preferredHeight_;
@@ -234,7 +240,7 @@ float Text::PreferredHeight(float width) {
 
 Text::Caret Text::CaretAt(std::size_t index) {
   Caret c;
-  const float size = layout_.size > 0 ? layout_.size : static_cast<float>(std::max(1, fontSize));
+  const float size = layout_.size > 0 ? layout_.size : static_cast<float>(Scaled(fontSize));
   c.height = (shape_.ascender - shape_.descender) * size;
   c.baseline = layout_.firstBaseline;
   if (layout_.lines.empty()) return c;

@@ -127,6 +127,10 @@ private:
   Ref<Font> font_;
   // Caches.
   std::string shapedText_;
+  /// A size of this label as shown: a label that takes a text style follows the theme's text
+  /// scale (the player's text size); at least 1.
+  int Scaled(int size) const;
+
   const Font* shapedFont_ = nullptr;
   TextDirection shapedDirection_ = TextDirection::Auto;
   bool hasShape_ = false;

@@ -6,6 +6,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -39,6 +40,14 @@ bool UniqueNames(const std::vector<Entry>& list, const char* field, std::string&
 }
 
 }  // namespace
+
+namespace {
+float textScale_ = 1;
+}  // namespace
+
+void UiTheme::SetTextScale(float scale) { textScale_ = std::clamp(scale, 0.5f, 3.0f); }
+
+float UiTheme::textScale() { return textScale_; }
 
 const UiTheme* UiTheme::Find() {
   if (!ContentLoader::initialized()) return nullptr;

@@ -86,6 +86,12 @@ public:
   /// The same for a component that names a style: false, with the reason, when there is none.
   static const UiTheme* Require(std::string& reason);
 
+  /// How large the styled texts are against their styles' sizes (1 until set; 1.25 and 1.5 for
+  /// players who want larger text). A label that names a style, best-fit bounds included,
+  /// follows it from its next layout on; a scale outside [0.5, 3] is held to that range.
+  static void SetTextScale(float scale);
+  static float textScale();
+
   const Font* font(std::string_view name) const;
   const Color* color(std::string_view name) const;
   const TextStyle* textStyle(std::string_view name) const;

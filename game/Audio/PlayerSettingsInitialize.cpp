@@ -7,6 +7,7 @@
 #include "game/Audio/SoundSettings.h"
 #include "game/Audio/VibrationSettings.h"
 #include "game/Core/KeyBindings.h"
+#include "game/UI/AccessSettings.h"
 #include "game/UI/LanguageSettings.h"
 
 #include "engine/audio/AudioListener.h"
@@ -18,6 +19,7 @@ using AmbianceMusicSystem::AmbianceMusicController;
 void PlayerSettingsInitialize::Awake() {
   LanguageSettings::ApplyStoredLanguage();
   KeyBindings::ApplyStored();
+  AccessSettings::ApplyStored();
   InitializeSoundSettings();
   InitializeAmbianceMusicSettings();
   InitializeVibrationSettings();

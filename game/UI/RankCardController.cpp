@@ -10,6 +10,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/tween/TransformShortcuts.h"
+#include "engine/tween/Tweens.h"
 #include "engine/tween/UiShortcuts.h"
 
 using namespace roll;
@@ -18,7 +19,9 @@ void RankCardController::OnEnable() { EnterAnimation(); }
 
 void RankCardController::EnterAnimation() {
   tween::DOFade(canvasGroup.get(), 0.0f, enterAnimationDuration).From();
-  tween::DOLocalMoveX(visual.get(), startDistance, enterAnimationDuration).SetEase(Ease::OutBack).From();
+  tween::DOLocalMoveX(visual.get(), startDistance, Tweens::SlideDuration(enterAnimationDuration))
+      .SetEase(Ease::OutBack)
+      .From();
 }
 
 void RankCardController::Initialize(const FinishedRacer& racer) {

@@ -182,3 +182,46 @@ TEST_F(TweenTest, ShakeSnapsToWholeUnits) {
   }
   EXPECT_EQ(rect.p, Vector2(30, -20));
 }
+
+TEST_F(TweenTest, ReducedMotionStillsShakesTakesOvershootOutAndHalvesSlides) {
+  Tweens::SetReducedMotion(true);
+  FakeRect rect;
+  const Vector2 start = rect.p;
+  bool shaken = false;
+  tween::DOShakeAnchorPos(&rect, 0.5f, 30.0f).OnComplete([&] { shaken = true; });
+  float most = 0;
+  for (int f = 0; f < 40; ++f) {
+    loop.RunFrame();
+    most = std::max(most, (rect.p - start).magnitude());
+  }
+  EXPECT_EQ(most, 0.0f) << "a shake stays still";
+  EXPECT_TRUE(shaken) << "and still ends with its callback";
+
+  // Back and elastic eases become plain ones of their direction; others stay.
+  float value = 0, highest = 0;
+  Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f).SetEase(Ease::OutBack);
+  for (int f = 0; f < 40; ++f) {
+    loop.RunFrame();
+    highest = std::max(highest, value);
+  }
+  EXPECT_LE(highest, 1.0f);
+  EXPECT_EQ(value, 1.0f);
+  EXPECT_EQ(Easing::WithoutOvershoot(Ease::InOutElastic), Ease::InOutCubic);
+  EXPECT_EQ(Easing::WithoutOvershoot(Ease::OutBounce), Ease::OutBounce);
+
+  // A slide of 1 s arrives in half a second.
+  TweenHandle slide = tween::DOAnchorPosX(&rect, 100, 1.0f);
+  EXPECT_FLOAT_EQ(slide.Duration(), 0.5f);
+
+  // Off again, the same calls move as they did.
+  Tweens::SetReducedMotion(false);
+  value = 0;
+  highest = 0;
+  Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f).SetEase(Ease::OutBack);
+  for (int f = 0; f < 40; ++f) {
+    loop.RunFrame();
+    highest = std::max(highest, value);
+  }
+  EXPECT_GT(highest, 1.05f);
+  EXPECT_FLOAT_EQ(tween::DOAnchorPosX(&rect, 0, 1.0f).Duration(), 1.0f);
+}

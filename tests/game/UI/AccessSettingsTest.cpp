@@ -14,7 +14,9 @@
 #include "engine/core/Application.h"
 #include "engine/i18n/Localization.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTheme.h"
 
 using namespace roll;
 
@@ -181,4 +183,59 @@ TEST_F(AccessSettingsTest, ThePadsBClosesTheAccessPopupBeforeTheSettings) {
   settings->AppearAnimation();
   Seconds(1);
   EXPECT_FALSE(access->IsOpen());
+}
+
+TEST_F(AccessSettingsTest, TextSizeAndReducedMotionAreStoredAndAppliedAtStart) {
+  Localization::EnsureLoaded();
+  Localization::SetLanguage("en");
+  Open();
+  Text* title = Find("Settings Popup/Panel/Header/Title")->GetComponent<Text>();
+  const float width100 = title->PreferredWidth();
+  auto* settings = Find("Settings Popup")->GetComponent<SettingsUIController>();
+  Transform* panel = Find("Settings Popup/Panel")->transform();
+  // How far the settings panel grows past its size while it opens.
+  auto openingPeak = [&] {
+    settings->AppearAnimation();
+    float peak = 0;
+    for (int f = 0; f < 50; ++f) {
+      loop.RunFrame();
+      peak = std::max(peak, panel->localScale().x);
+    }
+    settings->DisappearAnimation();
+    Seconds(1);
+    return peak;
+  };
+  EXPECT_GT(openingPeak(), 1.02f) << "the popup overshoots by default";
+
+  Prefs::SetInt("Text Size", 150);
+  Prefs::SetInt("Reduced Motion", 1);
+  ApplyAtStart();
+  EXPECT_TRUE(Tweens::reducedMotion());
+  EXPECT_NEAR(title->PreferredWidth(), width100 * 1.5f, width100 * 0.02f);
+  EXPECT_LE(openingPeak(), 1.0f);
+
+  // The rows show the choices and change them, stored, at once.
+  settings->AppearAnimation();
+  Find("Settings Popup/Access Popup")->GetComponent<AccessUIController>()->AppearAnimation();
+  Seconds(1);
+  auto* access = Find("Settings Popup/Access Popup/Panel")->GetComponent<AccessSettings>();
+  auto value = [&](const char* row) {
+    return Find(std::string("Settings Popup/Access Popup/Panel/") + row + "/Value")->GetComponent<Text>()->text();
+  };
+  EXPECT_EQ(value("Text Size"), "150%");
+  EXPECT_EQ(value("Reduced Motion"), "On");
+  access->OnPressTextSize();
+  access->OnPressReducedMotion();
+  loop.RunFrame();
+  EXPECT_EQ(value("Text Size"), "100%");
+  EXPECT_EQ(value("Reduced Motion"), "Off");
+  EXPECT_EQ(Prefs::GetInt("Text Size"), 100);
+  EXPECT_EQ(Prefs::GetInt("Reduced Motion"), 0);
+  EXPECT_FALSE(Tweens::reducedMotion());
+  EXPECT_NEAR(title->PreferredWidth(), width100, 0.5f);
+
+  // A stored size the game does not offer is read as 100 %.
+  Prefs::SetInt("Text Size", 400);
+  ApplyAtStart();
+  EXPECT_EQ(UiTheme::textScale(), 1.0f);
 }
