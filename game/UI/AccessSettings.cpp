@@ -36,8 +36,6 @@ int AccessSettings::NextTextSize(int percent) {
   return kTextSizes.front();
 }
 
-bool AccessSettings::SafeColours() { return StoredFlag(kSafeColoursKey); }
-
 void AccessSettings::ApplyStored() {
   UiTheme::SetTextScale(static_cast<float>(StoredTextSize()) / 100.0f);
   Tweens::SetReducedMotion(StoredFlag(kReducedMotionKey));
@@ -52,12 +50,6 @@ void AccessSettings::OnPressTextSize() {
   PlayClick();
   Prefs::SetInt(kTextSizeKey, NextTextSize(StoredTextSize()));
   ApplyStored();
-  ShowValues();
-}
-
-void AccessSettings::OnPressSafeColours() {
-  PlayClick();
-  Prefs::SetInt(kSafeColoursKey, SafeColours() ? 0 : 1);
   ShowValues();
 }
 
@@ -77,7 +69,6 @@ void AccessSettings::OnPressResetKeys() {
 void AccessSettings::ShowValues() {
   if (textSizeValue)
     textSizeValue->SetLocalized(LocalText("access.percent").With("n", static_cast<long long>(StoredTextSize())));
-  ShowOnOff(safeColoursValue.get(), SafeColours());
   ShowOnOff(reducedMotionValue.get(), StoredFlag(kReducedMotionKey));
 }
 
@@ -88,13 +79,11 @@ void AccessSettings::PlayClick() {
 // clang-format off
 void AccessSettings::Reflect(TypeBuilder<AccessSettings>& t) {
   t.Field("textSizeValue", &AccessSettings::textSizeValue)
-      .Field("safeColoursValue", &AccessSettings::safeColoursValue)
       .Field("reducedMotionValue", &AccessSettings::reducedMotionValue)
       .Field("status", &AccessSettings::status)
       .Field("audioSource", &AccessSettings::audioSource)
       .Field("clickSound", &AccessSettings::clickSound)
       .Operation("OnPressTextSize", &AccessSettings::OnPressTextSize)
-      .Operation("OnPressSafeColours", &AccessSettings::OnPressSafeColours)
       .Operation("OnPressReducedMotion", &AccessSettings::OnPressReducedMotion)
       .Operation("OnPressResetKeys", &AccessSettings::OnPressResetKeys);
 }

@@ -6,21 +6,18 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
-/// The access popup's own rows: the text size, the colour-blind colours, reduced motion, and
+/// The access popup's own rows: the text size, reduced motion, and
 /// the reset of the keys to their defaults. Each choice is kept in the store and takes effect
 /// at once; `ApplyStored` applies them at start:
 ///
 /// - "Text Size": 100, 125 or 150 (per cent of the styles' sizes; absent or another value 100);
-/// - "Colour Blind Colours": 1 = hazards, markers and medals take the colour-blind-safe palette;
 /// - "Reduced Motion": 1 = no shakes, no overshooting popups, shorter slides.
 class AccessSettings : public roll::Component {
 public:
   static constexpr const char* kTextSizeKey = "Text Size";
-  static constexpr const char* kSafeColoursKey = "Colour Blind Colours";
   static constexpr const char* kReducedMotionKey = "Reduced Motion";
 
   roll::Ref<roll::Text> textSizeValue;
-  roll::Ref<roll::Text> safeColoursValue;
   roll::Ref<roll::Text> reducedMotionValue;
   /// The line that says why a key was refused; cleared by a reset. May be empty.
   roll::Ref<roll::Text> status;
@@ -29,7 +26,6 @@ public:
 
   void OnEnable() override;
   void OnPressTextSize();
-  void OnPressSafeColours();
   void OnPressReducedMotion();
   void OnPressResetKeys();
 
@@ -37,8 +33,6 @@ public:
   static int StoredTextSize();
   /// The text size after `percent`, round to 100.
   static int NextTextSize(int percent);
-  /// Whether the colour-blind-safe palette is chosen (read by what draws hazards and markers).
-  static bool SafeColours();
   static void ApplyStored();
 
   static void Reflect(roll::TypeBuilder<AccessSettings>& t);
