@@ -60,27 +60,18 @@ function(roll_web_package target)
       -sEXPORTED_FUNCTIONS=_main,_malloc,_free
       # SDL's audio calls library functions of Emscripten's that its own SDL port asks for; they
       # are named in a file, as a '$' would not survive the build tool's quoting.
-      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ROLL_ROOT}/web/runtime_functions.txt
-      -lidbfs.js --pre-js ${glue} "SHELL:--preload-file ${stage}@/content"
+      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ROLL_ROOT}/apps/rollrace/web/sdl-library-functions.txt
+      -lidbfs.js "SHELL:--pre-js ${glue}" "SHELL:--preload-file ${stage}@/content"
       -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString)
-  set(depends ${glue} ${ROLL_ROOT}/web/runtime_functions.txt ${staged})
-  # The page around the game: web/'s shell and script, with its manifest and icons beside it; a
-  # minimal page without them.
-  set(web ${ROLL_ROOT}/web)
-  if(EXISTS ${web}/shell.html)
-    list(APPEND link "SHELL:--shell-file ${web}/shell.html")
-    list(APPEND depends ${web}/shell.html)
+  set(depends ${glue} ${ROLL_ROOT}/apps/rollrace/web/sdl-library-functions.txt ${staged})
+  # The page around the game: web/WebPage.cmake links web/'s shell and script and puts the
+  # manifest and the icons beside the page; without it, a minimal page.
+  if(EXISTS ${ROLL_ROOT}/web/WebPage.cmake)
+    include(${ROLL_ROOT}/web/WebPage.cmake)
+    roll_web_page(${target} ${CMAKE_BINARY_DIR})
   else()
     list(APPEND link "SHELL:--shell-file ${ROLL_ROOT}/apps/rollrace/web/minimal.html")
     list(APPEND depends ${ROLL_ROOT}/apps/rollrace/web/minimal.html)
-  endif()
-  if(EXISTS ${web}/pre.js)
-    list(APPEND link "SHELL:--pre-js ${web}/pre.js")
-    list(APPEND depends ${web}/pre.js)
-  endif()
-  if(EXISTS ${web}/WebPage.cmake)
-    include(${web}/WebPage.cmake)
-    roll_web_page_files(${target} ${CMAKE_BINARY_DIR})
   endif()
   target_link_options(${target} PRIVATE ${link})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${depends})
