@@ -61,5 +61,5 @@ INSTANTIATE_TEST_SUITE_P(Worlds, WorldRace,
                                            Case{1, 12, "World1TileFieldReturn"}, Case{1, 13, "World1GatePost"},
                                            Case{3, 4, "World3GatePost"}, Case{3, 17, "World3BackBelt"},
                                            Case{4, 3, "World4"}, Case{5, 3, "World5"}, Case{6, 3, "World6"},
-                                           Case{7, 4, "World7"}, Case{8, 3, "World8"}),
+                                           Case{7, 4, "World7"}, Case{8, 4, "World8"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -316,6 +316,8 @@ def world7():
     w.cp("Second Jump Done", -5, 0)
     w.side_step("Ledge Turn", 10, -5)
     with w.here():
+        w.bouncers([(-3.8, 5), (3.8, 5)], length=10)
+    with w.here():
         w.sweeper(speed=90)
     w.cp("Sweeper Done", -1, 1.5)
     w.narrow_bridge("Slag Bridge", 14, width=5.0, rails=((0, 6, -1), (10, 14, -1), (0, 3, 1), (7, 14, 1)))
@@ -356,8 +358,8 @@ STORM = {
 
 
 def world8():
-    """A citadel in a storm, the hardest: a jump, a fork, a ferry and a narrow bridge one after
-    the other, with the fastest bots."""
+    """A citadel in a storm, the hardest: a jump, a fork, pendulums, a ferry and a narrow bridge
+    one after the other."""
     w = Course(8, STORM)
     w.start()
     w.point()
@@ -371,7 +373,10 @@ def world8():
     w.cp("Jump Done", -5, 0)
     w.fork("Citadel Fork", 24, short_width=4.6, out=5, rails=((0, 8, -1), (14, 24, -1), (0, 4, 1), (9, 24, 1)))
     w.flat_here("Fork Join", 3)
-    w.cp("Ferry Ahead", -1, 0)
+    w.cp("Fork Done", -1, 0)
+    with w.here():
+        w.pendulums([(60, 95, 25), (60, 95, 25, True)], spacing=8, lead=5)
+    w.cp("Ferry Ahead", -1, 1.5)
     w.flat_here("Ferry Pier", 7)
     w.ferry("Storm Ferry", 12)
     w.flat_here("Ferry Landing", 5)
