@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Plays the web build in headless Chromium as a phone player would: the page loads with no
-console error, the menu comes up, a second tab is told the game is open elsewhere, the name is
+console error, the menu comes up and follows the phone's rotation, a second tab is told the game
+is open elsewhere, the sound starts with the first tap, the name is
 typed into the name field (key events, inserted text and an input method's composition) and
 confirmed, RACE starts a race that swipes steer, the HUD shows the place, a hidden tab holds the
 game still and a shown one lets it go on, the race ends and pays its coins, and after a reload the
@@ -36,6 +37,14 @@ class Steps:
 def console_errors(browser):
     # Chromium reports a failed load and an uncaught exception as SEVERE.
     return [e["message"] for e in browser.console() if e.get("level") == "SEVERE"]
+
+
+def audio_runs(browser, why, timeout=5):
+    end = time.monotonic() + timeout
+    while (state := browser.js("return Module.rollAudioState();")) != "running":
+        if time.monotonic() > end:
+            raise Failure(f"{why} (the audio context is {state})")
+        time.sleep(0.1)
 
 
 def hide(browser, hidden):
@@ -132,6 +141,8 @@ def play(game, browser, steps, race_seconds):
     state = game.wait("the name popup", lambda s: game.ready(s, "Field"), timeout=20)
     game.tap_control(state, "Field")
     game.wait("the name field to take text", lambda s: game.control(s, "Field")["focused"], timeout=10)
+    # Headless Chromium lets the audio start without a tap; a phone's browser waits for one.
+    audio_runs(browser, "no sound after the first tap")
     focused = browser.js("return document.activeElement && document.activeElement.id;")
     if focused != "text-input":
         raise Failure(f"the page's text field has no focus (a phone would show no keyboard): {focused!r}")
@@ -191,6 +202,7 @@ def play(game, browser, steps, race_seconds):
     state = game.wait("the game to go on", lambda s: not s["paused"] and s["time"] > later["time"], timeout=5)
     if state["time"] - later["time"] > 1.0:
         raise Failure(f"the game jumped {state['time'] - later['time']:.2f} s on coming back")
+    audio_runs(browser, "the sound did not come back with the tab")
     steps.done("shown-goes-on", browser)
 
     # The rest of the race: keep pushing forward until the ranking table, then back to the menu.
