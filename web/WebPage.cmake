@@ -1,5 +1,6 @@
-# The files the page (web/shell.html) refers to beside the game: the web app manifest and the
-# home-screen icons, rasterised from their SVG sources.
+# The page around the game in a browser: web/shell.html as Emscripten's page, web/pre.js ahead
+# of the game's script, and beside them the web app manifest and the home-screen icons,
+# rasterised from their SVG sources.
 
 # roll_web_page_files(target outdir): puts them in `outdir`, the folder of the page, before
 # `target` (the game) is linked.
@@ -29,4 +30,14 @@ function(roll_web_page_files target outdir)
   endforeach()
   add_custom_target(roll_web_page_files DEPENDS ${files})
   add_dependencies(${target} roll_web_page_files)
+endfunction()
+
+# roll_web_page(target outdir): links `target` (the game, into `outdir`) with the page's shell
+# and script, and puts the manifest and icons beside it.
+function(roll_web_page target outdir)
+  set(web ${ROLL_ROOT}/web)
+  # As one option each: the link line keeps an option once, which would drop a second --pre-js.
+  target_link_options(${target} PRIVATE "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/pre.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js)
+  roll_web_page_files(${target} ${outdir})
 endfunction()
