@@ -38,36 +38,50 @@ bool SegmentHitsBox(Vector3 a, Vector3 b, Vector3 lo, Vector3 hi) {
 
 }  // namespace
 
-bool OccluderFade::Blocks(const MeshRenderer& renderer, Vector3 from) const {
+bool OccluderFade::SightFrom(Vector3 from, Sight& sight) const {
   if (!target) return false;
-  const Vector3 centre = target->position();
-  const Vector3 toTarget = centre - from;
+  sight.from = from;
+  sight.centre = target->position();
+  const Vector3 toTarget = sight.centre - from;
   if (toTarget.magnitude() <= 1e-4f) return false;
   // Side and top points square to the line of sight.
   const Vector3 side = Vector3::Cross(Vector3::up(), toTarget).normalized() * targetRadius;
   const Vector3 top = Vector3::Cross(toTarget, side).normalized() * targetRadius;
   // Parallel lines, so that something coming into the view is seen the same distance ahead of
   // the centre line near the camera as near the ball.
-  const Vector3 offsets[] = {Vector3::zero(), side, -side, top};
-
-  // A cheap world-box test first, then the mesh's own box in its local space.
+  sight.offsets[0] = Vector3::zero();
+  sight.offsets[1] = side;
+  sight.offsets[2] = -side;
+  sight.offsets[3] = top;
   Bounds reach(from, Vector3::zero());
-  for (const Vector3& o : offsets) {
+  for (const Vector3& o : sight.offsets) {
     reach.Encapsulate(from + o);
-    reach.Encapsulate(centre + o);
+    reach.Encapsulate(sight.centre + o);
   }
+  sight.lo = reach.min();
+  sight.hi = reach.max();
+  return true;
+}
+
+bool OccluderFade::Blocks(const MeshRenderer& renderer, Vector3 from) const {
+  Sight sight;
+  return SightFrom(from, sight) && Blocks(renderer, sight);
+}
+
+bool OccluderFade::Blocks(const MeshRenderer& renderer, const Sight& sight) {
+  // A cheap world-box test first, then the mesh's own box in its local space.
   const Bounds world = renderer.bounds();
-  const Vector3 wlo = world.min(), whi = world.max(), rlo = reach.min(), rhi = reach.max();
+  const Vector3 wlo = world.min(), whi = world.max();
   for (int axis = 0; axis < 3; ++axis)
-    if (whi[axis] < rlo[axis] || wlo[axis] > rhi[axis]) return false;
+    if (whi[axis] < sight.lo[axis] || wlo[axis] > sight.hi[axis]) return false;
 
   const auto* filter = renderer.GetComponent<MeshFilter>();
   if (!filter || !filter->sharedMesh()) return false;
   const Bounds local = filter->sharedMesh()->bounds();
   const Matrix4x4 toLocal = renderer.transform()->worldToLocalMatrix();
-  for (const Vector3& o : offsets)
-    if (SegmentHitsBox(toLocal.MultiplyPoint3x4(from + o), toLocal.MultiplyPoint3x4(centre + o), local.min(),
-                       local.max()))
+  for (const Vector3& o : sight.offsets)
+    if (SegmentHitsBox(toLocal.MultiplyPoint3x4(sight.from + o), toLocal.MultiplyPoint3x4(sight.centre + o),
+                       local.min(), local.max()))
       return true;
   return false;
 }
@@ -96,9 +110,12 @@ void OccluderFade::Refresh() {
   const float step = fadeTime > 0 ? Time::deltaTime() / fadeTime : 1;
   const float low = Mathf::Clamp01(fadedAlpha);
 
+  // The sight is the same for every surface this frame: worked out once.
   std::vector<MeshRenderer*> blocking;
-  for (MeshRenderer* renderer : MeshRenderer::all())
-    if (renderer && MayFade(*renderer) && Blocks(*renderer, from)) blocking.push_back(renderer);
+  Sight sight;
+  if (SightFrom(from, sight))
+    for (MeshRenderer* renderer : MeshRenderer::all())
+      if (renderer && MayFade(*renderer) && Blocks(*renderer, sight)) blocking.push_back(renderer);
 
   for (MeshRenderer* renderer : blocking) {
     auto [it, added] = faded_.try_emplace(Ref<MeshRenderer>(renderer));

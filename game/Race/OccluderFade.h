@@ -45,6 +45,15 @@ private:
     float baseAlpha = 1;
     float share = 1;
   };
+  /// The four lines of sight of one frame and the world box that holds them.
+  struct Sight {
+    roll::Vector3 from, centre;
+    roll::Vector3 offsets[4];
+    roll::Vector3 lo, hi;
+  };
+  /// False when the camera sits on the target.
+  bool SightFrom(roll::Vector3 from, Sight& sight) const;
+  static bool Blocks(const roll::MeshRenderer& renderer, const Sight& sight);
   bool MayFade(const roll::MeshRenderer& renderer);
   void Apply(roll::MeshRenderer& renderer, Faded& state) const;
 
