@@ -3,8 +3,9 @@
 # and rollrace.data together in the build folder.
 #
 # The packed content (/content in the browser) is the content folder without its sources
-# (scores, SVG), the UI art rasterised at build time, and the font files the fonts name, copied
-# from Debian's font packages into fonts/ (where FontLocator looks first).
+# (scores, SVG), the UI art rasterised at build time, and the font files the fonts name, taken
+# from Debian's font packages into fonts/ (where FontLocator looks first), the large ones cut
+# down to the characters the game shows and a player is likely to type.
 function(roll_web_package target)
   set(stage ${CMAKE_BINARY_DIR}/web-content)
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS RELATIVE ${ROLL_ROOT}/content ${ROLL_ROOT}/content/*)
@@ -36,9 +37,19 @@ function(roll_web_package target)
                        DEPENDS ${ROLL_ROOT}/content/${f} VERBATIM)
     list(APPEND staged ${stage}/${f})
   endforeach()
+  # The large fallback faces are cut down to what the game can show (tools/fonts says which).
+  find_program(ROLL_PYFTSUBSET pyftsubset)
+  if(NOT ROLL_PYFTSUBSET)
+    message(FATAL_ERROR "pyftsubset is missing; scripts/bootstrap-web installs fonttools")
+  endif()
+  set(subset ${ROLL_ROOT}/tools/fonts/subset_web_font.py)
+  set(content_json ${content_files})
+  list(FILTER content_json INCLUDE REGEX "\\.json$")
+  list(TRANSFORM content_json PREPEND ${ROLL_ROOT}/content/)
   foreach(f ${font_files})
-    add_custom_command(OUTPUT ${stage}/fonts/${f} COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/${f} ${stage}/fonts/${f}
-                       DEPENDS /usr/share/fonts/${f} VERBATIM)
+    add_custom_command(OUTPUT ${stage}/fonts/${f}
+                       COMMAND python3 ${subset} /usr/share/fonts/${f} ${stage}/fonts/${f} ${ROLL_ROOT}/content
+                       DEPENDS /usr/share/fonts/${f} ${subset} ${content_json} VERBATIM)
     list(APPEND staged ${stage}/fonts/${f})
   endforeach()
   file(GLOB ui_svgs CONFIGURE_DEPENDS ${ROLL_ROOT}/content/ui/svg/*.svg)
