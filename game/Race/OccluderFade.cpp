@@ -65,19 +65,18 @@ bool OccluderFade::SightFrom(Vector3 from, Sight& sight) const {
 
 bool OccluderFade::Blocks(const MeshRenderer& renderer, Vector3 from) const {
   Sight sight;
-  return SightFrom(from, sight) && Blocks(renderer, sight);
+  return SightFrom(from, sight) && Blocks(renderer, renderer.GetComponent<MeshFilter>(), sight);
 }
 
-bool OccluderFade::Blocks(const MeshRenderer& renderer, const Sight& sight) {
+bool OccluderFade::Blocks(const MeshRenderer& renderer, const MeshFilter* filter, const Sight& sight) {
+  if (!filter || !filter->sharedMesh()) return false;
   // A cheap world-box test first, then the mesh's own box in its local space.
-  const Bounds world = renderer.bounds();
+  const Bounds local = filter->sharedMesh()->bounds();
+  const Bounds world = local.Transformed(renderer.transform()->localToWorldMatrix());
   const Vector3 wlo = world.min(), whi = world.max();
   for (int axis = 0; axis < 3; ++axis)
     if (whi[axis] < sight.lo[axis] || wlo[axis] > sight.hi[axis]) return false;
 
-  const auto* filter = renderer.GetComponent<MeshFilter>();
-  if (!filter || !filter->sharedMesh()) return false;
-  const Bounds local = filter->sharedMesh()->bounds();
   const Matrix4x4 toLocal = renderer.transform()->worldToLocalMatrix();
   for (const Vector3& o : sight.offsets)
     if (SegmentHitsBox(toLocal.MultiplyPoint3x4(sight.from + o), toLocal.MultiplyPoint3x4(sight.centre + o),
@@ -86,15 +85,16 @@ bool OccluderFade::Blocks(const MeshRenderer& renderer, const Sight& sight) {
   return false;
 }
 
-bool OccluderFade::MayFade(const MeshRenderer& renderer) {
+const MeshFilter* OccluderFade::FadingMesh(const MeshRenderer& renderer) {
   const Ref<MeshRenderer> key(const_cast<MeshRenderer*>(&renderer));
   auto known = mayFade_.find(key);
-  if (known != mayFade_.end()) return known->second;
+  if (known != mayFade_.end()) return known->second.get();
   // The racers' own looks (on any layer) never fade: only scenery hides the ball.
   const bool may = occluderLayers.Contains(renderer.gameObject()->layer()) &&
                    !renderer.gameObject()->GetComponentInParent<GameMechanic>(true);
-  mayFade_.emplace(key, may);
-  return may;
+  MeshFilter* filter = may ? renderer.GetComponent<MeshFilter>() : nullptr;
+  mayFade_.emplace(key, Ref<MeshFilter>(filter));
+  return filter;
 }
 
 void OccluderFade::Apply(MeshRenderer& renderer, Faded& state) const {
@@ -115,7 +115,9 @@ void OccluderFade::Refresh() {
   Sight sight;
   if (SightFrom(from, sight))
     for (MeshRenderer* renderer : MeshRenderer::all())
-      if (renderer && MayFade(*renderer) && Blocks(*renderer, sight)) blocking.push_back(renderer);
+      if (renderer)
+        if (const MeshFilter* mesh = FadingMesh(*renderer); mesh && Blocks(*renderer, mesh, sight))
+          blocking.push_back(renderer);
 
   for (MeshRenderer* renderer : blocking) {
     auto [it, added] = faded_.try_emplace(Ref<MeshRenderer>(renderer));

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <unordered_map>
@@ -53,10 +54,11 @@ private:
   };
   /// False when the camera sits on the target.
   bool SightFrom(roll::Vector3 from, Sight& sight) const;
-  static bool Blocks(const roll::MeshRenderer& renderer, const Sight& sight);
-  bool MayFade(const roll::MeshRenderer& renderer);
+  static bool Blocks(const roll::MeshRenderer& renderer, const roll::MeshFilter* filter, const Sight& sight);
+  /// The renderer's mesh when it may fade, null when it never does (looked up once per renderer).
+  const roll::MeshFilter* FadingMesh(const roll::MeshRenderer& renderer);
   void Apply(roll::MeshRenderer& renderer, Faded& state) const;
 
   std::unordered_map<roll::Ref<roll::MeshRenderer>, Faded> faded_;
-  std::unordered_map<roll::Ref<roll::MeshRenderer>, bool> mayFade_;
+  std::unordered_map<roll::Ref<roll::MeshRenderer>, roll::Ref<roll::MeshFilter>> mayFade_;
 };
